@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Runs every fuzz target of a fuzz build for a few seconds each.
+set -euo pipefail
+build=$1
+seconds=${2:-20}
+status=0
+for target in "$build"/fuzz_*; do
+  [ -x "$target" ] || continue
+  name=$(basename "$target")
+  corpus="$build/corpus/$name"
+  mkdir -p "$corpus"
+  echo "== $name ($seconds s)"
+  if ! "$target" -max_total_time="$seconds" -rss_limit_mb=2048 "$corpus" >"$build/$name.log" 2>&1; then
+    tail -40 "$build/$name.log"
+    status=1
+  fi
+done
+exit $status

@@ -1,0 +1,37 @@
+// Operations on packets the menus and the reader call.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+// Area list from the INF (open, positioned after the header) and the MIX;
+// false when the MIX cannot be opened. Closes the INF.
+bool LoadAreaList(std::FILE* inf, const std::string& mixPath);
+void FreeAreaList();
+void UpdateLocalInf(const std::string& boardName);
+bool ReadLocalInfHeader(const std::string& path);
+
+void DetectArchiveType(const std::string& fileName, const std::string& directory);
+void ClearFiles(const std::string& directory, const std::string& pattern);
+constexpr int kUnpack = 0;
+constexpr int kPack = 1;
+int RunArchiver(int direction, const std::string& archiveName, const std::string& archiveDir,
+                const std::string& member, bool wholePath);
+int UnpackMailPacket(const std::string& packetFile);
+int UnpackReplyPacket(const std::string& replyPacketName);
+int PackReplies(const std::string& replyPacketName);
+bool UpdatePacketTags(const std::string& packetPath, const std::string& ftiPath);
+
+int OpenMailPacket();
+int ClosePacket();
+int AskPacketPassword();
+void ShowWelcomeFiles();
+int DisplayTextFile(const std::string& path);
+void ShowPacketInfo(bool showFileName);
+void ClosePacketInfo();
+void FindEditor();
+// The leftover reply packet question; returns the ReadYesNoKey answer.
+int AskAddToReplyPacket();
+
+void ShowAreaListScreen();
+int ChooseArea();

@@ -1,0 +1,37 @@
+// The packet (or board) in use: names, the INF header, the area list.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "packet/packet_formats.h"
+
+struct AreaNode {
+  std::string echoTag;     // up to 20 characters
+  std::string title;       // up to 49
+  uint16_t areaFlags = 0;
+  uint8_t networkType = 0;
+  std::string areaNumber;  // up to 5
+  uint16_t totalMessages = 0;
+  uint16_t personalMessages = 0;
+  uint32_t ftiOffset = 0;
+};
+
+struct PacketState {
+  std::string packetFile;  // BOARD.MO1
+  std::string boardName;   // BOARD
+  std::string infPath;
+  InfHeader infHeader;
+  std::vector<AreaNode> areaList;  // MIX order
+  // The area being read or written in; points into areaList or at
+  // scratchArea.
+  AreaNode* currentArea = nullptr;
+  AreaNode scratchArea;
+  int archiveType = -1;  // of the archive examined last; -1 none
+  bool editorFound = false;
+  bool pointersWritten = false;
+  // Area list screen: first index of the page shown last, row selected.
+  int areaListTop = 0;
+  int areaListSelection = 0;
+};
+extern PacketState gPacket;

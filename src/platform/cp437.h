@@ -1,0 +1,21 @@
+// Code page 437 <-> Unicode.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+// Unicode code point of a CP437 byte, with the glyphs of the PC screen for
+// 0x00-0x1F and 0x7F (0x01 ☺ ... 0x1F ▼, 0x7F ⌂); 0x00 shows as a blank.
+char32_t Cp437ToUnicode(uint8_t ch);
+// CP437 byte of a code point, or -1 when it has none.
+int UnicodeToCp437(char32_t cp);
+
+std::string Cp437ToUtf8(const std::string& text);
+// Characters without a CP437 form become `replacement`.
+std::string Utf8ToCp437(const std::string& text, char replacement = '?');
+// Appends the UTF-8 spelling of a code point.
+void AppendUtf8(std::string& out, char32_t cp);
+
+}  // namespace platform

@@ -1,0 +1,66 @@
+// Files and directories as the program needs them: case-blind lookup of
+// names from packets, directory search with DOS dates, atomic rewrites.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+constexpr char kSeparator = '/';
+
+struct DirEntry {
+  std::string name;  // file name without directory
+  uint16_t dosDate = 0;
+  uint16_t dosTime = 0;
+  uint32_t size = 0;
+  bool isDirectory = false;
+  int64_t mtime = 0;  // seconds since 1970
+};
+
+// Searches a directory with a pattern: "DIR/*.*" (every file), "DIR/*.MO?",
+// "DIR/BOARD*.SU?" ... Wildcards '*' and '?' and letters match without
+// regard to case; "*.*" matches names without a dot too. Directories are
+// listed only when includeDirectories is set (the "." and ".." entries
+// never). Entries come sorted by name. A plain path without wildcards finds
+// that one file, whatever the case of its name.
+std::vector<DirEntry> SearchDirectory(const std::string& pattern, bool includeDirectories = false);
+// True when pattern matches name the way SearchDirectory matches it.
+bool MatchPattern(const std::string& pattern, const std::string& name);
+
+// The existing path that equals `path` but for the letter case of its last
+// component, or "" if there is none. An exact match wins.
+std::string ResolveCase(const std::string& path);
+
+bool PathExists(const std::string& path);
+bool IsRegularFile(const std::string& path);
+bool IsDirectory(const std::string& path);
+// Size in bytes, -1 if the file cannot be examined.
+int64_t FileSizeOf(const std::string& path);
+// DOS date and time (from the modification time, local time).
+bool FileDosStamp(const std::string& path, uint16_t* date, uint16_t* time);
+
+bool MakeDirectory(const std::string& path);
+bool RemoveDirectory(const std::string& path);
+bool DeleteFile(const std::string& path);
+bool RenameFile(const std::string& from, const std::string& to);
+// Deletes every regular file of a directory matching the pattern ("*.*").
+void DeleteMatching(const std::string& directory, const std::string& pattern);
+
+// Writes the bytes to a temporary file beside `path`, then renames it over
+// `path`, so the old file stays whole if anything fails.
+bool WriteFileAtomic(const std::string& path, const void* data, size_t size);
+bool ReadWholeFile(const std::string& path, std::string* out);
+
+std::string CurrentDirectory();
+bool ChangeDirectory(const std::string& path);
+// Absolute form of a path (relative to the current directory); no symlink
+// resolution.
+std::string AbsolutePath(const std::string& path);
+// "dir/" for "dir/name", "" when there is no directory part.
+std::string DirectoryPart(const std::string& path);
+std::string FileNamePart(const std::string& path);
+
+}  // namespace platform

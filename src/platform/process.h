@@ -1,0 +1,49 @@
+// Child programs: splitting command lines, wildcard expansion, running a
+// program without a shell, and the print command.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+constexpr int kMaxWords = 20;
+
+// Splits at blanks, tabs and newlines; a double-quoted run is part of its
+// word ("a b"/c and x="a b" are one word each, quotes removed). At most
+// maxWords words are kept, the rest dropped.
+std::vector<std::string> SplitCommandLine(const std::string& line, int maxWords = kMaxWords);
+// Replaces each word (after the first) holding '*' or '?' by the sorted
+// names of the matching regular files; a word ending in "*.*" matches every
+// file of its directory. A word that matches nothing stays as it is.
+std::vector<std::string> ExpandWildcards(const std::vector<std::string>& words);
+// Wraps a path in double quotes when it holds a blank.
+std::string QuoteIfNeeded(const std::string& path);
+
+struct RunOptions {
+  // Console programs: stdin from /dev/null, stdout and stderr passed to
+  // onOutput as they come. Interactive programs (onOutput empty) inherit the
+  // terminal.
+  std::function<void(const char*, size_t)> onOutput;
+  // Polled while a console program runs; returning true stops the child
+  // (it then counts as failed, errorlevel 255).
+  std::function<bool()> shouldStop;
+  // When not empty, TMPDIR is set to it for the child.
+  std::string tempDir;
+};
+
+// Runs words[0] (searched along PATH) with the words as its arguments and
+// waits. Returns the exit code (255 for a child killed by a signal), or -1
+// when it could not be started, with *dosError set to the DOS error code
+// of the reason (2 not found, 4 too many files, 5 access denied, 6 bad file,
+// 8 no memory, 15 no device, 19 bad argument, 21 exec format, 0 other).
+int RunChild(const std::vector<std::string>& words, const RunOptions& options, int* dosError);
+int DosErrorFromErrno(int err);
+
+// Sends bytes to the printer: the command in KSTRL_PRINT (split like a
+// command line, bytes on its standard input), else lpr on PATH.
+// Returns false when neither exists or the command fails.
+bool PrintBytes(const std::string& bytes);
+
+}  // namespace platform

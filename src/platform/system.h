@@ -1,0 +1,37 @@
+// Environment, clock and memory.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+
+namespace platform {
+
+// Value of an environment variable, "" when unset; *isSet tells the two apart.
+std::string GetEnv(const std::string& name, bool* isSet = nullptr);
+void SetEnv(const std::string& name, const std::string& value);
+void UnsetEnv(const std::string& name);
+
+// Full path of a program: a name holding '/' is taken as it is (if it is an
+// executable file), otherwise the current directory and then each PATH
+// directory are searched. "" when not found.
+std::string FindOnPath(const std::string& name);
+// As FindOnPath, but for any regular file (not only executables), searching
+// PATH only after the current directory.
+std::string FindFileOnPath(const std::string& name);
+
+// BIOS ticks since local midnight (18.2065 a second) from the real clock.
+uint32_t BiosTicks();
+// Seconds since 1970.
+int64_t Now();
+bool LocalTime(int64_t t, std::tm* out);
+// Local time fields -> seconds since 1970.
+int64_t MakeLocalTime(int year, int month, int day, int hour, int minute, int second);
+
+// Bytes of memory available to programs.
+uint64_t AvailableMemory();
+
+// Ignores Ctrl-C for the whole run.
+void IgnoreInterrupt();
+
+}  // namespace platform

@@ -1,0 +1,63 @@
+// State of the area being read: the message index, the header and text on
+// screen, the line table, the search mode.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "reader/fti_format.h"
+
+struct MessageNode {
+  uint16_t msgNum = 0;
+  uint16_t replyTo = 0;
+  uint16_t position = 0;  // 1-based place in the reading order
+  uint16_t attributes = 0;
+  int32_t headerOffset = 0;
+};
+
+struct SearchCriteria {
+  char from[36] = {};
+  char to[36] = {};
+  char subject[72] = {};
+  int matchAll = 0;
+};
+
+struct ReaderState {
+  // Reading order; neighbours are index +- 1.
+  std::vector<MessageNode> messages;
+  int currentMessage = -1;  // index into messages, -1 none
+  uint16_t highestMsgNum = 0;
+  FtiRecord currentHeader;
+  // The text on screen and the byte after it (textLength + 1, at least 4).
+  std::vector<uint8_t> messageText;
+  int32_t textLength = 0;
+  // Line boundaries: line k runs from lineTable[k] to lineTable[k + 1].
+  // Empty, or at least two entries.
+  std::vector<int32_t> lineTable;
+  std::FILE* fti = nullptr;  // open r+b while an area is read
+  std::FILE* dat = nullptr;
+
+  // Search mode.
+  bool searching = false;
+  bool searchForward = true;
+  bool hitShown = false;
+  int searchStart = -1;
+  SearchCriteria criteria;
+  char jumpText[5] = {};
+
+  MessageNode* current() {
+    return currentMessage >= 0 && currentMessage < static_cast<int>(messages.size())
+               ? &messages[currentMessage]
+               : nullptr;
+  }
+  int lineCount() const {
+    return lineTable.empty() ? 0 : static_cast<int>(lineTable.size()) - 1;
+  }
+};
+extern ReaderState gReader;
+
+// Paths of the open packet's files.
+std::string FtiPath();
+std::string DatPath();

@@ -1,0 +1,15 @@
+// Running other programs: archivers, the editor, the shell, Alt-F scripts.
+#pragma once
+
+#include <string>
+
+// Console programs (archivers) have their output shown on the screen from
+// the cursor on and can be stopped with Esc; interactive ones (editor,
+// shell, scripts) get the terminal.
+enum class RunMode { kConsole, kInteractive };
+int RunProgram(const std::string& commandLine, int reportFlag, RunMode mode = RunMode::kConsole);
+void ReportRunFailure(int dosError, const std::string& commandLine);
+void ReportErrorlevel(int exitCode, const std::string& commandLine, const std::string& program);
+const char* DosErrorText(int dosError);
+void DosShell();
+void RunAltKeyBatch(int n);

@@ -1,0 +1,31 @@
+// Small services of every screen: shadow, error box, yes/no questions,
+// notices, clock, file tests and the date texts.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <string>
+
+#include "ui/ui.h"
+
+void AddShadow();
+void ShowError(const char* message);
+// 0x1579 ('y'), 0x316E ('n'), 0x1C0D (Enter) or 0x011B (Esc).
+int ReadYesNoKey();
+constexpr int kYesKey = 0x1579;
+constexpr int kNoKey = 0x316E;
+int AskYesNo(const char* question);
+void ShowNotice(const char* text);
+void AddTrailingBackslash(std::string& path);
+void ClockTick();
+bool FileExists(const std::string& pathOrPattern);
+bool DirectoryExists(const std::string& path);
+long FileSize(std::FILE* file);
+int FindTextNoCase(const char* text, const char* pattern);
+std::string DosDateText(uint16_t dosDate);
+int64_t DosStampToTime(uint16_t dosDate, uint16_t dosTime);
+std::string DateStamp(int64_t t);
+// Upper-cases ASCII letters only (the comparisons of the packet formats).
+char AsciiUpper(char c);
+bool EqualsNoCase(const std::string& a, const std::string& b);

@@ -1,0 +1,27 @@
+// Run-time state of the program's spine: saved screen, hot-key lists, the
+// title window, the flags other screens consult.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "ui/ui.h"
+
+struct ShellState {
+  ScreenImage savedScreen;
+  int savedCursorRow = 0, savedCursorCol = 0;
+  WindowHandle backgroundWindow = 0;
+  WindowHandle titleWindow = 0;
+  UiHotKeyList mainHotKeys;
+  UiHotKeyList packetHotKeys;
+  bool aboutShowing = false;
+  bool directoriesEditable = true;
+  // Path of the reply text written last (Alt-F scripts get it).
+  std::string lastReplyFile;
+  // Clock: next redraw tick, attribute now in use, attribute on message
+  // screens (headerTitleColour's background, bright white).
+  uint32_t nextClockTick = 0;
+  Attr clockAttribute = 0x0F;
+  Attr messageClockAttribute = 0x0F;
+};
+extern ShellState gShell;

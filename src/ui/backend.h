@@ -1,0 +1,38 @@
+// What a backend does for the kit: draw the virtual screen, read keys and
+// the mouse, tell the time. The terminal backend and the headless test
+// backend are the two implementations.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "ui/ui.h"
+
+class UiBackend {
+ public:
+  virtual ~UiBackend() = default;
+
+  // Shows the screen (kScreenRows * kScreenCols cells) and the cursor.
+  // Only cells that changed since the last call need writing.
+  virtual void Present(const Cell* cells, int cursorRow, int cursorCol, int cursorShape) = 0;
+  // Waits at most timeoutMs (0: do not wait, -1: for ever) for input and
+  // returns a BIOS key code, or -1 when none came. Mouse clicks come back as
+  // key::MouseClick / key::MouseCancel with the position in *row, *col.
+  virtual int ReadKey(int timeoutMs, int* mouseRow, int* mouseCol) = 0;
+  // BIOS ticks since midnight.
+  virtual uint32_t Ticks() = 0;
+  // A wait of `ticks` ticks ran out with no key (the headless clock moves).
+  virtual void TimeoutElapsed(long ticks) { (void)ticks; }
+  virtual void Bell() {}
+  // Grows a window frame from its centre (terminal only).
+  virtual void Explode(int top, int left, int bottom, int right) {
+    (void)top, (void)left, (void)bottom, (void)right;
+  }
+  virtual void Suspend() {}
+  virtual void Resume() {}
+  virtual void SetMouse(bool enabled) { (void)enabled; }
+  virtual bool HasMouse() { return false; }
+  virtual bool IsMonochrome() { return false; }
+  // The previous frame is lost (resume, resize): next Present draws all.
+  virtual void Invalidate() {}
+};

@@ -1,0 +1,307 @@
+// The text-UI kit: windows, printing, menus, forms and keys over a virtual
+// 80 x 25 screen of CP437 cells. Every screen of the program draws through
+// these operations; only the backends (backend.h) touch a real terminal.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ui/keys.h"
+
+using Attr = uint8_t;
+
+constexpr int kScreenRows = 25;
+constexpr int kScreenCols = 80;
+
+struct Cell {
+  uint8_t ch = ' ';
+  Attr attr = 0x07;
+  bool operator==(const Cell&) const = default;
+};
+
+class UiBackend;
+
+// ---- start and end -------------------------------------------------------
+
+// Starts the kit on a backend (the kit does not own it). The screen starts
+// blank in attribute 0x07, the cursor at 0,0, no window open.
+void ui_init(UiBackend* backend);
+// Ends the kit: closes every window, switches the mouse off and hands the
+// terminal back through the backend.
+void ui_end();
+UiBackend* ui_backend();
+
+// Video options: 1 CGA snow (no effect), 2 BIOS writing (no effect),
+// 3 monochrome attribute mapping.
+void ui_video_option(int option);
+bool ui_is_mono();
+// The monochrome equivalent of a colour attribute.
+Attr ui_mono_attr(Attr colour);
+
+// Sends what changed on the virtual screen to the backend. Key waits call it
+// themselves; long operations without a wait may call it to show progress.
+void ui_flush();
+// Interactive children: hand the real terminal over and take it back
+// (the whole screen is drawn again on resume).
+void ui_suspend();
+void ui_resume();
+
+// ---- windows ---------------------------------------------------------------
+
+// Border styles 0 single, 1 double, 2 single horizontal / double vertical,
+// 3 double horizontal / single vertical, 4 half-block frame, 5 none.
+// OR 0x80 into the style for an exploding window.
+constexpr int kBorderExplode = 0x80;
+constexpr int kCentreH = 1;
+constexpr int kCentreV = 2;
+constexpr int kCentreBoth = kCentreH | kCentreV;
+
+using WindowHandle = int;  // 0 = no window / failure
+
+// Opens a window over top..bottom, left..right (screen rows and columns,
+// borders included), saving what lies under it (shadow area included).
+// Centring keeps the size and moves the window to the centre of the screen
+// in the directions given. The interior is filled with the fill character
+// in textAttr. The new window becomes the active one. Returns 0 when the
+// rectangle does not fit the screen.
+WindowHandle ui_open_window(int top, int left, int bottom, int right, int borderStyle,
+                            Attr borderAttr, Attr textAttr, int centreFlags = 0);
+// Closes a window (the active one by default), restoring what it covered.
+// The window below it becomes active. Returns false if there is none.
+bool ui_close_window(WindowHandle w = 0);
+// Drops a window from the kit's list without touching the screen: its
+// picture stays where it is.
+void ui_release_window(WindowHandle w = 0);
+WindowHandle ui_active_window();
+// Makes an open window the active one (returns false if it is not open).
+bool ui_activate_window(WindowHandle w);
+int ui_window_count();
+
+// Screen rectangle of a window (borders included); false if not open.
+struct WindowRect {
+  int top, left, bottom, right;
+};
+bool ui_window_rect(WindowHandle w, WindowRect* out);
+
+constexpr int kTitleLeft = 0;
+constexpr int kTitleCentre = 1;
+constexpr int kTitleRight = 2;
+// Title on the top border of the active window.
+void ui_window_title(const char* text, int position, Attr attr);
+// Text on the top (side 0) or bottom (side 1) border, `offset` columns in
+// from the left corner.
+constexpr int kBorderTop = 0;
+constexpr int kBorderBottom = 1;
+void ui_border_text(int side, int offset, const char* text, Attr attr);
+// Standard drop shadow (two columns right, one row below) on the active
+// window; attr < 0 removes it.
+void ui_window_shadow(int attr);
+// Moves the active window so that its top-left corner is at row, col.
+bool ui_move_window(int row, int col);
+// Recolours the active window: the border and every interior cell.
+void ui_set_colours(Attr borderAttr, Attr textAttr);
+// Attribute for further printing in the active window.
+void ui_set_window_attr(Attr textAttr);
+Attr ui_window_attr();
+// Redraws the border of the active window in another style and attribute.
+void ui_set_border(int borderStyle, Attr borderAttr);
+// Horizontal line across the active window at interior row `row`, joined to
+// the window's frame (line style 0 single, 1 double).
+void ui_hline(int row, int col, int length, int lineStyle, Attr attr);
+// Interior size of the active window.
+int ui_window_rows();
+int ui_window_cols();
+
+// Character that fills new windows (a blank unless changed).
+void ui_fill_char(uint8_t ch);
+// Character echoed by password fields ('*' unless changed).
+void ui_password_echo(uint8_t ch);
+
+// ---- printing in the active window ----------------------------------------
+
+// Prints at the window cursor in the window attribute, interpreting the
+// attribute escapes: ESC 'A' x, ESC 'F' x, ESC 'B' x, ESC '+', ESC '-',
+// ESC 'I', backspace, newline (CR and LF), wrapping at the window edge and
+// scrolling the window at its bottom.
+void ui_print(const char* text);
+void ui_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// As ui_print, starting at interior row, col in attr.
+void ui_print_at(int row, int col, Attr attr, const char* text);
+// Centred on the cursor's row in the window attribute (cursor to next row).
+void ui_print_centred(const char* text);
+void ui_print_centred_row(int row, Attr attr, const char* text);
+void ui_print_in_window(WindowHandle w, int row, int col, Attr attr, const char* text);
+void ui_put_char(uint8_t ch);
+void ui_put_char_at(int row, int col, Attr attr, uint8_t ch);
+// Cursor inside the active window (interior coordinates).
+void ui_goto(int row, int col);
+void ui_window_cursor(int* row, int* col);
+void ui_clear_to_eol();
+void ui_clear_to_end();
+void ui_clear_window();
+// Visible width of a text: escapes and their argument bytes are not counted.
+int ui_text_width(const char* text);
+
+// Console output from the screen cursor, as a DOS console with an ANSI
+// driver would show it: CR, LF, BS, TAB, BEL, the whole screen scrolling at
+// the bottom, and ANSI escape sequences (SGR colours, cursor movement and
+// position, erase). Bytes are CP437.
+void ui_console_write(const char* bytes, size_t n);
+void ui_console_write(const std::string& text);
+// Attribute the console writes in (0x07 at start; SGR changes it).
+void ui_console_attr(Attr attr);
+
+// ---- the whole screen (absolute positions) --------------------------------
+
+void ui_print_abs(int row, int col, Attr attr, const char* text);
+void ui_put_cell_abs(int row, int col, uint8_t ch, Attr attr);
+void ui_fill_attr_abs(int top, int left, int bottom, int right, uint8_t ch, Attr attr);
+void ui_draw_box_abs(int top, int left, int bottom, int right, int borderStyle, Attr attr);
+void ui_clear_region_abs(int top, int left, int bottom, int right, Attr attr);
+// Scrolls a region by `lines` rows: positive moves the contents up, negative
+// down; opened rows are blank in attr.
+void ui_scroll_abs(int top, int left, int bottom, int right, int lines, Attr attr);
+// Clears the whole screen in attr and homes the cursor.
+void ui_clear_screen(Attr attr);
+Cell ui_cell(int row, int col);
+
+struct ScreenImage {
+  std::vector<Cell> cells;  // kScreenRows * kScreenCols
+  int cursorRow = 0, cursorCol = 0;
+  int cursorShape = 1;
+};
+ScreenImage ui_save_screen();
+void ui_restore_screen(const ScreenImage& image);
+
+// Cursor shapes.
+constexpr int kCursorHidden = 0;
+constexpr int kCursorNormal = 1;
+constexpr int kCursorBlock = 2;
+void ui_cursor(int shape);
+int ui_cursor_shape();
+// Absolute cursor position.
+void ui_cursor_abs(int row, int col);
+void ui_get_cursor_abs(int* row, int* col);
+
+// ---- keys, hot keys, idle hook, mouse --------------------------------------
+
+// Waits for a key. While waiting the idle hook runs over and over and hot
+// keys of the active list fire (their routine runs, the wait goes on).
+int ui_get_key();
+// As ui_get_key but gives up after `ticks` clock ticks; -1 when none came.
+int ui_get_key_timeout(long ticks);
+// A key if one is waiting, else -1; never blocks, fires no hot keys.
+int ui_poll_key();
+void ui_flush_keys();
+// Pushes a key in front of the queue: the next wait returns it.
+void ui_stuff_key(int key);
+
+using UiRoutine = void (*)();
+struct UiHotKeyList {
+  std::vector<std::pair<int, UiRoutine>> keys;
+};
+// Adds (or replaces) a hot key of a list.
+void ui_set_hotkey(UiHotKeyList& list, int key, UiRoutine routine);
+// Makes a list the active one (nullptr: none); returns the previous one.
+UiHotKeyList* ui_swap_hotkey_list(UiHotKeyList* list);
+UiHotKeyList* ui_active_hotkey_list();
+
+// Routine called while the kit waits for a key; returns the previous one.
+UiRoutine ui_set_idle_hook(UiRoutine hook);
+UiRoutine ui_idle_hook();
+
+// BIOS clock ticks since midnight (18.2 a second).
+uint32_t ui_ticks();
+
+// Mouse: mode 0 off, 3 buttons as key codes; returns the previous mode.
+int ui_mouse_mode(int mode);
+bool ui_mouse_present();
+// Enables or disables mouse events altogether (setup's Mouse Support).
+void ui_mouse_enable(bool on);
+bool ui_mouse_enabled();
+void ui_mouse_show(bool visible);
+// Screen row and column of the last click.
+void ui_mouse_position(int* row, int* col);
+void ui_mouse_home(int row, int col);
+
+// ---- menus -------------------------------------------------------------------
+
+// A menu is defined by ui_menu_begin, its items (ui_menu_item, optionally
+// followed by ui_menu_item_hooks) and ui_menu_end. A ui_menu_begin right after
+// an item of a horizontal bar starts that item's pull-down, ended by its own
+// ui_menu_end. ui_menu_run then runs the outermost menu.
+constexpr int kMenuVertical = 0;
+constexpr int kMenuHorizontal = 1;
+constexpr int kItemQuit = 0x01;      // choosing the item leaves the menu
+constexpr int kItemDisabled = 0x02;  // shown in the disabled attribute, never chosen
+
+using UiMenuOpen = void (*)();
+using UiItemAction = void (*)();
+using UiItemHook = void (*)(int tag);
+
+int ui_menu_begin(int top, int left, int bottom, int right, int borderStyle, Attr borderAttr,
+                  Attr textAttr, UiMenuOpen openRoutine);
+int ui_menu_item(int row, int col, const char* text, char hotKey, int tag, int flags,
+                 UiItemAction action);
+// Highlight hook of the last item defined: runs whenever the bar moves onto it.
+int ui_menu_item_hooks(UiItemHook highlight);
+// barWidth 0: the bar covers the item text only; textOffset: columns the item
+// text is indented by inside the bar.
+int ui_menu_end(int initialTag, int menuType, int barWidth, int textOffset, Attr itemAttr,
+                Attr hotKeyAttr, Attr disabledAttr, Attr barAttr);
+// Runs the menu defined last (with its pull-downs). Returns the tag of the
+// item that left the menu, or -1 after Esc at the outermost level or when
+// the menu could not be opened (ui_menu_failed() then says so).
+int ui_menu_run();
+bool ui_menu_failed();
+void ui_menu_disable_item(int tag);
+void ui_menu_enable_item(int tag);
+// Marks an item to be drawn again the next time the menu waits for a key.
+void ui_menu_item_redraw(int tag);
+// Tag of the item the running menu has selected.
+int ui_menu_current_tag();
+
+// A scrolling list in a window of its own: returns the chosen index or -1
+// after Esc.
+int ui_pick_string(int top, int left, int bottom, int right, int borderStyle, Attr borderAttr,
+                   Attr textAttr, Attr barAttr, const std::vector<std::string>& items,
+                   int initial, UiMenuOpen openRoutine, int centreFlags = 0);
+
+// ---- entry forms ---------------------------------------------------------------
+
+// Templates: '*' any character, '#' a digit, 'P' any character echoed as the
+// password character, 'F' a file-name character, 'Y' Y or N. The template's
+// length is the field's length; buffer must hold that many characters + NUL.
+constexpr int kFieldLocked = 0x01;
+// A field check runs when the cursor leaves the field: 0 accepts, anything
+// else refuses (the cursor stays). It may rewrite the text and set the
+// cursor column inside the field.
+using UiFieldCheck = int (*)(char* text, int* cursor);
+// A key routine sees every key first and returns the key to act on
+// (0 to ignore it); return key::CtrlEnter to accept the form.
+using UiFormKey = int (*)(int key);
+
+int ui_form_begin(Attr fieldAttr, Attr activeAttr);
+int ui_form_field(int row, int col, char* buffer, const char* templ, UiFieldCheck check,
+                  int flags = 0);
+void ui_form_callbacks(UiFormKey keyRoutine);
+// Attribute of locked fields.
+void ui_form_attr(Attr lockedAttr);
+// Runs the form in the active window. 0 accepted (trailing blanks removed
+// from every field), 1 aborted with Esc (every field restored).
+int ui_form_run();
+
+// ---- other services ---------------------------------------------------------
+
+// Bell (a terminal has no pitch control).
+void ui_tone(int divisor, int ticks);
+void ui_bell();
+// Sends bytes to the printer; LF goes out as CR LF. 0 on success, else -1
+// (the error box is the caller's).
+int ui_printer_write(const char* bytes, size_t n);
+// True when the text holds no character above a blank.
+bool ui_is_blank(const char* text);
+// Occurrences of pattern in text, ignoring letter case when asked.
+int ui_count_occurrences(const char* text, const char* pattern, bool ignoreCase = true);
