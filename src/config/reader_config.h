@@ -122,6 +122,16 @@ void LoadConfiguration();
 void BuildDefaultConfiguration();
 // Writes the record to configPath; false when the file cannot be written.
 bool SaveConfiguration();
+// The configuration file to use: the command-line path, else KSTRL (with
+// KSTRL200.CFG added when it names a directory), else KSTRL200.CFG in the
+// current directory or along PATH, else KSTRL200.CFG.
+std::string FindConfigurationFile(const std::string& commandLinePath);
+// How a default path is stored in a field of `capacity` characters: as it
+// is when it fits, else relative to the configuration directory; "" when
+// even that does not fit.
+std::string FitDefaultPath(const std::string& path, const std::string& configDir, size_t capacity);
 void SetVersionColours(int version);
+// Reads KSCOLOR.200 from the current directory over the colours in force.
+void ReadColourFile();
 // Writes KSCOLOR.200 in the current directory; false on failure.
 bool WriteColourFile();

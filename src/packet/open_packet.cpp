@@ -1,12 +1,240 @@
-// Placeholder until opening and closing packets land.
+#include <cstdio>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "config/reader_config.h"
 #include "packet/packet_ops.h"
 #include "packet/packet_state.h"
+#include "platform/files.h"
+#include "platform/system.h"
+#include "shell/main_menu.h"
+#include "shell/screen_helpers.h"
+#include "shell/shell_state.h"
+#include "ui/ui.h"
 
 PacketState gPacket;
 
-int OpenMailPacket() { return 0; }
-int ClosePacket() { return 1; }
-void ShowWelcomeFiles() {}
-void ShowPacketInfo(bool) {}
-void ClosePacketInfo() {}
-void FindEditor() {}
+namespace {
+
+constexpr size_t kMaxPackets = 50;
+constexpr const char* kDayExtensions[7] = {"SU", "MO", "TU", "WE", "TH", "FR", "SA"};
+
+struct PacketEntry {
+  std::string name;
+  std::string row;
+};
+
+// Newest day first: today, then back through the week. A name holding a
+// double quote could not be passed to an archiver as one word, so it is
+// not offered.
+std::vector<PacketEntry> FindPackets() {
+  std::vector<PacketEntry> found;
+  std::tm now{};
+  platform::LocalTime(platform::Now(), &now);
+  std::string download = gConfig.cfg.downloadDir.str();
+  for (int back = 0; back < 7 && found.size() < kMaxPackets; ++back) {
+    int day = (now.tm_wday - back + 7) % 7;
+    std::string pattern = download + "*." + kDayExtensions[day] + "?";
+    for (const auto& e : platform::SearchDirectory(pattern)) {
+      if (found.size() >= kMaxPackets) break;
+      if (e.name.find('"') != std::string::npos) continue;
+      char row[160];
+      std::snprintf(row, sizeof row, "%-13s    %s    %7ld bytes", e.name.c_str(),
+                    DosDateText(e.dosDate).c_str(), static_cast<long>(e.size));
+      found.push_back({e.name, row});
+    }
+  }
+  return found;
+}
+
+void PacketPickerOpen() {
+  ui_window_title(" Select Packet to Read ", kTitleCentre, 0x1B);
+  AddShadow();
+}
+
+std::string PacketFileName(const std::string& extension) {
+  std::string path = gConfig.cfg.workDir.str() + gPacket.boardName + extension;
+  std::string resolved = platform::ResolveCase(path);
+  return resolved.empty() ? path : resolved;
+}
+
+void BackToMainMenu(const ScreenImage& saved) {
+  ui_restore_screen(saved);
+  SetMenuFrameActive(true);
+  UseMainHotKeys();
+}
+
+const char* UnpackFailureText(int result) {
+  switch (result) {
+    case -9: return "Missing *.INF file.";
+    case -8: return "Missing *.DAT file.";
+    case -7: return "Missing *.FTI file.";
+    case -6: return "Missing *.MIX file.";
+    case -1: return "File not found.";
+    case -10: return nullptr;
+    default: return "Packet trashed.";
+  }
+}
+
+// False when the packet must not be opened (the caller restores the menu).
+bool TakeLeftoverReplies(const ScreenImage& saved) {
+  std::string replyPacket = gPacket.boardName + ".NEW";
+  std::string replyPath = gConfig.cfg.uploadDir.str() + replyPacket;
+  if (!platform::IsRegularFile(replyPath)) return true;
+  int answer = AskAddToReplyPacket();
+  if (answer == key::Esc) {
+    BackToMainMenu(saved);
+    return false;
+  }
+  if (answer != kNoKey) {
+    int result = UnpackReplyPacket(replyPacket);
+    if (result == -10 || result == -9) {
+      BackToMainMenu(saved);
+      if (result == -9) ShowError("Reply Packet is corrupted or not a 2.xx version.");
+      return false;
+    }
+  }
+  platform::DeleteFile(replyPath);
+  return true;
+}
+
+}  // namespace
+
+int AskAddToReplyPacket() {
+  std::string board;
+  for (char c : gPacket.boardName) board += AsciiUpper(c);
+  std::string question = "A Reply Packet Exists for " + board + ".  Add to it? ";
+  int width = static_cast<int>(question.size());
+  ui_open_window(13, 0, 18, width + 4, 0, 0x4F, 0x4F, kCentreH);
+  AddShadow();
+  ui_print_at(1, 1, 0x4F, question.c_str());
+  ui_print_centred_row(2, 0x4F, "NO will delete this Reply Packet.");
+  ui_put_char_at(1, 1 + width, 0x4E, 'Y');
+  ui_goto(1, 1 + width);
+  int answer = ReadYesNoKey();
+  ui_close_window();
+  return answer;
+}
+
+void FindEditor() {
+  std::string editor = gConfig.cfg.editorPath.str();
+  gPacket.editorFound = !editor.empty() && (platform::IsRegularFile(editor) ||
+                                            !platform::FindOnPath(editor).empty());
+}
+
+int OpenMailPacket() {
+  UsePacketHotKeys();
+  SetMenuFrameActive(false);
+  FreeAreaList();
+  gPacket.currentArea = nullptr;
+  gPacket.areaListTop = 0;
+  gPacket.areaListSelection = 0;
+
+  std::vector<PacketEntry> packets = FindPackets();
+  if (packets.empty()) {
+    ShowError("No mail packets found.");
+    SetMenuFrameActive(true);
+    UseMainHotKeys();
+    return 0;
+  }
+  size_t chosen = 0;
+  if (packets.size() > 1) {
+    std::vector<std::string> rows;
+    for (const auto& p : packets) rows.push_back(p.row);
+    int pick = ui_pick_string(13, 15, ScreenLines() - 4, 64, 2 | ExplodeStyle(), 0x1B, 0x1B, 0x71,
+                              rows, 0, PacketPickerOpen);
+    if (pick < 0) {
+      SetMenuFrameActive(true);
+      UseMainHotKeys();
+      return 0;
+    }
+    chosen = static_cast<size_t>(pick);
+  }
+
+  gPacket.pointersWritten = false;
+  gPacket.packetFile = packets[chosen].name;
+  size_t dot = gPacket.packetFile.rfind('.');
+  gPacket.boardName = gPacket.packetFile.substr(0, dot);
+  ScreenImage saved = ui_save_screen();
+
+  if (!TakeLeftoverReplies(saved)) return 0;
+
+  int unpacked = UnpackMailPacket(gPacket.packetFile);
+  if (unpacked < 0) {
+    if (const char* text = UnpackFailureText(unpacked)) ShowError(text);
+    BackToMainMenu(saved);
+    return 0;
+  }
+  FindEditor();
+  gPacket.infPath = PacketFileName(".INF");
+  UpdateLocalInf(gPacket.boardName);
+
+  std::FILE* inf = std::fopen(gPacket.infPath.c_str(), "rb");
+  uint8_t header[kInfHeaderSize];
+  if (!inf || std::fread(header, 1, sizeof header, inf) != sizeof header) {
+    if (inf) std::fclose(inf);
+    ShowError("Problem accessing *.INF file.");
+    BackToMainMenu(saved);
+    return 0;
+  }
+  header[kInfArchiveTypeOffset] = static_cast<uint8_t>(gPacket.archiveType);
+  DecodeInfHeader(header, &gPacket.infHeader);
+
+  if ((gPacket.infHeader.passwordType == 2 || gPacket.infHeader.passwordType == 3) &&
+      AskPacketPassword() == -1) {
+    std::fclose(inf);
+    BackToMainMenu(saved);
+    return 0;
+  }
+  std::string mixPath = PacketFileName(".MIX");
+  if (!LoadAreaList(inf, mixPath)) {
+    ui_console_write("File not there: " + mixPath + "\r\n");
+    BackToMainMenu(saved);
+    return 0;
+  }
+  ShowWelcomeFiles();
+  ui_restore_screen(saved);
+  ShowPacketInfo(true);
+  return 1;
+}
+
+int ClosePacket() {
+  ClosePacketInfo();
+  std::string work = gConfig.cfg.workDir.str();
+  std::string upi = work + "REPLY/" + gPacket.boardName + ".UPI";
+  std::string packetPath = gConfig.cfg.downloadDir.str() + gPacket.packetFile;
+  std::string ftiPath = PacketFileName(".FTI");
+  bool haveReplies = platform::IsRegularFile(upi);
+
+  if (haveReplies || gPacket.pointersWritten) {
+    bool keep = true;
+    switch (gConfig.cfg.savePointersMode) {
+      case kAskPrompt: {
+        Attr prompt = Colours().promptColour();
+        ui_open_window(10, 0, 12, 38, 0 | ExplodeStyle(), prompt, prompt, kCentreH);
+        AddShadow();
+        ui_print_centred_row(0, prompt, "Save Message Read/Reply Pointers? ");
+        ui_put_char_at(0, 35, 0x4E, 'Y');
+        ui_goto(0, 35);
+        int answer = ReadYesNoKey();
+        ui_close_window();
+        if (answer == key::Esc) {
+          ShowPacketInfo(true);
+          return 0;
+        }
+        keep = answer != kNoKey;
+        break;
+      }
+      case kAskNever: keep = false; break;
+      default: keep = true; break;
+    }
+    ScreenImage saved = ui_save_screen();
+    if (haveReplies) PackReplies(gPacket.boardName + ".NEW");
+    if (gPacket.pointersWritten && keep) UpdatePacketTags(packetPath, ftiPath);
+    ui_restore_screen(saved);
+  }
+  ClearFiles(work, "*.*");
+  gShell.lastReplyFile.clear();
+  return 1;
+}

@@ -33,5 +33,7 @@ struct PacketState {
   // Area list screen: first index of the page shown last, row selected.
   int areaListTop = 0;
   int areaListSelection = 0;
+  // The packet information bar while it is open, else 0.
+  int infoWindow = 0;
 };
 extern PacketState gPacket;

@@ -41,6 +41,9 @@ bool IsDirectory(const std::string& path);
 int64_t FileSizeOf(const std::string& path);
 // DOS date and time (from the modification time, local time).
 bool FileDosStamp(const std::string& path, uint16_t* date, uint16_t* time);
+// DOS date and time of a moment (local time); moments before 1980 give
+// 1980-01-01 00:00:00, moments after 2107 the last stamp DOS can hold.
+void DosStampFromTime(int64_t t, uint16_t* date, uint16_t* time);
 
 bool MakeDirectory(const std::string& path);
 bool RemoveDirectory(const std::string& path);

@@ -1,6 +1,127 @@
-// Placeholder until printing and saving land.
-#include "reader/reader_ops.h"
+// The message on screen to the printer (Alt-P) or appended to a text file
+// (Alt-S): a framed header block, then the text as it is broken into lines
+// on screen.
+#include <cstdarg>
+#include <cstdio>
+#include <string>
 
-void WriteMessageHeader(std::string&, bool) {}
-void PrintMessage() {}
-void SaveMessage() {}
+#include "config/reader_config.h"
+#include "packet/packet_state.h"
+#include "reader/reader_ops.h"
+#include "shell/screen_helpers.h"
+
+namespace {
+
+constexpr char kFormFeed = 0x0C;
+constexpr int kSaveNameLength = 42;
+
+int AcceptOnF10(int key) { return key == key::F10 ? key::CtrlEnter : key; }
+
+std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string Format(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  va_list copy;
+  va_copy(copy, args);
+  int n = std::vsnprintf(nullptr, 0, format, copy);
+  va_end(copy);
+  std::string text(n > 0 ? static_cast<size_t>(n) : 0, '\0');
+  std::vsnprintf(text.data(), text.size() + 1, format, args);
+  va_end(args);
+  return text;
+}
+
+std::string Fit(std::string text, size_t width) {
+  text.resize(width, ' ');
+  return text;
+}
+
+std::string Separator() { return std::string(79, '*'); }
+
+std::string AreaTitle() { return gPacket.currentArea ? gPacket.currentArea->title : ""; }
+
+void AppendText(std::string& out) {
+  for (int k = 0; k < gReader.lineCount(); ++k) out += ShownLine(k) + "\n";
+}
+
+// Line ends go out as CR LF on every platform. Once the file reports an
+// error the rest of the text is dropped; line ends are still tried.
+void WriteSaved(std::FILE* file, const std::string& text) {
+  for (char c : text) {
+    if (c == '\n')
+      std::fputs("\r\n", file);
+    else if (!std::ferror(file))
+      std::fputc(c, file);
+  }
+}
+
+// The save form; false when the user left it with Esc or an empty name.
+bool AskSaveFileName() {
+  char name[kSaveNameLength + 1] = {};
+  gConfig.saveFileName.copy(name, kSaveNameLength);
+  Attr colour = Colours().windowColour();
+  ui_open_window(6, 6, 13, 74, 0, colour, colour, kCentreH);
+  ui_window_shadow(0x08);
+  ui_print_at(1, 2, colour, "File Name ===> ");
+  ui_print_at(3, 14, colour, "If a file already exists by this name,");
+  ui_print_at(4, 16, colour, "it will be automatically appended.");
+  ui_form_begin(0x70, 0x70);
+  ui_form_field(1, 17, name, std::string(kSaveNameLength, 'F').c_str(), nullptr);
+  ui_form_callbacks(AcceptOnF10);
+  ui_form_attr(0x1B);
+  int aborted = ui_form_run();
+  ui_close_window();
+  ui_cursor(kCursorHidden);
+  if (aborted != 0) return false;
+  gConfig.saveFileName = name;
+  return !gConfig.saveFileName.empty();
+}
+
+}  // namespace
+
+void WriteMessageHeader(std::string& out, bool printed) {
+  const FtiRecord& h = gReader.currentHeader;
+  uint16_t last = gReader.messages.empty() ? 0 : gReader.messages.back().msgNum;
+  const char* read = (h.attributes & msgRead) ? "Y" : "N";
+  out += Fit(Format("\n  From: %-49s", h.from.str().c_str()), 55);
+  out += Format("Msg Num: %5d of %5d\n", h.msgNum, last);
+  out += Fit(Format("    To: %-46s", h.to.str().c_str()), 53);
+  out += Format("Date: %s\n", h.date.str().c_str());
+  out += Format("  Subj: %s\n", h.subject.str().c_str());
+  out += Fit(Format("  Attr: %s", FormatAttributes(h.attributes).c_str()), 69);
+  if (printed) {
+    out += Format("Conf: %s\n", AreaTitle().c_str());
+    out += Format(" Read: %s", read);
+  } else {
+    out += Format(" Read: %s\n", read);
+    out += Format("  Conf: %s\n", AreaTitle().c_str());
+  }
+}
+
+void PrintMessage() {
+  std::string out = "\n" + Separator();
+  WriteMessageHeader(out, true);
+  out += "\n" + Separator() + "\n";
+  AppendText(out);
+  if (gConfig.option(optFormFeed)) out += kFormFeed;
+  if (ui_printer_write(out.data(), out.size()) != 0) ShowError("Printer not available.");
+}
+
+void SaveMessage() {
+  if (!AskSaveFileName()) return;
+  std::FILE* file = std::fopen(gConfig.saveFileName.c_str(), "ab");
+  if (file == nullptr) {
+    ShowError("Error writing to disk.");
+    return;
+  }
+  std::string out = "\n" + Separator();
+  WriteMessageHeader(out, false);
+  out += Separator() + "\n";
+  AppendText(out);
+  out += "\n";
+  WriteSaved(file, out);
+  // A full disk must not pass for a saved message.
+  bool failed = std::ferror(file) != 0;
+  if (std::fclose(file) != 0) failed = true;
+  if (failed) ShowError("Error writing to disk.");
+}

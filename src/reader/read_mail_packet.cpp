@@ -1,6 +1,58 @@
-// Placeholder until the reader lands.
+#include "config/reader_config.h"
+#include "packet/packet_ops.h"
+#include "packet/packet_state.h"
 #include "reader/reader_ops.h"
+#include "shell/screen_helpers.h"
+#include "shell/shell_state.h"
 
-ReaderState gReader;
+std::string AreaSaveFileName(const std::string& echoTag) {
+  std::string name = echoTag.substr(0, 8);
+  size_t first = name.find_first_not_of(' ');
+  name = first == std::string::npos ? std::string() : name.substr(first);
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  for (char& c : name) {
+    if (c == ' ' || c == '/') c = '_';
+  }
+  return name + ".TXT";
+}
 
-void ReadMailPacket() {}
+namespace {
+
+void ShowNoMessages() {
+  Attr attr = Colours().promptColour();
+  ui_open_window(0, 0, 2, 28, 0 | ExplodeStyle(), attr, attr, kCentreBoth);
+  AddShadow();
+  ui_print_centred(" No messages in this area.");
+  ui_get_key_timeout(56);
+  ui_close_window();
+}
+
+}  // namespace
+
+void ReadMailPacket() {
+  ShowAreaListScreen();
+  while (ChooseArea() >= 0 && gPacket.currentArea) {
+    const AreaNode& area = *gPacket.currentArea;
+    if (gConfig.option(optAreaSaveFile)) gConfig.saveFileName = AreaSaveFileName(area.echoTag);
+    if (area.totalMessages == 0) {
+      ShowNoMessages();
+      continue;
+    }
+    int gathered = gConfig.option(optSortBySubject) ? GatherSorted() : GatherMessages();
+    if (gathered < 0) {
+      for (int i = 0; i < 3; ++i) ui_close_window();
+      return;
+    }
+    // Headers the index promised but the file does not hold.
+    if (gReader.messages.empty()) {
+      ShowNoMessages();
+      continue;
+    }
+    ScreenImage saved = ui_save_screen();
+    gShell.clockAttribute = gShell.messageClockAttribute;
+    ReadArea();
+    gShell.clockAttribute = 0x0F;
+    ui_restore_screen(saved);
+  }
+  ui_close_window();
+}

@@ -16,10 +16,18 @@ void WriteBackPointers(std::FILE* fti);
 bool IsUserName(const std::string& name);
 // The shown text of line k by the rule for showing a line.
 std::string ShownLine(int k);
+// What line k of the line table is, by its first characters; LineColour
+// gives each kind its colour.
+enum class LineKind { kText, kQuote, kSignature, kTear, kOrigin };
+LineKind ClassifyLine(int k);
 
 // Gathering and the title scan.
 int GatherMessages();
 int GatherSorted();
+// The subject's key for sorting, and the order of two keys (letters a to z
+// taken as capitals).
+std::string SubjectSortKey(const std::string& subject);
+bool SortKeyLess(const std::string& a, const std::string& b);
 void SelectMessageAt(int n);
 int FindMessage(uint16_t number);
 int TitleScan();
@@ -40,6 +48,8 @@ Attr HeaderHighlight();
 
 // The reader.
 void ReadMailPacket();
+// The save file of an area: its echo tag made into a file name.
+std::string AreaSaveFileName(const std::string& echoTag);
 void ReadArea();
 
 // Search, personal scan, jump, links. Each returns true when it chose a

@@ -36,6 +36,8 @@ struct ReaderState {
   // Line boundaries: line k runs from lineTable[k] to lineTable[k + 1].
   // Empty, or at least two entries.
   std::vector<int32_t> lineTable;
+  // Signature line(s) of the last drawing pass that showed one.
+  std::string signatureCapture;
   std::FILE* fti = nullptr;  // open r+b while an area is read
   std::FILE* dat = nullptr;
 

@@ -9,11 +9,23 @@ int KestrelMain(int argc, char** argv);
 bool ParseCommandLine(int argc, char** argv);
 extern const char* const kUsageText;
 
+class UiBackend;
+// Start-up on a kit backend (the switches already parsed): configuration,
+// title window, MAIN MENU. Ends the program.
+[[noreturn]] void RunReader(UiBackend* backend);
+
 [[noreturn]] void FatalExit(int code);
+// Ends the program with the terminal handed back.
+[[noreturn]] void ExitProgram(int code);
 [[noreturn]] void ShutDown();
+// ShutDown ending with another exit code (a configuration that cannot be
+// used).
+[[noreturn]] void ShutDownWithCode(int code);
 void ConfirmQuit();
 void ShowTitleWindow();
 void ShowAboutWindow();
+// Builds mainHotKeys and packetHotKeys and makes mainHotKeys active.
+void RegisterHotKeys();
 void UseMainHotKeys();
 void UsePacketHotKeys();
 void SetMenuFrameActive(bool on);

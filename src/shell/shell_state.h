@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "ui/ui.h"
 
@@ -23,5 +24,12 @@ struct ShellState {
   uint32_t nextClockTick = 0;
   Attr clockAttribute = 0x0F;
   Attr messageClockAttribute = 0x0F;
+  // Video options of the switches (-c 1, -b 2, -m 3), applied once the kit
+  // has started.
+  std::vector<int> videoOptions;
+  bool kitStarted = false;
+  // Called with the exit code just before the program exits (tests watch
+  // the screen at that moment).
+  void (*exitHook)(int code) = nullptr;
 };
 extern ShellState gShell;

@@ -19,6 +19,8 @@ class UiBackend {
   // returns a BIOS key code, or -1 when none came. Mouse clicks come back as
   // key::MouseClick / key::MouseCancel with the position in *row, *col.
   virtual int ReadKey(int timeoutMs, int* mouseRow, int* mouseCol) = 0;
+  // Drops keys typed ahead (a scripted backend keeps its script).
+  virtual void FlushInput() {}
   // BIOS ticks since midnight.
   virtual uint32_t Ticks() = 0;
   // A wait of `ticks` ticks ran out with no key (the headless clock moves).

@@ -41,7 +41,9 @@ class HeadlessBackend : public UiBackend {
   void Present(const Cell* cells, int cursorRow, int cursorCol, int cursorShape) override;
   int ReadKey(int timeoutMs, int* mouseRow, int* mouseCol) override;
   uint32_t Ticks() override { return ticks_; }
-  void TimeoutElapsed(long ticks) override { ticks_ += static_cast<uint32_t>(ticks); }
+  void TimeoutElapsed(long ticks) override {
+    ticks_ = static_cast<uint32_t>((ticks_ + ticks) % kTicksPerDay);
+  }
   void Bell() override { ++bells_; }
   void Suspend() override { ++suspends_; }
   bool HasMouse() override { return true; }
@@ -55,7 +57,7 @@ class HeadlessBackend : public UiBackend {
   Cell cells_[kScreenRows * kScreenCols];
   int cursorRow_ = 0, cursorCol_ = 0, cursorShape_ = 1;
   uint32_t ticks_ = 18 * 3600 * 10;  // ten in the morning
-  int bells_ = 0, presents_ = 0, suspends_ = 0, exhausted_ = 0;
+  int bells_ = 0, presents_ = 0, suspends_ = 0, exhausted_ = 0, timedOut_ = 0;
   bool mono_ = false;
 };
 

@@ -118,6 +118,7 @@ int ui_window_cols();
 void ui_fill_char(uint8_t ch);
 // Character echoed by password fields ('*' unless changed).
 void ui_password_echo(uint8_t ch);
+uint8_t ui_password_echo_char();
 
 // ---- printing in the active window ----------------------------------------
 
@@ -213,9 +214,11 @@ UiRoutine ui_set_idle_hook(UiRoutine hook);
 UiRoutine ui_idle_hook();
 
 // BIOS clock ticks since midnight (18.2 a second).
+constexpr uint32_t kTicksPerDay = 1573040;
 uint32_t ui_ticks();
 
-// Mouse: mode 0 off, 3 buttons as key codes; returns the previous mode.
+// Mouse: mode 0 off, 3 buttons as key codes (the mode at start); returns the
+// previous mode.
 int ui_mouse_mode(int mode);
 bool ui_mouse_present();
 // Enables or disables mouse events altogether (setup's Mouse Support).
@@ -236,6 +239,7 @@ constexpr int kMenuVertical = 0;
 constexpr int kMenuHorizontal = 1;
 constexpr int kItemQuit = 0x01;      // choosing the item leaves the menu
 constexpr int kItemDisabled = 0x02;  // shown in the disabled attribute, never chosen
+constexpr int kItemEscape = 0x04;    // Esc anywhere in the menu chooses it (outermost items)
 
 using UiMenuOpen = void (*)();
 using UiItemAction = void (*)();
@@ -245,7 +249,8 @@ int ui_menu_begin(int top, int left, int bottom, int right, int borderStyle, Att
                   Attr textAttr, UiMenuOpen openRoutine);
 int ui_menu_item(int row, int col, const char* text, char hotKey, int tag, int flags,
                  UiItemAction action);
-// Highlight hook of the last item defined: runs whenever the bar moves onto it.
+// Highlight hook of the last item defined: runs whenever the bar moves onto it
+// and again after the item's action (the screen may have changed under it).
 int ui_menu_item_hooks(UiItemHook highlight);
 // barWidth 0: the bar covers the item text only; textOffset: columns the item
 // text is indented by inside the bar.

@@ -1,0 +1,132 @@
+#include <string>
+#include <vector>
+
+#include "config/reader_config.h"
+#include "platform/files.h"
+#include "platform/system.h"
+
+namespace {
+
+struct ArchiverDefault {
+  const char* packProgram;
+  const char* packArguments;
+  const char* unpackProgram;
+  const char* unpackArguments;
+};
+
+// The archivers of a POSIX system, by ArchiveType.
+constexpr ArchiverDefault kArchivers[] = {
+    {"zip", " -j -q @F @I", "unzip", " -o -j -qq @F -d @I"},
+    {"arc", " awn @F @I", "arc", " xo @F @I*.*"},
+    {nullptr, "", "lhasa", " xqfiw=@I @F"},
+    {nullptr, "", nullptr, ""},
+    {"arj", " a -e -y @F @I", "arj", " e -y @F @I"},
+};
+
+std::vector<std::string> SplitPath(const std::string& path) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t slash = path.find('/', start);
+    if (slash == std::string::npos) slash = path.size();
+    std::string part = path.substr(start, slash - start);
+    if (!part.empty() && part != ".") parts.push_back(part);
+    start = slash + 1;
+  }
+  return parts;
+}
+
+// A program found along PATH with its arguments; the bare name when the
+// full path would not fit (the runner searches PATH itself), "" when the
+// program is not there.
+std::string ProgramCommand(const char* program, const char* arguments, size_t capacity) {
+  if (!program) return "";
+  std::string found = platform::FindOnPath(program);
+  if (found.empty()) return "";
+  std::string command = found + arguments;
+  if (command.size() <= capacity) return command;
+  command = std::string(program) + arguments;
+  return command.size() <= capacity ? command : "";
+}
+
+std::string FirstWord(const std::string& text) {
+  size_t start = text.find_first_not_of(" \t");
+  if (start == std::string::npos) return "";
+  return text.substr(start, text.find_first_of(" \t", start) - start);
+}
+
+std::string DefaultEditor(size_t capacity) {
+  std::vector<std::string> candidates = {FirstWord(platform::GetEnv("VISUAL")),
+                                         FirstWord(platform::GetEnv("EDITOR")), "nano", "vi"};
+  for (const std::string& name : candidates) {
+    if (name.empty()) continue;
+    std::string found = platform::FindOnPath(name);
+    if (found.empty()) continue;
+    if (found.size() <= capacity) return found;
+    if (name.size() <= capacity && name.find('/') == std::string::npos) return name;
+  }
+  return "";
+}
+
+void SetPathField(FixedText<41>& field, const std::string& path, const std::string& configDir) {
+  field.set(FitDefaultPath(path, configDir, field.capacity()));
+}
+
+}  // namespace
+
+std::string FitDefaultPath(const std::string& path, const std::string& configDir, size_t capacity) {
+  if (path.size() <= capacity) return path;
+  std::vector<std::string> from = SplitPath(configDir);
+  std::vector<std::string> to = SplitPath(path);
+  size_t common = 0;
+  while (common < from.size() && common < to.size() && from[common] == to[common]) ++common;
+  std::string relative;
+  for (size_t i = common; i < from.size(); ++i) relative += "../";
+  for (size_t i = common; i < to.size(); ++i) {
+    relative += to[i];
+    if (i + 1 < to.size()) relative += '/';
+  }
+  bool directory = !path.empty() && path.back() == '/';
+  if (directory && !relative.empty() && relative.back() != '/') relative += '/';
+  if (relative.empty()) relative = "./";
+  return relative.size() <= capacity ? relative : "";
+}
+
+void BuildDefaultConfiguration() {
+  ReaderConfig& cfg = gConfig.cfg;
+  uint8_t zero[kConfigSize] = {};
+  DecodeReaderConfig(zero, &cfg);
+
+  std::string dir = platform::CurrentDirectory();
+  if (!dir.empty() && dir.back() == '/') dir.pop_back();
+  std::string configDir = platform::DirectoryPart(platform::AbsolutePath(gConfig.configPath));
+
+  platform::MakeDirectory(dir + "/WORK");
+  platform::MakeDirectory(dir + "/UPLOAD");
+  platform::MakeDirectory(dir + "/DOWN");
+  SetPathField(cfg.workDir, dir + "/WORK/", configDir);
+  SetPathField(cfg.uploadDir, dir + "/UPLOAD/", configDir);
+  SetPathField(cfg.downloadDir, dir + "/DOWN/", configDir);
+  SetPathField(cfg.swapDir, dir + "/", configDir);
+  SetPathField(cfg.signatureFile, dir + "/KSSIGS.TXT", configDir);
+
+  for (size_t type = 0; type < std::size(kArchivers); ++type) {
+    const ArchiverDefault& a = kArchivers[type];
+    cfg.packCommand[type].set(
+        ProgramCommand(a.packProgram, a.packArguments, cfg.packCommand[type].capacity()));
+    cfg.unpackCommand[type].set(
+        ProgramCommand(a.unpackProgram, a.unpackArguments, cfg.unpackCommand[type].capacity()));
+  }
+  cfg.editorPath.set(DefaultEditor(cfg.editorPath.capacity()));
+
+  cfg.screenLines = 25;
+  cfg.signatureMode = kSigPrompt;
+  cfg.spareText.set(">");
+  cfg.quoteHeader.set(" -=> Quoting @F to @T <=-@N");
+  cfg.quoteMode = kAskPrompt;
+  cfg.anyName.set("");
+  cfg.spareWord = 0;
+  cfg.savePointersMode = kAskPrompt;
+  cfg.mouseSupport = 1;
+  cfg.options = 0x00EF;
+}

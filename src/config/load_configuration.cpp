@@ -1,0 +1,136 @@
+#include <cstdio>
+#include <string>
+
+#include "config/reader_config.h"
+#include "platform/files.h"
+#include "platform/system.h"
+#include "shell/main_menu.h"
+#include "shell/screen_helpers.h"
+#include "shell/shell_state.h"
+
+namespace {
+
+std::string UpperCased(std::string text) {
+  for (char& c : text) c = AsciiUpper(c);
+  return text;
+}
+
+// Asks whether to build a new file; ends the program on No or Esc.
+void AskForNewFile() {
+  ui_clear_screen(0x0B);
+  if (!ui_open_window(0, 0, 5, 70, 1, 0x4F, 0x4F, kCentreBoth)) FatalExit(1);
+  std::string line = UpperCased(gConfig.configPath) + " was not found.";
+  ui_print_centred_row(1, 0x4F, line.c_str());
+  ui_print_at(2, 4, 0x4F, "Do you wish to continue building a NEW configuration file? ");
+  ui_print_at(2, 64, 0x4E, "Y");
+  ui_goto(2, 64);
+  ui_cursor(kCursorNormal);
+  int answer = ReadYesNoKey();
+  ui_close_window();
+  if (answer == kNoKey || answer == key::Esc) ExitProgram(1);
+}
+
+// Builds the defaults and writes them to configPath.
+bool CreateNewFile() {
+  ui_cursor(kCursorHidden);
+  WindowHandle wait = ui_open_window(0, 0, 2, 20, 1, 0x1B, 0x1B, kCentreBoth);
+  if (wait) ui_print_centred_row(0, 0x1B, "Please Wait");
+  ui_flush();
+  BuildDefaultConfiguration();
+  bool written = SaveConfiguration();
+  if (wait) ui_close_window(wait);
+  return written;
+}
+
+[[noreturn]] void ReportCorruptedFile() {
+  if (ui_open_window(0, 0, 3, 40, 1, 0x1B, 0x1B, kCentreBoth)) {
+    ui_print_centred_row(0, 0x1B, "Configuration file is corrupted.");
+    ui_print_centred_row(1, 0x1B, "Please erase file and try again.");
+    ui_get_key_timeout(100);
+    ui_close_window();
+  }
+  ShutDownWithCode(1);
+}
+
+void ChangeToConfigurationDirectory() {
+  std::string dir = platform::DirectoryPart(gConfig.configPath);
+  if (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  if (!dir.empty()) platform::ChangeDirectory(dir);
+}
+
+void LoadColours() {
+  SetVersionColours(1);
+  if ((ui_is_mono() || gConfig.forceMono) && !gConfig.forceColourFile) {
+    gConfig.forceMono = true;
+    return;
+  }
+  ReadColourFile();
+}
+
+}  // namespace
+
+std::string FindConfigurationFile(const std::string& commandLinePath) {
+  if (!commandLinePath.empty()) return commandLinePath;
+  bool set = false;
+  std::string fromEnvironment = platform::GetEnv("KSTRL", &set);
+  if (set && !fromEnvironment.empty()) {
+    if (fromEnvironment.back() == '/') fromEnvironment += kConfigFileName;
+    return fromEnvironment;
+  }
+  std::string found = platform::FindFileOnPath(kConfigFileName);
+  return found.empty() ? kConfigFileName : found;
+}
+
+void LoadConfiguration() {
+  gConfig.configPath = FindConfigurationFile(gConfig.configPath);
+
+  std::FILE* file = std::fopen(gConfig.configPath.c_str(), "rb");
+  // Saving comes after the move to the configuration directory, so the
+  // path must not depend on the current directory.
+  std::string shownPath = gConfig.configPath;
+  gConfig.configPath = platform::AbsolutePath(gConfig.configPath);
+  if (!file) {
+    std::string absolute = gConfig.configPath;
+    gConfig.configPath = shownPath;
+    AskForNewFile();
+    gConfig.configPath = absolute;
+    if (!CreateNewFile() || !(file = std::fopen(gConfig.configPath.c_str(), "rb"))) {
+      ShowError("Trouble creating configuration file.");
+      ExitProgram(1);
+    }
+  }
+
+  uint8_t bytes[kConfigSize];
+  bool sizeRight = FileSize(file) == static_cast<long>(kConfigSize);
+  bool read = sizeRight && std::fread(bytes, 1, kConfigSize, file) == kConfigSize;
+  std::fclose(file);
+  if (!read) ReportCorruptedFile();
+  DecodeReaderConfig(bytes, &gConfig.cfg);
+
+  gConfig.startDirectory = platform::CurrentDirectory();
+  ChangeToConfigurationDirectory();
+  LoadColours();
+
+  std::string work = gConfig.cfg.workDir.str();
+  if (!work.empty()) {
+    std::string withoutSlash = work;
+    if (withoutSlash.size() > 1 && withoutSlash.back() == '/') withoutSlash.pop_back();
+    platform::MakeDirectory(withoutSlash);
+    platform::MakeDirectory(work + "REPLY");
+  }
+
+  ui_set_idle_hook(gConfig.option(optClock) ? ClockTick : nullptr);
+  gConfig.explodeStyle = gConfig.option(optExplodingWindows) ? kBorderExplode : 0;
+  if (gConfig.cfg.mouseSupport == 1 && ui_mouse_present()) {
+    ui_mouse_enable(true);
+    ui_mouse_show(true);
+  } else {
+    ui_mouse_enable(false);
+  }
+
+  gConfig.inSetup = false;
+  gShell.directoriesEditable = true;
+  gConfig.saveFileName = "KSTRL.TXT";
+  gShell.lastReplyFile.clear();
+  gConfig.cfg.screenLines = 25;
+}

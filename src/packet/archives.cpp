@@ -1,0 +1,137 @@
+#include <cstdio>
+#include <string>
+
+#include "config/reader_config.h"
+#include "packet/packet_ops.h"
+#include "packet/packet_state.h"
+#include "platform/files.h"
+#include "platform/process.h"
+#include "shell/run_program.h"
+#include "shell/screen_helpers.h"
+#include "ui/ui.h"
+
+namespace {
+
+std::string WorkDir() { return gConfig.cfg.workDir.str(); }
+std::string ReplyDir() { return WorkDir() + "REPLY/"; }
+
+// One pass over the template, so a path that itself holds "@F" or "@I" is
+// never filled in a second time.
+std::string FillPlaceholders(const std::string& templ, const std::string& files,
+                             const std::string& archive) {
+  std::string out;
+  for (size_t i = 0; i < templ.size(); ++i) {
+    if (templ[i] == '@' && i + 1 < templ.size()) {
+      char c = AsciiUpper(templ[i + 1]);
+      if (c == 'I' || c == 'F') {
+        out += c == 'I' ? files : archive;
+        ++i;
+        continue;
+      }
+    }
+    out += templ[i];
+  }
+  return out;
+}
+
+// Files of a packet are found whatever case the archiver gave their names.
+bool PacketFileThere(const std::string& path) { return !platform::ResolveCase(path).empty(); }
+
+}  // namespace
+
+void DetectArchiveType(const std::string& fileName, const std::string& directory) {
+  std::FILE* f = std::fopen((directory + fileName).c_str(), "rb");
+  if (!f) {
+    gPacket.archiveType = -1;
+    return;
+  }
+  uint8_t b[6] = {};
+  size_t n = std::fread(b, 1, sizeof b, f);
+  std::fclose(f);
+  // A test decides only on bytes that were actually read.
+  if (n >= 2 && b[0] == 0x50 && b[1] == 0x4B)
+    gPacket.archiveType = kArchiveZip;
+  else if (n >= 2 && b[0] == 0x1A && (b[1] == 0x09 || b[1] == 0x08))
+    gPacket.archiveType = kArchiveArc;
+  else if (n >= 5 && b[2] == 0x2D && b[3] == 0x6C && b[4] == 0x68)
+    gPacket.archiveType = kArchiveLzh;
+  else if (n >= 1 && b[0] == 0x16)
+    gPacket.archiveType = kArchivePak;
+  else if (n >= 2 && b[0] == 0x60 && b[1] == 0xEA)
+    gPacket.archiveType = kArchiveArj;
+  else
+    gPacket.archiveType = kArchiveExternal;
+}
+
+void ClearFiles(const std::string& directory, const std::string& pattern) {
+  if (directory.empty()) return;
+  platform::DeleteMatching(directory, pattern);
+}
+
+int RunArchiver(int direction, const std::string& archiveName, const std::string& archiveDir,
+                const std::string& member, bool wholePath) {
+  bool unpack = direction == kUnpack;
+  ui_clear_screen(0x0B);
+  ui_draw_box_abs(3, 30, 5, 50, 0, 0x1B);
+  if (unpack) {
+    ClearFiles(member, "*.*");
+    ui_print_abs(4, 31, 0x1B, "UnMashing Your Mail");
+  } else {
+    if (!wholePath) ClearFiles(member, "*.bak");
+    ui_print_abs(4, 31, 0x1B, " Mashing Your Mail ");
+  }
+  std::string archivePath = archiveDir + archiveName;
+  if (gConfig.option(optMemorySwap)) ui_print_abs(6, 0, 0x07, "Swapping...");
+  ui_cursor_abs(7, 1);
+
+  int type = gPacket.archiveType;
+  if (type < 0 || type >= kArchiveSlots) return 0;
+  const auto& commands = unpack ? gConfig.cfg.unpackCommand : gConfig.cfg.packCommand;
+  std::string files = platform::QuoteIfNeeded(member);
+  if (!unpack && !wholePath) files += "*.*";
+  std::string command =
+      FillPlaceholders(commands[type].str(), files, platform::QuoteIfNeeded(archivePath));
+
+  if (RunProgram(command, 1, RunMode::kConsole) != 0) {
+    if (unpack) ClearFiles(member, "*.*");
+    return 0;
+  }
+  if (!unpack && !wholePath) ClearFiles(member, "*.*");
+  return 1;
+}
+
+int UnpackMailPacket(const std::string& packetFile) {
+  std::string download = gConfig.cfg.downloadDir.str();
+  DetectArchiveType(packetFile, download);
+  if (gPacket.archiveType == -1) return -1;
+  if (!RunArchiver(kUnpack, packetFile, download, WorkDir(), false)) return -10;
+  std::string base = WorkDir() + gPacket.boardName;
+  if (!PacketFileThere(base + ".INF")) return -9;
+  if (!PacketFileThere(base + ".DAT")) return -8;
+  if (!PacketFileThere(base + ".FTI")) return -7;
+  if (!PacketFileThere(base + ".MIX")) return -6;
+  return 1;
+}
+
+int UnpackReplyPacket(const std::string& replyPacketName) {
+  std::string upload = gConfig.cfg.uploadDir.str();
+  DetectArchiveType(replyPacketName, upload);
+  if (gPacket.archiveType == -1) return -1;
+  if (!RunArchiver(kUnpack, replyPacketName, upload, ReplyDir(), false)) return -10;
+  if (!PacketFileThere(ReplyDir() + gPacket.boardName + ".UPI")) return -9;
+  return 1;
+}
+
+int PackReplies(const std::string& replyPacketName) {
+  if (gPacket.archiveType == -1) return -1;
+  std::string upload = gConfig.cfg.uploadDir.str();
+  if (!RunArchiver(kPack, replyPacketName, upload, ReplyDir(), false)) return -10;
+  if (!platform::PathExists(upload + gPacket.boardName + ".NEW")) return -9;
+  return 1;
+}
+
+bool UpdatePacketTags(const std::string& packetPath, const std::string& ftiPath) {
+  if (RunArchiver(kPack, "", packetPath, ftiPath, true)) return true;
+  ShowError("Error updating reply tags.  Not enough drive space?");
+  return false;
+}

@@ -1,0 +1,60 @@
+#include <cstdio>
+
+#include "packet/packet_ops.h"
+#include "packet/packet_state.h"
+#include "shell/screen_helpers.h"
+
+namespace {
+
+// The in-memory record keeps at most the field's capacity, so a text
+// written without its terminator cannot grow past its width.
+template <size_t N>
+std::string FieldText(const FixedText<N>& field) {
+  return field.str().substr(0, FixedText<N>::capacity());
+}
+
+}  // namespace
+
+// The door writes MIX records in INF order, so the INF is only ever read
+// forward: an area missing from the INF (or out of order) runs it to its
+// end and drops every later MIX record too.
+bool LoadAreaList(std::FILE* inf, const std::string& mixPath) {
+  FreeAreaList();
+  std::FILE* mix = std::fopen(mixPath.c_str(), "rb");
+  if (!mix) {
+    if (inf) std::fclose(inf);
+    return false;
+  }
+  uint8_t mixBytes[kMixRecordSize];
+  uint8_t areaBytes[kInfAreaSize];
+  while (std::fread(mixBytes, 1, sizeof mixBytes, mix) == sizeof mixBytes) {
+    MixRecord m;
+    DecodeMixRecord(mixBytes, &m);
+    std::string number = FieldText(m.areaNumber);
+    while (inf && std::fread(areaBytes, 1, sizeof areaBytes, inf) == sizeof areaBytes) {
+      InfArea a;
+      DecodeInfArea(areaBytes, &a);
+      if (!EqualsNoCase(FieldText(a.areaNumber), number)) continue;
+      AreaNode node;
+      node.echoTag = FieldText(a.echoTag);
+      node.title = FieldText(a.title);
+      node.areaFlags = a.areaFlags;
+      node.networkType = a.networkType;
+      node.areaNumber = number;
+      node.totalMessages = m.totalMessages;
+      node.personalMessages = m.personalMessages;
+      node.ftiOffset = m.ftiOffset;
+      gPacket.areaList.push_back(std::move(node));
+      break;
+    }
+  }
+  std::fclose(mix);
+  if (inf) std::fclose(inf);
+  return true;
+}
+
+void FreeAreaList() {
+  gPacket.areaList.clear();
+  gPacket.areaList.shrink_to_fit();
+  if (gPacket.currentArea != &gPacket.scratchArea) gPacket.currentArea = nullptr;
+}

@@ -1,0 +1,104 @@
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "config/reader_config.h"
+#include "packet/packet_ops.h"
+#include "packet/packet_state.h"
+#include "shell/pick_list.h"
+#include "shell/screen_helpers.h"
+#include "ui/ui.h"
+
+namespace {
+
+WindowHandle listWindow = 0;
+WindowHandle titleWindow = 0;
+
+int PageSize() { return ScreenLines() - 16; }
+
+void CloseListWindows() {
+  if (listWindow) ui_close_window(listWindow);
+  if (titleWindow) ui_close_window(titleWindow);
+  listWindow = titleWindow = 0;
+}
+
+std::vector<std::string> PageRows(int top) {
+  std::vector<std::string> rows;
+  const auto& areas = gPacket.areaList;
+  for (int i = top; i < top + PageSize() && i < static_cast<int>(areas.size()); ++i) {
+    const AreaNode& a = areas[i];
+    char row[96];
+    std::snprintf(row, sizeof row, "%5s %5u  %5u     %-48s", a.areaNumber.c_str(),
+                  static_cast<unsigned>(a.totalMessages), static_cast<unsigned>(a.personalMessages),
+                  a.title.c_str());
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+}  // namespace
+
+void ShowAreaListScreen() {
+  int lines = ScreenLines();
+  ui_fill_char(0xB0);
+  ui_open_window(1, 1, lines - 6, 78, 5, Colours().frameColour(), 0x3B);
+  ui_fill_char(' ');
+  titleWindow = ui_open_window(2, 20, 4, 42, 0, 0x1B, 0x1A, kCentreH);
+  AddShadow();
+  ui_print_centred_row(0, 0x1A, " Choose Area to Read");
+  listWindow = ui_open_window(7, 2, lines - 6, 77, 1, 0x1B, 0x1B);
+  ui_print_abs(8, 5, 0x1E, "Area   Total Total    Area");
+  ui_print_abs(9, 5, 0x1E, "Number Msgs  Personal Name ");
+}
+
+int ChooseArea() {
+  const int count = static_cast<int>(gPacket.areaList.size());
+  const int page = PageSize();
+  if (count == 0 || page <= 0) {
+    CloseListWindows();
+    return -1;
+  }
+  int top = gPacket.currentArea ? gPacket.areaListTop : 0;
+  if (top < 0 || top >= count) top = 0;
+  for (;;) {
+    PickArgs args;
+    args.top = 9;
+    args.left = 2;
+    args.bottom = ScreenLines() - 6;
+    args.right = 77;
+    args.borderStyle = 1;
+    args.frameAttr = args.normalAttr = 0x1B;
+    args.barAttr = 0x71;
+    args.items = PageRows(top);
+    args.initial = gPacket.areaListSelection;
+    args.hasPrevious = top > 0;
+    args.hasNext = top + page < count;
+    gPacket.areaListSelection = PickList(args);
+
+    uint16_t flags = pickFlags;
+    if (flags & (kPickPgUp | kPickUpPast)) {
+      top = std::max(0, top - page);
+      if (flags & kPickUpPast) gPacket.areaListSelection = page - 1;
+    } else if (flags & (kPickPgDn | kPickDownPast)) {
+      if (top + page < count) top += page;
+      if (flags & kPickDownPast) gPacket.areaListSelection = 0;
+    } else if (flags & kPickFirstPage) {
+      top = 0;
+      gPacket.areaListSelection = 0;
+    } else if (flags & kPickLastPage) {
+      top = (count - 1) / page * page;
+      gPacket.areaListSelection = count - top - 1;
+    }
+    if (flags & (kPickChosen | kPickEsc)) break;
+  }
+  gPacket.areaListTop = top;
+  if (pickFlags & kPickEsc) {
+    CloseListWindows();
+    return -1;
+  }
+  int index = top + gPacket.areaListSelection;
+  if (index < 0 || index >= count) index = std::min(std::max(index, 0), count - 1);
+  gPacket.currentArea = &gPacket.areaList[index];
+  return index;
+}

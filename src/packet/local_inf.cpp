@@ -1,0 +1,59 @@
+#include <cstdio>
+#include <string>
+
+#include "config/reader_config.h"
+#include "packet/packet_ops.h"
+#include "packet/packet_state.h"
+#include "platform/files.h"
+#include "shell/screen_helpers.h"
+
+namespace {
+
+bool StampOf(const std::string& path, int64_t* t) {
+  uint16_t date = 0, time = 0;
+  if (!platform::FileDosStamp(path, &date, &time)) return false;
+  *t = DosStampToTime(date, time);
+  return true;
+}
+
+}  // namespace
+
+void UpdateLocalInf(const std::string& boardName) {
+  std::string work = gConfig.cfg.workDir.str() + boardName + ".INF";
+  std::string resolved = platform::ResolveCase(work);
+  if (!resolved.empty()) work = resolved;
+  std::string local = boardName + ".INF";
+
+  if (platform::PathExists(local)) {
+    int64_t workTime = 0, localTime = 0;
+    if (StampOf(work, &workTime) && StampOf(local, &localTime) && workTime <= localTime) return;
+  }
+
+  std::FILE* in = std::fopen(work.c_str(), "rb");
+  if (!in) return;
+  std::string out(kInfHeaderSize, '\0');
+  if (std::fread(out.data(), 1, kInfHeaderSize, in) != kInfHeaderSize) {
+    std::fclose(in);
+    return;
+  }
+  out[kInfArchiveTypeOffset] = static_cast<char>(gPacket.archiveType);
+  DecodeInfHeader(reinterpret_cast<const uint8_t*>(out.data()), &gPacket.infHeader);
+  char record[kInfAreaSize];
+  while (std::fread(record, 1, sizeof record, in) == sizeof record) out.append(record, sizeof record);
+  std::fclose(in);
+  // Written whole under a temporary name, so a full disk never leaves a
+  // cut-off copy that the closed-packet menu would then trust.
+  platform::WriteFileAtomic(local, out.data(), out.size());
+}
+
+bool ReadLocalInfHeader(const std::string& path) {
+  std::FILE* in = std::fopen(path.c_str(), "rb");
+  if (!in) return false;
+  uint8_t bytes[kInfHeaderSize];
+  bool whole = std::fread(bytes, 1, sizeof bytes, in) == sizeof bytes;
+  std::fclose(in);
+  if (!whole) return false;
+  DecodeInfHeader(bytes, &gPacket.infHeader);
+  gPacket.archiveType = bytes[kInfArchiveTypeOffset];
+  return true;
+}

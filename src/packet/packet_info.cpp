@@ -1,0 +1,24 @@
+#include "config/reader_config.h"
+#include "packet/packet_ops.h"
+#include "packet/packet_state.h"
+#include "ui/ui.h"
+
+void ShowPacketInfo(bool showFileName) {
+  ClosePacketInfo();
+  int lines = ScreenLines();
+  gPacket.infoWindow =
+      ui_open_window(lines - 4, 1, lines - 2, 78, 5, Colours().frameColour(), 0x33);
+  ui_draw_box_abs(lines - 4, 1, lines - 2, 78, 0, Colours().infoBarColour());
+  ui_print_abs(lines - 4, 26, 0x03, " Current Packet: ");
+  std::string name = (showFileName ? gPacket.packetFile : gPacket.boardName) + " ";
+  ui_print_abs(lines - 4, 43, 0x0A, name.c_str());
+  ui_print_abs(lines - 3, 3, 0x03, "Board Name: ");
+  ui_print_abs(lines - 3, 15, 0x0A, gPacket.infHeader.systemName.c_str());
+  ui_print_abs(lines - 2, 3, 0x03, "SysOp Name: ");
+  ui_print_abs(lines - 2, 15, 0x0A, gPacket.infHeader.sysopName.c_str());
+}
+
+void ClosePacketInfo() {
+  if (gPacket.infoWindow) ui_close_window(gPacket.infoWindow);
+  gPacket.infoWindow = 0;
+}

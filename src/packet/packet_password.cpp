@@ -1,0 +1,60 @@
+#include <cstdio>
+#include <cstring>
+
+#include "config/reader_config.h"
+#include "packet/packet_ops.h"
+#include "packet/packet_state.h"
+#include "shell/screen_helpers.h"
+#include "shell/shell_state.h"
+#include "ui/ui.h"
+
+namespace {
+
+int AcceptOnF10(int k) { return k == key::F10 ? key::CtrlEnter : k; }
+
+}  // namespace
+
+int AskPacketPassword() {
+  gShell.clockAttribute = 0x3B;
+  WindowHandle cover = ui_open_window(0, 0, kScreenRows - 1, kScreenCols - 1, 0, 0x3B, 0x3B);
+  Attr window = Colours().windowColour();
+  ui_open_window(3, 1, 8, 37, 0 | ExplodeStyle(), window, window, kCentreH);
+  AddShadow();
+  ui_print_at(0, 0, 0x1B, " You have selected a password from");
+  ui_print_at(1, 0, 0x1B, "  within the Kestrel Mail Door.");
+  ui_print_at(3, 0, 0x1B, "       Please enter it now!");
+  ui_release_window();
+  Attr prompt = Colours().promptColour();
+  WindowHandle entry = ui_open_window(10, 0, 12, 40, 0 | ExplodeStyle(), prompt, prompt, kCentreH);
+  AddShadow();
+
+  std::string password = UnscramblePassword(gPacket.infHeader.packetPassword.str());
+  bool matched = false;
+  for (int triesLeft = 3; triesLeft > 0 && !matched;) {
+    char typed[21] = {};
+    char title[48];
+    if (triesLeft < 2)
+      std::snprintf(title, sizeof title, " This is your last try. ");
+    else
+      std::snprintf(title, sizeof title, " You have %d tries to get it right. ", triesLeft);
+    ui_set_border(0, prompt);
+    ui_window_title(title, kTitleCentre, 0x4E);
+    ui_print_at(0, 1, prompt, "Enter Password : ");
+    ui_form_begin(prompt, prompt);
+    ui_form_field(0, 18, typed, "PPPPPPPPPPPPPPPPPPPP", nullptr);
+    ui_form_callbacks(AcceptOnF10);
+    if (ui_form_run() != 0) {
+      ui_close_window(entry);
+      ui_close_window(cover);
+      gShell.clockAttribute = 0x0F;
+      return -1;
+    }
+    --triesLeft;
+    matched = EqualsNoCase(typed, password);
+    if (!matched) ui_bell();
+  }
+  ui_close_window(entry);
+  ui_close_window(cover);
+  gShell.clockAttribute = 0x0F;
+  return matched ? 0 : -1;
+}

@@ -1,0 +1,153 @@
+// File services: tests, stamps, atomic rewrites and path pieces.
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <ctime>
+
+#include "platform/system.h"
+
+namespace platform {
+
+namespace {
+
+bool StatPath(const std::string& path, struct stat* st) { return stat(path.c_str(), st) == 0; }
+
+bool WriteAll(int fd, const void* data, size_t size) {
+  const char* p = static_cast<const char*>(data);
+  while (size > 0) {
+    ssize_t n = write(fd, p, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    p += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+mode_t CreationMode() {
+  mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
+void SyncDirectory(const std::string& dir) {
+  int fd = open(dir.empty() ? "." : dir.c_str(), O_RDONLY);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+
+}  // namespace
+
+void DosStampFromTime(int64_t t, uint16_t* date, uint16_t* time) {
+  std::tm tm{};
+  if (!LocalTime(t, &tm) || tm.tm_year < 80) {
+    *date = (1 << 5) | 1;
+    *time = 0;
+    return;
+  }
+  if (tm.tm_year > 207) {
+    *date = static_cast<uint16_t>((127 << 9) | (12 << 5) | 31);
+    *time = static_cast<uint16_t>((23 << 11) | (59 << 5) | 29);
+    return;
+  }
+  *date = static_cast<uint16_t>(((tm.tm_year - 80) << 9) | ((tm.tm_mon + 1) << 5) | tm.tm_mday);
+  *time = static_cast<uint16_t>((tm.tm_hour << 11) | (tm.tm_min << 5) | (tm.tm_sec / 2));
+}
+
+bool PathExists(const std::string& path) {
+  struct stat st;
+  return StatPath(path, &st);
+}
+
+bool IsRegularFile(const std::string& path) {
+  struct stat st;
+  return StatPath(path, &st) && S_ISREG(st.st_mode);
+}
+
+bool IsDirectory(const std::string& path) {
+  struct stat st;
+  return StatPath(path, &st) && S_ISDIR(st.st_mode);
+}
+
+int64_t FileSizeOf(const std::string& path) {
+  struct stat st;
+  return StatPath(path, &st) ? static_cast<int64_t>(st.st_size) : -1;
+}
+
+bool FileDosStamp(const std::string& path, uint16_t* date, uint16_t* time) {
+  struct stat st;
+  if (!StatPath(path, &st)) return false;
+  DosStampFromTime(st.st_mtime, date, time);
+  return true;
+}
+
+bool MakeDirectory(const std::string& path) { return mkdir(path.c_str(), 0777) == 0; }
+bool RemoveDirectory(const std::string& path) { return rmdir(path.c_str()) == 0; }
+bool DeleteFile(const std::string& path) { return unlink(path.c_str()) == 0; }
+bool RenameFile(const std::string& from, const std::string& to) {
+  return rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool WriteFileAtomic(const std::string& path, const void* data, size_t size) {
+  std::string temp = path + ".XXXXXX";
+  int fd = mkstemp(temp.data());
+  if (fd < 0) return false;
+  // The new file keeps the permissions of the one it replaces.
+  struct stat st;
+  mode_t mode = StatPath(path, &st) ? (st.st_mode & 07777) : CreationMode();
+  bool ok = fchmod(fd, mode) == 0 && WriteAll(fd, data, size) && fsync(fd) == 0;
+  ok = (close(fd) == 0) && ok;
+  if (ok && rename(temp.c_str(), path.c_str()) == 0) {
+    SyncDirectory(DirectoryPart(path));
+    return true;
+  }
+  unlink(temp.c_str());
+  return false;
+}
+
+bool ReadWholeFile(const std::string& path, std::string* out) {
+  out->clear();
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  char buffer[65536];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) out->append(buffer, n);
+  bool ok = !std::ferror(f);
+  std::fclose(f);
+  return ok;
+}
+
+std::string CurrentDirectory() {
+  std::string dir(PATH_MAX, '\0');
+  if (!getcwd(dir.data(), dir.size())) return "";
+  dir.resize(std::char_traits<char>::length(dir.c_str()));
+  return dir;
+}
+
+bool ChangeDirectory(const std::string& path) { return chdir(path.c_str()) == 0; }
+
+std::string AbsolutePath(const std::string& path) {
+  if (!path.empty() && path[0] == kSeparator) return path;
+  std::string cwd = CurrentDirectory();
+  if (path.empty()) return cwd;
+  if (cwd.empty() || cwd.back() != kSeparator) cwd += kSeparator;
+  return cwd + path;
+}
+
+std::string DirectoryPart(const std::string& path) {
+  size_t slash = path.rfind(kSeparator);
+  return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+}
+
+std::string FileNamePart(const std::string& path) {
+  size_t slash = path.rfind(kSeparator);
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace platform

@@ -1,0 +1,116 @@
+// Environment, program search, clock and memory.
+#include "platform/system.h"
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/files.h"
+
+namespace platform {
+
+namespace {
+
+constexpr double kTicksPerSecond = 18.2065;
+// The BIOS count wraps to 0 at midnight after 0x1800AF.
+constexpr uint32_t kLastTickOfDay = 0x1800AF;
+
+bool IsExecutableFile(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
+}
+
+// The current directory, then each PATH directory (an empty entry is the
+// current directory, as sh reads it).
+std::string SearchPath(const std::string& name, bool (*accept)(const std::string&)) {
+  if (name.empty()) return "";
+  if (name.find(kSeparator) != std::string::npos) {
+    return accept(name) ? AbsolutePath(name) : "";
+  }
+  if (accept(name)) return AbsolutePath(name);
+  std::string path = GetEnv("PATH");
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t end = path.find(':', start);
+    if (end == std::string::npos) end = path.size();
+    std::string dir = path.substr(start, end - start);
+    std::string candidate = dir.empty() ? name : dir + kSeparator + name;
+    if (accept(candidate)) return AbsolutePath(candidate);
+    start = end + 1;
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string GetEnv(const std::string& name, bool* isSet) {
+  const char* value = std::getenv(name.c_str());
+  if (isSet) *isSet = value != nullptr;
+  return value ? value : "";
+}
+
+void SetEnv(const std::string& name, const std::string& value) {
+  setenv(name.c_str(), value.c_str(), 1);
+}
+
+void UnsetEnv(const std::string& name) { unsetenv(name.c_str()); }
+
+std::string FindOnPath(const std::string& name) { return SearchPath(name, IsExecutableFile); }
+
+std::string FindFileOnPath(const std::string& name) { return SearchPath(name, IsRegularFile); }
+
+uint32_t BiosTicks() {
+  timespec now;
+  clock_gettime(CLOCK_REALTIME, &now);
+  std::tm tm{};
+  if (!LocalTime(now.tv_sec, &tm)) return 0;
+  double seconds = tm.tm_hour * 3600.0 + tm.tm_min * 60.0 + tm.tm_sec + now.tv_nsec / 1e9;
+  uint32_t ticks = static_cast<uint32_t>(seconds * kTicksPerSecond);
+  return ticks > kLastTickOfDay ? kLastTickOfDay : ticks;
+}
+
+int64_t Now() { return static_cast<int64_t>(std::time(nullptr)); }
+
+bool LocalTime(int64_t t, std::tm* out) {
+  time_t tt = static_cast<time_t>(t);
+  return localtime_r(&tt, out) != nullptr;
+}
+
+int64_t MakeLocalTime(int year, int month, int day, int hour, int minute, int second) {
+  std::tm tm{};
+  tm.tm_year = year - 1900;
+  tm.tm_mon = month - 1;
+  tm.tm_mday = day;
+  tm.tm_hour = hour;
+  tm.tm_min = minute;
+  tm.tm_sec = second;
+  tm.tm_isdst = -1;
+  return static_cast<int64_t>(mktime(&tm));
+}
+
+uint64_t AvailableMemory() {
+  if (FILE* f = std::fopen("/proc/meminfo", "r")) {
+    char line[256];
+    unsigned long long kib = 0;
+    bool found = false;
+    while (!found && std::fgets(line, sizeof line, f)) {
+      found = std::sscanf(line, "MemAvailable: %llu kB", &kib) == 1;
+    }
+    std::fclose(f);
+    if (found) return static_cast<uint64_t>(kib) * 1024;
+  }
+#ifdef _SC_AVPHYS_PAGES
+  long pages = sysconf(_SC_AVPHYS_PAGES);
+  long pageSize = sysconf(_SC_PAGESIZE);
+  if (pages > 0 && pageSize > 0) return static_cast<uint64_t>(pages) * pageSize;
+#endif
+  return 0;
+}
+
+void IgnoreInterrupt() { signal(SIGINT, SIG_IGN); }
+
+}  // namespace platform

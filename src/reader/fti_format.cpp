@@ -1,0 +1,51 @@
+#include "reader/fti_format.h"
+
+void DecodeFtiRecord(const uint8_t* bytes, FtiRecord* out) {
+  out->from.decode(bytes + 0);
+  out->to.decode(bytes + 36);
+  out->subject.decode(bytes + 72);
+  out->date.decode(bytes + 144);
+  out->msgNum = GetLE16(bytes + 164);
+  out->replyTo = GetLE16(bytes + 166);
+  out->replyAt = GetLE16(bytes + 168);
+  out->textOffset = GetLE32s(bytes + 170);
+  out->textLength = GetLE32s(bytes + 174);
+  out->attributes = GetLE16(bytes + kFtiAttributesOffset);
+  out->origZone = GetLE16(bytes + 180);
+  out->origNet = GetLE16(bytes + 182);
+  out->origNode = GetLE16(bytes + 184);
+}
+
+void EncodeFtiRecord(const FtiRecord& r, uint8_t* bytes) {
+  r.from.encode(bytes + 0);
+  r.to.encode(bytes + 36);
+  r.subject.encode(bytes + 72);
+  r.date.encode(bytes + 144);
+  PutLE16(bytes + 164, r.msgNum);
+  PutLE16(bytes + 166, r.replyTo);
+  PutLE16(bytes + 168, r.replyAt);
+  PutLE32(bytes + 170, static_cast<uint32_t>(r.textOffset));
+  PutLE32(bytes + 174, static_cast<uint32_t>(r.textLength));
+  PutLE16(bytes + kFtiAttributesOffset, r.attributes);
+  PutLE16(bytes + 180, r.origZone);
+  PutLE16(bytes + 182, r.origNet);
+  PutLE16(bytes + 184, r.origNode);
+}
+
+std::string FormatAttributes(uint16_t attributes) {
+  static const char* const kBitTexts[] = {
+      "Pvt  ",        "Crash  ", "Rec'd  ",     "Sent  ", "F/Attach  ",
+      "In Transit  ", "Orphan  ", "Kill/Sent  ", "Local  ", "Hold  ",
+  };
+  std::string text;
+  for (int bit = 0; bit < 10; ++bit) {
+    if (attributes & (1u << bit)) text += kBitTexts[bit];
+  }
+  if (attributes & attrFileRequest) {
+    text += "File Request";
+  } else if (attributes & attrUpdateRequest) {
+    text += "UpdateRequest";
+  }
+  text.resize(52, ' ');
+  return text;
+}

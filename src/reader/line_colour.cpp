@@ -1,0 +1,42 @@
+#include "config/reader_config.h"
+#include "reader/reader_ops.h"
+
+LineKind ClassifyLine(int k) {
+  if (k < 0 || k >= gReader.lineCount()) return LineKind::kText;
+  int32_t from = gReader.lineTable[k];
+  int32_t to = gReader.lineTable[k + 1];
+  if (from < to && gReader.messageText[from] == ' ') ++from;
+  // Only the line's own bytes count: a short line never borrows the start
+  // of the next one.
+  uint8_t c[7] = {};
+  for (int i = 0; i < 7 && from + i < to; ++i) {
+    c[i] = gReader.messageText[from + i];
+    if (c[i] == '>') return LineKind::kQuote;
+  }
+  if (c[0] == 0x0D) {
+    if (c[1] == '.' && c[2] == '.' && c[3] == '.' && c[4] == ' ') return LineKind::kSignature;
+    if ((c[1] == '-' && c[2] == '-' && c[3] == '-') || (c[1] == '~' && c[2] == '~' && c[3] == '~'))
+      return LineKind::kTear;
+  }
+  if ((c[0] == 0x0D || c[0] == 0x0A) && c[1] == ' ' && c[2] == '*' && c[3] == ' ' && c[4] == 'O' &&
+      c[5] == 'r' && c[6] == 'i')
+    return LineKind::kOrigin;
+  return LineKind::kText;
+}
+
+Attr LineColour(int k) {
+  const ColourScheme& colours = Colours();
+  switch (ClassifyLine(k)) {
+    case LineKind::kQuote:
+      return colours.quoteColour();
+    case LineKind::kSignature:
+      return colours.signatureColour();
+    case LineKind::kTear:
+      return colours.tearColour();
+    case LineKind::kOrigin:
+      return colours.originColour();
+    case LineKind::kText:
+      break;
+  }
+  return colours.textColour();
+}

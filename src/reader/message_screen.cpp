@@ -1,0 +1,200 @@
+#include <cstdio>
+
+#include "config/reader_config.h"
+#include "packet/packet_state.h"
+#include "reader/reader_ops.h"
+#include "shell/screen_helpers.h"
+
+namespace {
+
+// Packet texts go to the cells as they are: a byte that looks like one of
+// the kit's print escapes must show as its glyph, not recolour the line.
+void PutText(int row, int col, Attr attr, const std::string& text) {
+  for (size_t i = 0; i < text.size() && col + static_cast<int>(i) < kScreenCols; ++i)
+    ui_put_cell_abs(row, col + static_cast<int>(i), static_cast<uint8_t>(text[i]), attr);
+}
+
+void PutWindowText(int row, int col, Attr attr, const std::string& text) {
+  for (size_t i = 0; i < text.size(); ++i)
+    ui_put_char_at(row, col + static_cast<int>(i), attr, static_cast<uint8_t>(text[i]));
+}
+
+void PutCentred(int row, Attr attr, const std::string& text) {
+  int col = (ui_window_cols() - static_cast<int>(text.size())) / 2;
+  PutWindowText(row, col < 0 ? 0 : col, attr, text);
+}
+
+std::string Fit(std::string text, size_t width) {
+  text.resize(width, ' ');
+  return text;
+}
+
+std::string Number5(unsigned value) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%5u", value);
+  return buf;
+}
+
+std::string PositionText() {
+  const MessageNode* node = gReader.current();
+  unsigned position = node ? node->position : 0;
+  unsigned total = gPacket.currentArea ? gPacket.currentArea->totalMessages : 0;
+  char buf[40];
+  std::snprintf(buf, sizeof buf, " Pos: %u of %u", position, total);
+  return buf;
+}
+
+int StatusRow() { return ScreenLines() - 1; }
+int TextBottomRow() { return ScreenLines() - 2; }
+
+}  // namespace
+
+int TextRows() { return ScreenLines() - 7; }
+
+Attr HeaderHighlight() { return Colours().headerTitleColour() | 0x0F; }
+
+void DrawHeaderFrame() {
+  Attr title = Colours().headerTitleColour();
+  ui_clear_screen(title);
+  ui_draw_box_abs(0, 0, 5, 79, 0, title);
+  ui_print_abs(5, 72, HeaderHighlight(), "<NEXT>");
+  ui_print_abs(5, 2, HeaderHighlight(), "<PREV>");
+  ui_print_abs(1, 2, title, "From: ");
+  ui_print_abs(2, 4, title, "To: ");
+  ui_print_abs(3, 2, title, "Subj: ");
+  ui_print_abs(1, 55, title, "Msg Num: ");
+  ui_print_abs(1, 70, title, "of ");
+  ui_print_abs(2, 54, title, "Date: ");
+  ui_print_abs(4, 2, title, "Attr: ");
+  ui_print_abs(4, 60, title, "Replied: ");
+  ui_print_abs(4, 71, title, "Read: ");
+}
+
+void DrawHeaderValues(bool netmail) {
+  const ColourScheme& colours = Colours();
+  const FtiRecord& h = gReader.currentHeader;
+  std::string from = h.from.str();
+  if (netmail) {
+    char address[40];
+    std::snprintf(address, sizeof address, ", %d:%d/%d", h.origZone, h.origNet, h.origNode);
+    from = Fit(from + address, 46);
+  }
+  PutText(1, 8, colours.textColour(), from);
+  PutText(2, 8, colours.quoteColour(), h.to.str());
+  PutText(3, 8, colours.headerColour(), h.subject.str());
+  PutText(1, 64, colours.headerColour(), Number5(h.msgNum));
+  PutText(1, 73, colours.headerColour(), Number5(gReader.highestMsgNum));
+  PutText(2, 60, colours.headerColour(), h.date.str());
+  PutText(4, 8, colours.headerColour(), FormatAttributes(h.attributes));
+  const MessageNode* node = gReader.current();
+  uint16_t marks = node ? node->attributes : 0;
+  PutText(4, 69, colours.headerColour(), (marks & msgReplied) ? "Y" : "N");
+  PutText(4, 77, colours.headerColour(), (marks & msgRead) ? "Y" : "N");
+
+  for (int col = 21; col <= 55; ++col) ui_put_cell_abs(5, col, 0xC4, colours.headerTitleColour());
+  char link[64];
+  if (h.replyTo && h.replyAt) {
+    std::snprintf(link, sizeof link, " Reply to #%u.  See also #%u. ", h.replyTo, h.replyAt);
+    PutText(5, 23, HeaderHighlight(), link);
+  } else if (h.replyTo) {
+    std::snprintf(link, sizeof link, " Reply to #%u. ", h.replyTo);
+    PutText(5, 31, HeaderHighlight(), link);
+  } else if (h.replyAt) {
+    std::snprintf(link, sizeof link, " Reply at #%u. ", h.replyAt);
+    PutText(5, 31, HeaderHighlight(), link);
+  }
+}
+
+void ShowStatusLine() {
+  std::string title = gPacket.currentArea ? gPacket.currentArea->title : std::string();
+  std::string line = " " + Fit(title, 49) + " F1 - Help  " + PositionText();
+  PutText(StatusRow(), 0, Colours().statusColour(), Fit(line, 80));
+}
+
+void ShowPosition() {
+  PutText(StatusRow(), 62, Colours().statusColour(), Fit(PositionText(), 18));
+}
+
+void ClearMessageFields() {
+  Attr title = Colours().headerTitleColour();
+  ui_clear_region_abs(1, 7, 2, 53, title);
+  ui_clear_region_abs(3, 7, 3, 78, title);
+  ui_clear_region_abs(4, 7, 4, 59, title);
+  ui_clear_region_abs(2, 59, 2, 78, title);
+  ui_clear_region_abs(6, 0, TextBottomRow(), 79, Colours().textColour());
+}
+
+void DrawTextLine(int k, int row) {
+  Attr attr = LineColour(k);
+  std::string text = ShownLine(k);
+  PutText(row, 0, attr, text);
+  if (text.size() < 80) ui_clear_region_abs(row, static_cast<int>(text.size()), row, 79, attr);
+}
+
+void ShowReaderHelp() {
+  Attr w = Colours().windowColour();
+  ui_open_window(0, 0, 16, 74, 0, w, w, kCentreBoth);
+  AddShadow();
+  PutCentred(0, w, "Kestrel Message Command Keys");
+  PutCentred(1, 0x1E, "MOVEMENT");
+  PutWindowText(2, 5, w, "\x1A - Next Message in Area");
+  PutWindowText(3, 5, w, "\x1B - Previous Message in Area");
+  PutWindowText(4, 5, w, "\x18 - Up one line");
+  PutWindowText(5, 5, w, "\x19 - Down one line");
+  PutWindowText(2, 45, w, "<Home> - Top of Message");
+  PutWindowText(3, 45, w, " <End> - End of Message");
+  PutWindowText(4, 45, w, "<PgUp> - Up one screen");
+  PutWindowText(5, 45, w, "<PgDn> - Down one screen");
+  PutCentred(7, 0x1E, "COMMANDS");
+  static const char* const kLeft[] = {
+      "S - Search Message Headers",        "R - Reply to Current Message",
+      "E - Enter Message in Current Area", "P - Personal Mail in Current Area",
+      "F - First Message in Current Area", "L - Last Message in Current Area",
+      "J - Jump to Message #",
+  };
+  static const char* const kRight[] = {
+      " <Alt-A> - Adopt a Signature",   " <Alt-D> - Dos Shell",
+      " <Alt-P> - Print Message",       " <Alt-S> - Save Message to Disk",
+      " <Alt-V> - View ANSI Message",   "<Ctrl-\x1B> - Read Original Message",
+      "<Ctrl-\x1A> - Read Message Reply",
+  };
+  for (int i = 0; i < 7; ++i) {
+    PutWindowText(8 + i, 1, w, kLeft[i]);
+    PutWindowText(8 + i, 40, w, kRight[i]);
+  }
+  ui_get_key();
+  ui_close_window();
+  ui_cursor(kCursorHidden);
+}
+
+void ViewAnsi() {
+  ScreenImage saved = ui_save_screen();
+  ui_set_idle_hook(nullptr);
+  ui_goto(0, 0);
+  int row = 0, col = 0;
+  ui_get_cursor_abs(&row, &col);
+  ui_clear_screen(ui_cell(row, col).attr);
+  ui_console_attr(0x07);
+  std::string out;
+  for (int k = 0; k < gReader.lineCount(); ++k) {
+    for (int32_t i = gReader.lineTable[k]; i < gReader.lineTable[k + 1]; ++i) {
+      uint8_t c = gReader.messageText[i];
+      if (c == 0x0A || c == 0x8D || c == 0xFF) continue;
+      out += static_cast<char>(c);
+    }
+    out += "\r\n";
+  }
+  ui_console_write(out);
+  ui_get_key();
+  ui_restore_screen(saved);
+  ui_set_idle_hook(gConfig.option(optClock) ? ClockTick : nullptr);
+}
+
+void ShowNotAvailable() {
+  Attr w = Colours().windowColour();
+  ui_open_window(0, 0, 2, 32, 0 | ExplodeStyle(), w, w, kCentreBoth);
+  AddShadow();
+  ui_print_centred(" That message isn't available.");
+  ui_get_key_timeout(40);
+  ui_close_window();
+}

@@ -1,0 +1,89 @@
+#include <algorithm>
+#include <new>
+
+#include "config/reader_config.h"
+#include "packet/packet_state.h"
+#include "reader/reader_ops.h"
+#include "shell/screen_helpers.h"
+
+namespace {
+
+// Longer texts are cut here; nothing else limits a text.
+constexpr int64_t kMaxTextLength = 16 * 1024 * 1024;
+
+int64_t SizeOfOpenFile(std::FILE* file) {
+  long here = std::ftell(file);
+  if (std::fseek(file, 0, SEEK_END) != 0) return 0;
+  long size = std::ftell(file);
+  std::fseek(file, here < 0 ? 0 : here, SEEK_SET);
+  return size < 0 ? 0 : size;
+}
+
+bool SameNameNoCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ReadHeader(std::FILE* fti, const MessageNode& node, FtiRecord* out) {
+  uint8_t bytes[kFtiRecordSize];
+  if (std::fseek(fti, node.headerOffset, SEEK_SET) != 0) return false;
+  if (std::fread(bytes, 1, kFtiRecordSize, fti) != kFtiRecordSize) return false;
+  DecodeFtiRecord(bytes, out);
+  return true;
+}
+
+bool LoadMessageText(std::FILE* dat) {
+  FtiRecord& header = gReader.currentHeader;
+  // A header pointing outside the file shows the part that exists.
+  int64_t length = 0;
+  int64_t fileSize = SizeOfOpenFile(dat);
+  if (header.textOffset >= 0 && header.textLength >= 0 && header.textOffset < fileSize) {
+    length = std::min<int64_t>(header.textLength, fileSize - header.textOffset);
+    length = std::min(length, kMaxTextLength);
+  }
+  header.textLength = static_cast<int32_t>(length);
+  gReader.textLength = header.textLength;
+  gReader.lineTable.clear();
+  try {
+    gReader.messageText.assign(static_cast<size_t>(std::max<int64_t>(length + 1, 4)), 0);
+  } catch (const std::bad_alloc&) {
+    gReader.messageText.clear();
+    return false;
+  }
+  if (length > 0 && std::fseek(dat, header.textOffset, SEEK_SET) == 0) {
+    // The byte after the text comes along when there is one.
+    size_t want = static_cast<size_t>(std::min<int64_t>(length + 1, fileSize - header.textOffset));
+    size_t got = std::fread(gReader.messageText.data(), 1, want, dat);
+    (void)got;
+  }
+  return true;
+}
+
+void WriteBackPointers(std::FILE* fti) {
+  if (gConfig.cfg.savePointersMode == kAskNever) return;
+  ui_open_window(0, 0, 2, 32, 0 | ExplodeStyle(), Colours().windowColour(),
+                 Colours().windowColour(), kCentreBoth);
+  ui_print_centred("Saving Message Read Pointers");
+  ui_flush();
+  gPacket.pointersWritten = true;
+  for (const MessageNode& node : gReader.messages) {
+    uint8_t bytes[2];
+    PutLE16(bytes, node.attributes);
+    if (std::fseek(fti, node.headerOffset + static_cast<long>(kFtiAttributesOffset), SEEK_SET) != 0)
+      continue;
+    std::fwrite(bytes, 1, 2, fti);
+  }
+  std::fflush(fti);
+  ui_close_window();
+}
+
+bool IsUserName(const std::string& name) {
+  return SameNameNoCase(name, gPacket.infHeader.loginName.str()) ||
+         SameNameNoCase(name, gPacket.infHeader.aliasName.str()) ||
+         SameNameNoCase(name, gConfig.cfg.anyName.str());
+}

@@ -1,0 +1,160 @@
+#include <cstdio>
+
+#include "config/reader_config.h"
+#include "packet/packet_state.h"
+#include "reader/reader_ops.h"
+#include "shell/pick_list.h"
+#include "shell/screen_helpers.h"
+#include "shell/shell_state.h"
+
+namespace {
+
+constexpr Attr kScanAttr = 0x1B;
+constexpr Attr kFromUserAttr = 0x1E;
+constexpr Attr kToUserAttr = 0x1D;
+
+void PutRun(int row, int col, Attr attr, uint8_t ch, int count) {
+  for (int i = 0; i < count; ++i) ui_put_cell_abs(row, col + i, ch, attr);
+}
+
+void DrawHeading() {
+  std::string heading = " #  From " + std::string(13, '\xC4') + "  To " +
+                        std::string(15, '\xC4') + "  Subject";
+  for (size_t i = 0; i < heading.size(); ++i)
+    ui_put_cell_abs(2, 6 + static_cast<int>(i), static_cast<uint8_t>(heading[i]), 0x1F);
+  PutRun(2, 2, 0x1A, 0xC4, 6);
+  PutRun(2, 15, 0x1A, 0xC4, 13);
+  PutRun(2, 28, 0x1A, ' ', 1);
+  PutRun(2, 33, 0x1A, 0xC4, 15);
+  PutRun(2, 48, 0x1A, ' ', 1);
+  PutRun(2, 58, 0x1A, 0xC4, 20);
+  // The first run reaches into the heading; the " #" above the numbers stays.
+  ui_put_cell_abs(2, 6, ' ', 0x1F);
+  ui_put_cell_abs(2, 7, '#', 0x1F);
+}
+
+std::string Cut(const std::string& text, size_t n) { return text.substr(0, std::min(n, text.size())); }
+
+struct Page {
+  std::vector<std::string> lines;
+  std::vector<Attr> attrs;
+};
+
+Page BuildPage(std::FILE* fti, int pageBase, int pageSize) {
+  Page page;
+  const bool mono = gConfig.forceMono;
+  int count = static_cast<int>(gReader.messages.size());
+  for (int i = pageBase; i < count && i < pageBase + pageSize; ++i) {
+    const MessageNode& node = gReader.messages[i];
+    FtiRecord header;
+    bool ok = ReadHeader(fti, node, &header);
+    char marker = (node.attributes & msgReplied) ? '~' : (node.attributes & msgRead) ? '*' : ' ';
+    std::string from = Cut(header.from.str(), 19);
+    std::string to = Cut(header.to.str(), 19);
+    char line[96];
+    std::snprintf(line, sizeof line, "%c%5d  %-19s %-19s %-28s", marker, header.msgNum,
+                  from.c_str(), to.c_str(), Cut(header.subject.str(), 28).c_str());
+    std::string text(line);
+    Attr attr = kScanAttr;
+    if (IsUserName(header.from.str())) {
+      if (mono) {
+        text[7] = '[';
+        text[8 + from.size()] = ']';
+      } else {
+        attr = kFromUserAttr;
+      }
+    }
+    if (IsUserName(header.to.str())) {
+      if (mono) {
+        text[27] = '[';
+        text[28 + to.size()] = ']';
+      } else {
+        attr = kToUserAttr;
+      }
+    }
+    page.lines.push_back(text);
+    page.attrs.push_back(attr);
+    if (!ok) break;
+  }
+  return page;
+}
+
+void DrawScanScreen() {
+  int last = ScreenLines() - 1;
+  ui_fill_attr_abs(0, 0, last, 79, ' ', kScanAttr);
+  ui_draw_box_abs(0, 0, last, 79, 2, kScanAttr);
+  std::string title = gPacket.currentArea ? gPacket.currentArea->title : std::string();
+  std::string shown = " " + title + " ";
+  int col = 40 - static_cast<int>(title.size()) / 2 - 1;
+  for (size_t i = 0; i < shown.size() && col + static_cast<int>(i) < 80; ++i) {
+    if (col + static_cast<int>(i) >= 0)
+      ui_put_cell_abs(1, col + static_cast<int>(i), static_cast<uint8_t>(shown[i]), 0x1E);
+  }
+  ui_print_abs(last, 1, 0x1E, " * = Previously Read ");
+  ui_print_abs(last, 23, 0x1E, " ~ = You Replied ");
+}
+
+}  // namespace
+
+int TitleScan() {
+  std::string path = FtiPath();
+  std::FILE* fti = std::fopen(path.c_str(), "rb");
+  if (!fti) {
+    ShowError("FTI file missing");
+    return -1;
+  }
+  const int pageSize = ScreenLines() - 4;
+  const int count = static_cast<int>(gReader.messages.size());
+  int current = gReader.currentMessage < 0 ? 0 : gReader.currentMessage;
+  int pageBase = current / pageSize * pageSize;
+  int selection = current % pageSize;
+
+  gShell.clockAttribute = 0x1B;
+  ScreenImage saved = ui_save_screen();
+  int chosen = -1;
+  for (;;) {
+    Page page = BuildPage(fti, pageBase, pageSize);
+    DrawScanScreen();
+    PickArgs args;
+    args.top = 2;
+    args.left = 0;
+    args.bottom = ScreenLines() - 1;
+    args.right = 79;
+    args.borderStyle = 2;
+    args.frameAttr = kScanAttr;
+    args.normalAttr = kScanAttr;
+    args.barAttr = 0x71;
+    args.items = page.lines;
+    args.initial = selection;
+    args.openRoutine = DrawHeading;
+    args.hasPrevious = pageBase > 0;
+    args.hasNext = pageBase + static_cast<int>(page.lines.size()) < count;
+    args.itemAttrs = page.attrs;
+    int result = PickList(args);
+    uint16_t flags = pickFlags;
+    if (flags & (kPickPgUp | kPickUpPast)) {
+      pageBase = std::max(0, pageBase - pageSize);
+      selection = (flags & kPickUpPast) ? pageSize - 1 : result;
+    } else if (flags & (kPickPgDn | kPickDownPast)) {
+      pageBase += static_cast<int>(page.lines.size());
+      selection = result;
+    } else if (flags & kPickFirstPage) {
+      pageBase = 0;
+      selection = 0;
+    } else if (flags & kPickLastPage) {
+      while (pageBase + pageSize < count) pageBase += pageSize;
+      selection = 255;
+    } else if (flags & kPickChosen) {
+      chosen = pageBase + result;
+      break;
+    } else {
+      break;
+    }
+  }
+  ui_restore_screen(saved);
+  std::fclose(fti);
+  gShell.clockAttribute = gShell.messageClockAttribute;
+  if (chosen < 0) return -1;
+  SelectMessageAt(chosen);
+  return chosen;
+}

@@ -1,0 +1,218 @@
+#include "shell/pick_list.h"
+
+#include <algorithm>
+
+#include "shell/screen_helpers.h"
+
+uint16_t pickFlags = 0;
+
+namespace {
+
+constexpr uint8_t kTagMark = 0xFE;
+constexpr Attr kTagAttr = 0x1E;
+
+// One call's page, its attributes (mapped for a monochrome display) and the
+// selection.
+struct Page {
+  const PickArgs& a;
+  int count = 0;
+  int selected = 0;
+  Attr frame = 0, normal = 0, bar = 0;
+  std::vector<Attr> attrs;
+
+  explicit Page(const PickArgs& args) : a(args) {}
+
+  int Row(int index) const { return a.top + 1 + index; }
+
+  Attr BarAttr(int index) const {
+    if (attrs[index] == normal) return bar;
+    return static_cast<Attr>((attrs[index] & 0x07) | (bar & 0xF0));
+  }
+
+  void Recolour(int index, Attr attr) const {
+    for (int col = a.left + 2; col <= a.right - 2; ++col) {
+      Cell cell = ui_cell(Row(index), col);
+      ui_put_cell_abs(Row(index), col, cell.ch, attr);
+    }
+  }
+
+  void ShowBar() const {
+    Recolour(selected, BarAttr(selected));
+    ui_cursor_abs(Row(selected), a.left + 2);
+  }
+  void HideBar() const { Recolour(selected, attrs[selected]); }
+
+  void Move(int index) {
+    HideBar();
+    selected = index;
+    ShowBar();
+  }
+
+  void DrawTag(int index) const {
+    bool tagged = a.tags[index] != 0;
+    ui_put_cell_abs(Row(index), a.left + 1, tagged ? kTagMark : ' ', tagged ? kTagAttr : frame);
+  }
+
+  void DrawItems() const {
+    int width = a.right - 1 - (a.left + 2) + 1;
+    for (int i = 0; i < count; ++i) {
+      std::string text = a.items[i].substr(0, std::max(width, 0));
+      ui_print_abs(Row(i), a.left + 2, attrs[i], text.c_str());
+      if (a.tags) {
+        bool tagged = a.tags[i] != 0;
+        ui_put_cell_abs(Row(i), a.left + 1, tagged ? kTagMark : ' ', kTagAttr);
+      }
+    }
+  }
+
+  void Clear() const {
+    HideBar();
+    ui_clear_region_abs(a.top + 1, a.left + 1, a.bottom - 1, a.right - 1, normal);
+  }
+
+  void DrawPagingLabels() const {
+    uint8_t line = a.borderStyle == 1 ? 0xCD : 0xC4;
+    auto label = [&](int col, bool present, const char* text) {
+      if (present) {
+        ui_print_abs(a.bottom, col, frame, text);
+      } else {
+        for (int i = 0; i < 6; ++i) ui_put_cell_abs(a.bottom, col + i, line, frame);
+      }
+    };
+    label(a.right - 20, a.hasPrevious, "[PgUp]");
+    label(a.right - 10, a.hasNext, "[PgDn]");
+  }
+};
+
+// What a key does to the list: nothing, or end it with a result.
+struct Outcome {
+  bool done = false;
+  int result = 0;
+};
+
+Outcome Leave(Page& page, uint16_t flags, int result, bool clear) {
+  if (clear) page.Clear();
+  pickFlags = flags;
+  return {true, result};
+}
+
+Outcome HandleKey(Page& page, int key);
+
+Outcome HandleClick(Page& page) {
+  const PickArgs& a = page.a;
+  int row = 0, col = 0;
+  ui_mouse_position(&row, &col);
+  if (row == a.bottom && col >= a.right - 20 && col <= a.right - 15) return HandleKey(page, key::PgUp);
+  if (row == a.bottom && col >= a.right - 10 && col <= a.right - 5) return HandleKey(page, key::PgDn);
+  if (row > a.top && row <= a.top + page.count && col >= a.left + 2 && col <= a.right - 2) {
+    page.Move(row - a.top - 1);
+    return HandleKey(page, key::Enter);
+  }
+  if (col == a.right && row == a.top + 1) return HandleKey(page, key::Up);
+  if (col == a.right && row == a.bottom - 1) return HandleKey(page, key::Down);
+  return {};
+}
+
+Outcome HandleKey(Page& page, int k) {
+  const PickArgs& a = page.a;
+  int last = page.count - 1;
+  if (a.extraKey != -1 && k == a.extraKey) return Leave(page, kPickExtraKey, -10, false);
+  switch (k) {
+    case key::Up:
+    case key::Left:
+      if (page.selected > 0) {
+        page.Move(page.selected - 1);
+      } else if (a.hasPrevious) {
+        return Leave(page, kPickUpPast, a.top - 1, true);
+      }
+      return {};
+    case key::Down:
+    case key::Right:
+      if (page.selected < last) {
+        page.Move(page.selected + 1);
+      } else if (a.hasNext) {
+        return Leave(page, kPickDownPast, 0, true);
+      }
+      return {};
+    case key::Home:
+      page.Move(0);
+      return {};
+    case key::End:
+      page.Move(last);
+      return {};
+    case key::PgUp:
+      if (a.hasPrevious) return Leave(page, kPickPgUp, page.selected, true);
+      ui_stuff_key(key::Home);
+      return {};
+    case key::PgDn:
+      if (a.hasNext) return Leave(page, kPickPgDn, page.selected, true);
+      ui_stuff_key(key::End);
+      return {};
+    case key::CtrlPgUp:
+    case key::CtrlHome:
+      if (a.hasPrevious) return Leave(page, kPickFirstPage, page.selected, true);
+      ui_stuff_key(key::Home);
+      return {};
+    case key::CtrlPgDn:
+    case key::CtrlEnd:
+      if (a.hasNext) return Leave(page, kPickLastPage, page.selected, true);
+      ui_stuff_key(key::End);
+      return {};
+    case key::Space:
+      if (a.tags) {
+        a.tags[page.selected] = a.tags[page.selected] ? 0 : 1;
+        page.DrawTag(page.selected);
+      }
+      return {};
+    case key::Enter:
+      return Leave(page, kPickChosen, page.selected, false);
+    case key::Esc:
+    case key::MouseCancel:
+      return Leave(page, kPickEsc, page.selected, false);
+    case key::MouseClick:
+    case key::MouseClick2:
+      return HandleClick(page);
+    default:
+      return {};
+  }
+}
+
+}  // namespace
+
+int PickList(const PickArgs& args) {
+  pickFlags = 0;
+  if (args.openRoutine) args.openRoutine();
+  int shape = ui_cursor_shape();
+
+  Page page(args);
+  bool mono = ui_is_mono();
+  auto map = [mono](Attr attr) { return mono ? ui_mono_attr(attr) : attr; };
+  page.frame = map(args.frameAttr);
+  page.normal = map(args.normalAttr);
+  page.bar = map(args.barAttr);
+  int rows = args.bottom - args.top - 1;
+  page.count = std::min(static_cast<int>(args.items.size()), std::max(rows, 0));
+  for (int i = 0; i < page.count; ++i) {
+    Attr own = i < static_cast<int>(args.itemAttrs.size()) ? args.itemAttrs[i] : args.normalAttr;
+    page.attrs.push_back(map(own));
+  }
+
+  if (args.borderStyle != 5 && rows >= 2) {
+    ui_put_cell_abs(args.top + 1, args.right, 24, page.frame);
+    ui_put_cell_abs(args.bottom - 1, args.right, 25, page.frame);
+  }
+  page.DrawPagingLabels();
+  if (page.count == 0) {
+    ShowError("Array of pointers is invalid.");
+    pickFlags = kPickEsc;
+    return 0;
+  }
+  page.DrawItems();
+  page.selected = std::clamp(args.initial, 0, page.count - 1);
+  page.ShowBar();
+
+  Outcome outcome;
+  while (!outcome.done) outcome = HandleKey(page, ui_get_key());
+  ui_cursor(shape);
+  return outcome.result;
+}

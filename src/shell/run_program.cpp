@@ -1,0 +1,197 @@
+#include "shell/run_program.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "config/reader_config.h"
+#include "platform/cp437.h"
+#include "platform/files.h"
+#include "platform/process.h"
+#include "platform/system.h"
+#include "shell/screen_helpers.h"
+#include "shell/shell_state.h"
+
+namespace {
+
+std::string UpperCased(std::string text) {
+  for (char& c : text) c = AsciiUpper(c);
+  return text;
+}
+
+// Output of a console child goes to the screen as CP437; a UTF-8 sequence
+// cut between two reads waits for its end.
+class ConsoleSink {
+ public:
+  void Write(const char* bytes, size_t n) {
+    pending_.append(bytes, n);
+    size_t complete = CompleteLength(pending_);
+    ui_console_write(platform::Utf8ToCp437(pending_.substr(0, complete)));
+    pending_.erase(0, complete);
+    ui_flush();
+  }
+  void Finish() {
+    if (!pending_.empty()) ui_console_write(platform::Utf8ToCp437(pending_));
+    pending_.clear();
+  }
+
+ private:
+  static size_t CompleteLength(const std::string& s) {
+    size_t n = s.size();
+    for (size_t back = 1; back <= 3 && back <= n; ++back) {
+      unsigned char c = static_cast<unsigned char>(s[n - back]);
+      if ((c & 0xC0) == 0x80) continue;
+      size_t need = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+      return need > back ? n - back : n;
+    }
+    return n;
+  }
+  std::string pending_;
+};
+
+void ShowReportBox(const char* rows[4]) {
+  Attr attr = Colours().promptColour();
+  if (!ui_open_window(1, 0, 7, 79, 0, attr, attr)) return;
+  AddShadow();
+  constexpr int kRows[4] = {0, 1, 3, 4};
+  for (int i = 0; i < 4; ++i) ui_print_centred_row(kRows[i], attr, rows[i]);
+  ui_bell();
+  ui_get_key();
+  ui_close_window();
+}
+
+// Runs a prepared argument vector; the command line is what the reports
+// show.
+int RunWords(const std::vector<std::string>& words, const std::string& commandLine,
+             int reportFlag, RunMode mode) {
+  ui_cursor(kCursorNormal);
+  int dosError = 2;
+  int result = -1;
+  if (!words.empty()) {
+    platform::RunOptions options;
+    if (gConfig.option(optMemorySwap)) {
+      options.tempDir = platform::AbsolutePath(gConfig.cfg.swapDir.str());
+    }
+    if (mode == RunMode::kConsole) {
+      ConsoleSink sink;
+      options.onOutput = [&sink](const char* bytes, size_t n) { sink.Write(bytes, n); };
+      options.shouldStop = [] { return ui_poll_key() == key::Esc; };
+      result = platform::RunChild(words, options, &dosError);
+      sink.Finish();
+    } else {
+      ui_suspend();
+      result = platform::RunChild(words, options, &dosError);
+      ui_resume();
+    }
+  }
+  ui_cursor(kCursorHidden);
+  if (reportFlag == 1) {
+    if (result == -1) {
+      ReportRunFailure(dosError, commandLine);
+    } else if (result > 0) {
+      ReportErrorlevel(result, commandLine, UpperCased(words[0]));
+    }
+  }
+  return result;
+}
+
+// Screen, directory and mouse put back after a child had the terminal.
+struct ChildScope {
+  std::string directory = platform::CurrentDirectory();
+  ScreenImage screen;
+
+  explicit ChildScope(Attr clearAttr) {
+    ui_mouse_show(false);
+    screen = ui_save_screen();
+    ui_clear_screen(clearAttr);
+    ui_cursor(kCursorNormal);
+  }
+  ~ChildScope() {
+    ui_cursor(kCursorHidden);
+    ui_restore_screen(screen);
+    platform::ChangeDirectory(directory);
+    ui_mouse_show(true);
+  }
+};
+
+std::string ConfigurationDirectory() {
+  std::string dir = platform::DirectoryPart(gConfig.configPath);
+  return dir.empty() ? platform::CurrentDirectory() + "/" : dir;
+}
+
+}  // namespace
+
+const char* DosErrorText(int dosError) {
+  switch (dosError) {
+    case 2:
+      return "No such file or directory.";
+    case 4:
+      return "Too many open files.";
+    case 5:
+      return "Read/Write permission denied.";
+    case 6:
+      return "Bad File Number.";
+    case 8:
+      return "Not enough memory.";
+    case 15:
+      return "No such device name.";
+    case 19:
+      return "Invalid command argument.";
+    case 21:
+      return "Exec format error.";
+    default:
+      return "Unknown DOS Error.";
+  }
+}
+
+void ReportRunFailure(int dosError, const std::string& commandLine) {
+  const char* rows[4] = {"Execution failure on Command Line:", commandLine.c_str(),
+                         "DOS Reports:", DosErrorText(dosError)};
+  ShowReportBox(rows);
+}
+
+void ReportErrorlevel(int exitCode, const std::string& commandLine, const std::string& program) {
+  char line[256];
+  std::snprintf(line, sizeof line, "%s returned errorlevel %d.", program.c_str(), exitCode);
+  const char* rows[4] = {"Warning: Possible Execution failure on Command Line:",
+                         commandLine.c_str(), line,
+                         "Please check the above program's documentation for more details."};
+  ShowReportBox(rows);
+}
+
+int RunProgram(const std::string& commandLine, int reportFlag, RunMode mode) {
+  std::vector<std::string> words =
+      platform::ExpandWildcards(platform::SplitCommandLine(commandLine, platform::kMaxWords));
+  return RunWords(words, commandLine, reportFlag, mode);
+}
+
+void DosShell() {
+  std::string shell = platform::GetEnv("COMSPEC");
+  if (shell.empty()) shell = platform::GetEnv("SHELL");
+  if (shell.empty()) shell = "/bin/sh";
+  ChildScope scope(0x0B);
+  if (gConfig.option(optMemorySwap)) ui_console_write("\r\nSwapping...\r\n");
+  RunWords({shell}, shell, 0, RunMode::kInteractive);
+}
+
+void RunAltKeyBatch(int n) {
+  ChildScope scope(0x07);
+  bool clock = gConfig.option(optClock);
+  if (clock) ui_set_idle_hook(nullptr);
+  if (gConfig.option(optMemorySwap)) ui_console_write("\r\nSwapping...\r\n");
+
+  char name[16];
+  std::snprintf(name, sizeof name, "ALTF%d.sh", n);
+  std::string script = ConfigurationDirectory() + name;
+  if (!platform::IsRegularFile(script)) script = platform::FindFileOnPath(name);
+  if (script.empty()) script = name;
+
+  std::vector<std::string> words = {"/bin/sh", script};
+  std::string shown = std::string("Executing ") + name;
+  if (!gShell.lastReplyFile.empty()) {
+    words.push_back(gShell.lastReplyFile);
+    shown += " " + gShell.lastReplyFile;
+  }
+  ui_console_write(shown + "\r\n\r\n");
+  RunWords(words, shown, 0, RunMode::kInteractive);
+  if (clock) ui_set_idle_hook(ClockTick);
+}

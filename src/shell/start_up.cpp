@@ -1,0 +1,106 @@
+#include <cstdio>
+#include <cstdlib>
+
+#include "config/reader_config.h"
+#include "platform/files.h"
+#include "platform/system.h"
+#include "shell/main_menu.h"
+#include "shell/screen_helpers.h"
+#include "shell/shell_state.h"
+
+ShellState gShell;
+
+const char* const kUsageText =
+    "Usage : KSTRL <filename.cfg> [-switches]\n\n"
+    "\t-c = CGA snow elimination\n"
+    "\t-b = BIOS screen writing\n"
+    "\t-m = force monochrome text attributes\n"
+    "\t-o = force loading of KSCOLOR file for monochrome systems";
+
+const char* VersionNumber() { return "2.00"; }
+
+bool ParseCommandLine(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg.size() >= 1 && (arg[0] == '-' || arg[0] == '/')) {
+      switch (AsciiUpper(arg.size() > 1 ? arg[1] : '\0')) {
+        case 'M':
+          gShell.videoOptions.push_back(3);
+          gConfig.forceMono = true;
+          break;
+        case 'B':
+          gShell.videoOptions.push_back(2);
+          break;
+        case 'C':
+          gShell.videoOptions.push_back(1);
+          break;
+        case 'O':
+          gConfig.forceColourFile = true;
+          break;
+        default:
+          return false;
+      }
+    } else {
+      gConfig.configPath = arg;
+    }
+  }
+  return true;
+}
+
+void ExitProgram(int code) {
+  if (gShell.exitHook) gShell.exitHook(code);
+  if (gShell.kitStarted) {
+    gShell.kitStarted = false;
+    ui_end();
+  }
+  std::exit(code);
+}
+
+void FatalExit(int code) {
+  if (code == 1 && gShell.kitStarted) ShowError("A screen window or menu could not be opened.");
+  if (code == 2) {
+    if (gShell.kitStarted) {
+      gShell.kitStarted = false;
+      ui_end();
+    }
+    std::printf("\n\n\n%s\n", kUsageText);
+    std::fflush(stdout);
+  }
+  ExitProgram(code);
+}
+
+void ShutDownWithCode(int code) {
+  ui_mouse_enable(false);
+  // An unread configuration has no work directory: nothing of ours to remove.
+  std::string work = gConfig.cfg.workDir.str();
+  if (!work.empty()) {
+    platform::RemoveDirectory(work + "REPLY");
+    if (work.size() > 1 && work.back() == '/') work.pop_back();
+    platform::RemoveDirectory(work);
+  }
+  while (ui_window_count() > 0) ui_close_window();
+  ui_restore_screen(gShell.savedScreen);
+  ui_cursor_abs(gShell.savedCursorRow, gShell.savedCursorCol);
+  ui_cursor(kCursorNormal);
+  ui_swap_hotkey_list(nullptr);
+  if (!gConfig.startDirectory.empty()) platform::ChangeDirectory(gConfig.startDirectory);
+  ExitProgram(code);
+}
+
+void ShutDown() { ShutDownWithCode(0); }
+
+void RunReader(UiBackend* backend) {
+  platform::IgnoreInterrupt();
+  ui_init(backend);
+  gShell.kitStarted = true;
+  ui_password_echo('*');
+  ui_get_cursor_abs(&gShell.savedCursorRow, &gShell.savedCursorCol);
+  gShell.savedScreen = ui_save_screen();
+  for (int option : gShell.videoOptions) ui_video_option(option);
+
+  LoadConfiguration();
+  ShowTitleWindow();
+  if (ui_mouse_enabled()) ui_mouse_home(0, 0);
+  MainMenu();
+  ShutDown();
+}

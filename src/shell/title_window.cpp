@@ -1,0 +1,70 @@
+#include <cstdio>
+
+#include "config/reader_config.h"
+#include "platform/system.h"
+#include "shell/main_menu.h"
+#include "shell/screen_helpers.h"
+#include "shell/shell_state.h"
+
+namespace {
+
+constexpr const char* kNoticeLine = " Offline mail for bulletin-board users ";
+
+std::string VersionText() { return std::string("Version ") + VersionNumber(); }
+
+}  // namespace
+
+void ShowTitleWindow() {
+  ui_cursor(kCursorHidden);
+  ui_fill_char(0xB0);
+  gShell.backgroundWindow =
+      ui_open_window(0, 0, ScreenLines() - 1, 79, 1 | ExplodeStyle(), 0x09, 0x3B);
+  ui_fill_char(' ');
+  if (!gShell.backgroundWindow) FatalExit(1);
+  ui_border_text(kBorderBottom, 20, kNoticeLine, 0x0F);
+
+  gShell.titleWindow = ui_open_window(9, 27, 17, 52, 0 | ExplodeStyle(), 0x1E, 0x1B, kCentreH);
+  if (!gShell.titleWindow) FatalExit(1);
+  AddShadow();
+  ui_print_centred_row(0, 0x1B, "K E S T R E L");
+  ui_print_centred_row(1, 0x1B, "Offline Mail Reader");
+  ui_print_centred_row(2, 0x1B, VersionText().c_str());
+  ui_print_centred_row(4, 0x1B, "Read and answer your");
+  ui_print_centred_row(5, 0x1B, "board's mail at leisure,");
+  ui_print_centred_row(6, 0x1B, "then send the replies.");
+  ui_set_window_attr(0x1F);
+  ui_get_key_timeout(37);
+  ui_move_window(2, 3);
+
+  RegisterHotKeys();
+  gShell.messageClockAttribute =
+      static_cast<Attr>((Colours().headerTitleColour() & 0xF0) | 0x0F);
+}
+
+void ShowAboutWindow() {
+  if (gShell.aboutShowing) return;
+  int shape = ui_cursor_shape();
+  ui_cursor(kCursorHidden);
+  gShell.aboutShowing = true;
+  bool switched = ui_active_hotkey_list() == &gShell.mainHotKeys;
+  if (switched) UsePacketHotKeys();
+
+  if (ui_open_window(0, 0, 10, 60, 1 | ExplodeStyle(), 0x1E, 0x1B, kCentreBoth)) {
+    AddShadow();
+    char memory[64];
+    std::snprintf(memory, sizeof memory, "Memory Available: %llu bytes",
+                  static_cast<unsigned long long>(platform::AvailableMemory()));
+    ui_print_centred_row(0, 0x1B, "The Kestrel Offline Mail Reader");
+    ui_print_centred_row(1, 0x1B, VersionText().c_str());
+    ui_print_centred_row(2, 0x1B, "Written by the Kestrel developers");
+    ui_print_centred_row(4, 0x1F, "Free to use and to pass on.");
+    ui_print_centred_row(5, 0x1F, "Mail packets stay yours: nothing leaves this computer.");
+    ui_print_centred_row(8, 0x1B, memory);
+    ui_get_key();
+    ui_close_window();
+  }
+
+  if (switched) UseMainHotKeys();
+  gShell.aboutShowing = false;
+  ui_cursor(shape);
+}

@@ -1,0 +1,381 @@
+#include "ui/key_decoder.h"
+
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+
+#include <cctype>
+#include <string>
+
+#include "platform/cp437.h"
+#include "ui/keys.h"
+
+namespace {
+
+using Status = KeyDecodeStatus;
+
+constexpr char kEsc = 0x1B;
+
+// Keys that come with modifier variants, and their BIOS codes plain, with
+// Shift, with Ctrl and with Alt.
+enum Base { kUp, kDown, kLeft, kRight, kHome, kEnd, kPgUp, kPgDn, kIns, kDel, kF1 };
+struct Variants {
+  int plain, shift, ctrl, alt;
+};
+constexpr Variants kNavigation[] = {
+    {0x4800, 0x4800, 0x8D00, 0x9800},  // Up
+    {0x5000, 0x5000, 0x9100, 0xA000},  // Down
+    {0x4B00, 0x4B00, 0x7300, 0x9B00},  // Left
+    {0x4D00, 0x4D00, 0x7400, 0x9D00},  // Right
+    {0x4700, 0x4700, 0x7700, 0x9700},  // Home
+    {0x4F00, 0x4F00, 0x7500, 0x9F00},  // End
+    {0x4900, 0x4900, 0x8400, 0x9900},  // PgUp
+    {0x5100, 0x5100, 0x7600, 0xA100},  // PgDn
+    {0x5200, 0x5200, 0x9200, 0xA200},  // Ins
+    {0x5300, 0x5300, 0x9300, 0xA300},  // Del
+};
+
+Variants FunctionKey(int n) {  // n = 1..12
+  if (n <= 10) {
+    int i = (n - 1) << 8;
+    return {0x3B00 + i, 0x5400 + i, 0x5E00 + i, 0x6800 + i};
+  }
+  int i = (n - 11) << 8;
+  return {0x8500 + i, 0x8700 + i, 0x8900 + i, 0x8B00 + i};
+}
+
+Variants VariantsOf(int base) {
+  return base >= kF1 ? FunctionKey(base - kF1 + 1) : kNavigation[base];
+}
+
+// xterm modifier parameter: 1 + (1 Shift, 2 Alt, 4 Ctrl, 8 Meta). A PC
+// keyboard reports one modifier per key: Ctrl wins over Alt over Shift.
+int WithModifier(int base, int modifier) {
+  Variants v = VariantsOf(base);
+  int bits = modifier > 1 ? modifier - 1 : 0;
+  if (bits & 4) return v.ctrl;
+  if (bits & (2 | 8)) return v.alt;
+  if (bits & 1) return v.shift;
+  return v.plain;
+}
+
+KeyDecodeResult Accept(int code, size_t length) { return {Status::kAccepted, code, length}; }
+KeyDecodeResult Reject(size_t length) { return {Status::kRejected, -1, length}; }
+KeyDecodeResult NeedMore() { return {Status::kNeedMore, -1, 0}; }
+
+// Ctrl + letter (and the few punctuation Ctrl keys) keep the letter's scan code.
+int ControlKey(uint8_t c) {
+  switch (c) {
+    case 0x00: return 0x0300;
+    case 0x08: return key::Backspace;
+    case 0x09: return key::Tab;
+    case 0x0A: return key::CtrlEnter;
+    case 0x0D: return key::Enter;
+    case 0x1B: return key::Esc;
+    case 0x1C: return 0x2B1C;
+    case 0x1D: return 0x1B1D;
+    case 0x1E: return 0x071E;
+    case 0x1F: return 0x0C1F;
+    default: return (key::Scan(KeyCodeForChar(static_cast<uint8_t>('a' + c - 1))) << 8) | c;
+  }
+}
+
+int AltOfControl(uint8_t c) {
+  switch (c) {
+    case 0x0D: return 0x1C00;
+    case 0x08:
+    case 0x7F: return 0x0E00;
+    case 0x09: return 0xA500;
+    default: return -1;
+  }
+}
+
+size_t Utf8Length(uint8_t lead) {
+  if (lead < 0x80) return 1;
+  if ((lead & 0xE0) == 0xC0) return 2;
+  if ((lead & 0xF0) == 0xE0) return 3;
+  if ((lead & 0xF8) == 0xF0) return 4;
+  return 0;
+}
+
+KeyDecodeResult DecodeUtf8(std::string_view b, bool inputEnded) {
+  size_t n = Utf8Length(static_cast<uint8_t>(b[0]));
+  if (n < 2) return Reject(1);
+  if (b.size() < n) {
+    for (size_t i = 1; i < b.size(); ++i) {
+      if ((static_cast<uint8_t>(b[i]) & 0xC0) != 0x80) return Reject(i);
+    }
+    return inputEnded ? Reject(b.size()) : NeedMore();
+  }
+  char32_t cp = static_cast<uint8_t>(b[0]) & (0x7F >> n);
+  for (size_t i = 1; i < n; ++i) {
+    uint8_t c = static_cast<uint8_t>(b[i]);
+    if ((c & 0xC0) != 0x80) return Reject(i);
+    cp = (cp << 6) | (c & 0x3F);
+  }
+  int ch = cp >= 0x80 ? platform::UnicodeToCp437(cp) : -1;
+  // The CP437 glyphs of the control codes are shown, never typed.
+  if (ch < 0x80) return Reject(n);
+  return Accept(KeyCodeForChar(static_cast<uint8_t>(ch)), n);
+}
+
+// Parameters of a CSI or SS3 sequence: "1;5" -> {1, 5}.
+struct Params {
+  int first = 0, second = 0;
+  bool plain = true;  // digits and ';' only
+};
+
+Params ParseParams(std::string_view p) {
+  Params out;
+  int* target = &out.first;
+  for (char c : p) {
+    if (c >= '0' && c <= '9') {
+      *target = *target * 10 + (c - '0');
+    } else if (c == ';' && target == &out.first) {
+      target = &out.second;
+    } else {
+      out.plain = false;
+    }
+  }
+  return out;
+}
+
+// Final byte of a letter-style sequence (CSI or SS3) -> key.
+int LetterKey(char final, int modifier) {
+  switch (final) {
+    case 'A': return WithModifier(kUp, modifier);
+    case 'B': return WithModifier(kDown, modifier);
+    case 'C': return WithModifier(kRight, modifier);
+    case 'D': return WithModifier(kLeft, modifier);
+    case 'H': return WithModifier(kHome, modifier);
+    case 'F': return WithModifier(kEnd, modifier);
+    case 'E':
+    case 'G': return 0x4C00;  // keypad centre
+    case 'P':
+    case 'Q':
+    case 'R':
+    case 'S': return WithModifier(kF1 + (final - 'P'), modifier);
+    case 'Z': return key::ShiftTab;
+    default: return -1;
+  }
+}
+
+// Keys only keypad (application) mode sends with SS3.
+int KeypadKey(char final) {
+  switch (final) {
+    case 'M': return key::KeypadEnter;
+    case 'k': return key::GreyPlus;
+    case 'm': return key::GreyMinus;
+    case 'j': return 0x372A;
+    case 'o': return 0xE02F;
+    case 'n': return 0x532E;
+    case 'p': return 0x5230;
+    case 'q': return 0x4F31;
+    case 'r': return 0x5032;
+    case 's': return 0x5133;
+    case 't': return 0x4B34;
+    case 'u': return 0x4C35;
+    case 'v': return 0x4D36;
+    case 'w': return 0x4737;
+    case 'x': return 0x4838;
+    case 'y': return 0x4939;
+    // Ctrl-arrows of rxvt-style terminals.
+    case 'a': return WithModifier(kUp, 5);
+    case 'b': return WithModifier(kDown, 5);
+    case 'c': return WithModifier(kRight, 5);
+    case 'd': return WithModifier(kLeft, 5);
+    default: return -1;
+  }
+}
+
+// ESC [ n ~ -> key (vt220 numbering).
+int TildeKey(int n, int modifier) {
+  switch (n) {
+    case 1:
+    case 7: return WithModifier(kHome, modifier);
+    case 2: return WithModifier(kIns, modifier);
+    case 3: return WithModifier(kDel, modifier);
+    case 4:
+    case 8: return WithModifier(kEnd, modifier);
+    case 5: return WithModifier(kPgUp, modifier);
+    case 6: return WithModifier(kPgDn, modifier);
+    case 11: case 12: case 13: case 14: case 15:
+      return WithModifier(kF1 + n - 11, modifier);
+    case 17: case 18: case 19: case 20: case 21:
+      return WithModifier(kF1 + 5 + n - 17, modifier);
+    case 23: case 24:
+      return WithModifier(kF1 + 10 + n - 23, modifier);
+    default: return -1;
+  }
+}
+
+constexpr int kCtrlModifier = 5, kShiftModifier = 2;
+
+int CsiKey(std::string_view params, char final) {
+  Params p = ParseParams(params);
+  if (!p.plain) return -1;
+  int modifier = p.second;
+  switch (final) {
+    case '~': return TildeKey(p.first, modifier);
+    // rxvt: '^' Ctrl, '$' Shift, '@' Ctrl+Shift on the vt220 numbers.
+    case '^':
+    case '@': return TildeKey(p.first, kCtrlModifier);
+    case '$': return TildeKey(p.first, kShiftModifier);
+    case 'a': return WithModifier(kUp, kShiftModifier);
+    case 'b': return WithModifier(kDown, kShiftModifier);
+    case 'c': return WithModifier(kRight, kShiftModifier);
+    case 'd': return WithModifier(kLeft, kShiftModifier);
+    default: return LetterKey(final, modifier);
+  }
+}
+
+KeyDecodeResult AltKey(std::string_view b, bool inputEnded);
+
+// b starts with ESC [.
+KeyDecodeResult DecodeCsi(std::string_view b, bool inputEnded) {
+  if (b.size() == 2) return inputEnded ? AltKey(b, true) : NeedMore();
+  // Linux console F1-F5: ESC [ [ A ... E.
+  if (b[2] == '[') {
+    if (b.size() < 4) return inputEnded ? Reject(b.size()) : NeedMore();
+    char c = b[3];
+    return c >= 'A' && c <= 'E' ? Accept(FunctionKey(c - 'A' + 1).plain, 4) : Reject(4);
+  }
+  // Old-style mouse report: ESC [ M and three bytes; curses handles mice.
+  if (b[2] == 'M') {
+    if (b.size() < 6) return inputEnded ? Reject(b.size()) : NeedMore();
+    return Reject(6);
+  }
+  size_t i = 2;
+  while (i < b.size() && static_cast<uint8_t>(b[i]) >= 0x20 && static_cast<uint8_t>(b[i]) <= 0x3F) ++i;
+  if (i == b.size()) return inputEnded ? Reject(b.size()) : NeedMore();
+  uint8_t final = static_cast<uint8_t>(b[i]);
+  if (final < 0x40 || final > 0x7E) return Reject(i);
+  int code = CsiKey(b.substr(2, i - 2), static_cast<char>(final));
+  return code >= 0 ? Accept(code, i + 1) : Reject(i + 1);
+}
+
+// b starts with ESC O: keypad-mode keys, optionally "ESC O 5 D" style
+// modifiers.
+KeyDecodeResult DecodeSs3(std::string_view b, bool inputEnded) {
+  size_t i = 2;
+  while (i < b.size() && ((b[i] >= '0' && b[i] <= '9') || b[i] == ';')) ++i;
+  if (i == b.size()) {
+    if (b.size() == 2 && inputEnded) return AltKey(b, true);
+    return inputEnded ? Reject(b.size()) : NeedMore();
+  }
+  Params p = ParseParams(b.substr(2, i - 2));
+  int modifier = p.second ? p.second : p.first;
+  int code = i == 2 ? KeypadKey(b[i]) : -1;
+  if (code < 0) code = LetterKey(b[i], modifier);
+  return code >= 0 ? Accept(code, i + 1) : Reject(i + 1);
+}
+
+// ESC and one more character: Alt + that key.
+KeyDecodeResult AltKey(std::string_view b, bool) {
+  uint8_t c = static_cast<uint8_t>(b[1]);
+  if (c >= 0x80) {
+    size_t n = Utf8Length(c);
+    return Reject(n >= 1 && n + 1 <= b.size() ? n + 1 : b.size());
+  }
+  if (c < 0x20 || c == 0x7F) {
+    int code = AltOfControl(c);
+    return code >= 0 ? Accept(code, 2) : Accept(key::Esc, 1);
+  }
+  int code = AltKeyCode(static_cast<char>(std::tolower(c)));
+  return code ? Accept(code, 2) : Reject(2);
+}
+
+KeyDecodeResult DecodeEscape(std::string_view b, bool inputEnded) {
+  if (b.size() == 1) return inputEnded ? Accept(key::Esc, 1) : NeedMore();
+  if (b[1] == '[') return DecodeCsi(b, inputEnded);
+  if (b[1] == 'O') return DecodeSs3(b, inputEnded);
+  if (b[1] == kEsc) return Accept(key::Esc, 1);
+  return AltKey(b, inputEnded);
+}
+
+}  // namespace
+
+KeyDecodeResult DecodeKeyBytes(std::string_view bytes, bool inputEnded) {
+  if (bytes.empty()) return inputEnded ? Reject(0) : NeedMore();
+  uint8_t c = static_cast<uint8_t>(bytes[0]);
+  if (c == kEsc) return DecodeEscape(bytes, inputEnded);
+  if (c < 0x20) return Accept(ControlKey(c), 1);
+  if (c == 0x7F) return Accept(key::Backspace, 1);
+  if (c < 0x80) return Accept(KeyCodeForChar(c), 1);
+  return DecodeUtf8(bytes, inputEnded);
+}
+
+namespace {
+
+// Sequences common terminals send that terminfo entries often leave out.
+constexpr const char* kCommonSequences[] = {
+    "\x1b[1;5A", "\x1b[1;5B", "\x1b[1;5C", "\x1b[1;5D", "\x1b[1;5H", "\x1b[1;5F",
+    "\x1b[5;5~", "\x1b[6;5~", "\x1b[1~",   "\x1b[4~",   "\x1b[H",    "\x1b[F",
+    "\x1bOH",    "\x1bOF",    "\x1b[Z",    "\x1b[1;3P", "\x1b[1;3Q", "\x1b[1;3R",
+    "\x1b[1;3S", "\x1b[15;3~", "\x1b[17;3~", "\x1b[18;3~", "\x1b[19;3~", "\x1b[20;3~",
+    "\x1b[21;3~", "\x1bOM",   "\x1bOk",    "\x1bOm",
+};
+
+// Extended terminfo names of modified keys: base name + xterm modifier.
+struct ExtendedBase {
+  const char* name;
+  int base;
+};
+constexpr ExtendedBase kExtendedBases[] = {
+    {"kUP", kUp},   {"kDN", kDown},  {"kLFT", kLeft}, {"kRIT", kRight}, {"kHOM", kHome},
+    {"kEND", kEnd}, {"kPRV", kPgUp}, {"kNXT", kPgDn}, {"kIC", kIns},    {"kDC", kDel},
+};
+
+constexpr int kFirstPrivateCode = 0x3000;
+
+}  // namespace
+
+CursesKeyMap::CursesKeyMap() : nextPrivateCode_(kFirstPrivateCode) {
+  const std::pair<int, int> fixed[] = {
+      {KEY_UP, key::Up},          {KEY_DOWN, key::Down},       {KEY_LEFT, key::Left},
+      {KEY_RIGHT, key::Right},    {KEY_HOME, key::Home},       {KEY_END, key::End},
+      {KEY_PPAGE, key::PgUp},     {KEY_NPAGE, key::PgDn},      {KEY_IC, key::Ins},
+      {KEY_DC, key::Del},         {KEY_BACKSPACE, key::Backspace}, {KEY_ENTER, key::KeypadEnter},
+      {KEY_BTAB, key::ShiftTab},  {KEY_A1, key::Home},         {KEY_A3, key::PgUp},
+      {KEY_B2, 0x4C00},           {KEY_C1, key::End},          {KEY_C3, key::PgDn},
+      {KEY_SLEFT, key::Left},     {KEY_SRIGHT, key::Right},    {KEY_SR, key::Up},
+      {KEY_SF, key::Down},        {KEY_SHOME, key::Home},      {KEY_SEND, key::End},
+      {KEY_SPREVIOUS, key::PgUp}, {KEY_SNEXT, key::PgDn},      {KEY_SIC, key::Ins},
+      {KEY_SDC, key::Del},        {KEY_FIND, key::Home},       {KEY_SELECT, key::End},
+  };
+  for (auto [curses, bios] : fixed) codes_[curses] = bios;
+  // terminfo numbers the modified F keys in blocks of 12: Shift, Ctrl,
+  // Ctrl+Shift, Alt, Alt+Shift.
+  constexpr int kBlockModifier[] = {1, 2, 5, 6, 3, 4};
+  for (int block = 0; block < 6; ++block) {
+    for (int n = 1; n <= 12 && block * 12 + n <= 63; ++n) {
+      codes_[KEY_F(block * 12 + n)] = WithModifier(kF1 + n - 1, kBlockModifier[block]);
+    }
+  }
+}
+
+void CursesKeyMap::Bind(int cursesCode, int biosCode) {
+  if (cursesCode > 0 && biosCode >= 0 && !codes_.count(cursesCode)) codes_[cursesCode] = biosCode;
+}
+
+void CursesKeyMap::AddTerminalKeys() {
+  for (const ExtendedBase& e : kExtendedBases) {
+    for (int modifier = 2; modifier <= 8; ++modifier) {
+      std::string name = std::string(e.name) + std::to_string(modifier);
+      const char* sequence = tigetstr(name.c_str());
+      if (!sequence || sequence == reinterpret_cast<char*>(-1)) continue;
+      Bind(key_defined(sequence), WithModifier(e.base, modifier));
+    }
+  }
+  for (const char* sequence : kCommonSequences) {
+    KeyDecodeResult meaning = DecodeKeyBytes(sequence, true);
+    if (meaning.status != Status::kAccepted) continue;
+    int code = key_defined(sequence);
+    if (code == 0 && define_key(sequence, nextPrivateCode_) == OK) code = nextPrivateCode_++;
+    Bind(code, meaning.code);
+  }
+}
+
+int CursesKeyMap::Translate(int cursesCode) const {
+  auto it = codes_.find(cursesCode);
+  return it == codes_.end() ? -1 : it->second;
+}

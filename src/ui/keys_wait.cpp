@@ -1,0 +1,140 @@
+#include <algorithm>
+#include <utility>
+
+#include "ui/kit_state.h"
+
+namespace {
+
+constexpr int kSliceMs = 100;
+
+bool IsMouseCode(int code) {
+  return code == key::MouseClick || code == key::MouseClick2 || code == key::MouseCancel ||
+         code == key::MouseCancel2 || code == key::MouseCancel3;
+}
+
+// One read from the backend; mouse codes the kit does not want become -1.
+int ReadBackend(int timeoutMs) {
+  if (!gKit.backend) return -1;
+  int row = gKit.mouseRow, col = gKit.mouseCol;
+  int code = gKit.backend->ReadKey(timeoutMs, &row, &col);
+  if (code >= 0 && IsMouseCode(code)) {
+    if (!gKit.mouseEnabled || gKit.mouseMode == 0) return -1;
+    gKit.mouseRow = row;
+    gKit.mouseCol = col;
+  }
+  return code;
+}
+
+UiRoutine HotKeyRoutine(int code) {
+  if (!gKit.hotKeys) return nullptr;
+  for (const auto& [k, routine] : gKit.hotKeys->keys)
+    if (k == code) return routine;
+  return nullptr;
+}
+
+bool TakeStuffed(int* code) {
+  if (gKit.stuffed.empty()) return false;
+  *code = gKit.stuffed.front();
+  gKit.stuffed.pop_front();
+  return true;
+}
+
+void BeforeRead() {
+  if (gKit.idleHook) gKit.idleHook();
+  ui_flush();
+}
+
+// A key that is a hot key runs its routine and is swallowed.
+bool Deliver(int code) {
+  UiRoutine routine = HotKeyRoutine(code);
+  if (!routine) return true;
+  routine();
+  return false;
+}
+
+uint32_t TicksSince(uint32_t start) {
+  uint32_t now = ui_ticks();
+  return (now + kTicksPerDay - start) % kTicksPerDay;
+}
+
+}  // namespace
+
+int ui_get_key() {
+  for (;;) {
+    int code;
+    if (TakeStuffed(&code)) return code;
+    BeforeRead();
+    code = ReadBackend(-1);
+    if (code >= 0 && Deliver(code)) return code;
+  }
+}
+
+int ui_get_key_timeout(long ticks) {
+  uint32_t start = ui_ticks();
+  for (;;) {
+    int code;
+    if (TakeStuffed(&code)) return code;
+    long remaining = ticks - static_cast<long>(TicksSince(start));
+    if (remaining <= 0) return -1;
+    BeforeRead();
+    long ms = std::min<long>(remaining * 10000 / 182, kSliceMs);
+    code = ReadBackend(static_cast<int>(std::max<long>(ms, 1)));
+    if (code >= 0) {
+      if (Deliver(code)) return code;
+    } else if (gKit.backend) {
+      gKit.backend->TimeoutElapsed(ticks - static_cast<long>(TicksSince(start)));
+    }
+  }
+}
+
+int ui_poll_key() {
+  int code;
+  if (TakeStuffed(&code)) return code;
+  ui_flush();
+  return ReadBackend(0);
+}
+
+void ui_flush_keys() {
+  gKit.stuffed.clear();
+  if (gKit.backend) gKit.backend->FlushInput();
+}
+
+void ui_stuff_key(int key) { gKit.stuffed.push_front(key); }
+
+void ui_set_hotkey(UiHotKeyList& list, int key, UiRoutine routine) {
+  for (auto& entry : list.keys)
+    if (entry.first == key) {
+      entry.second = routine;
+      return;
+    }
+  list.keys.emplace_back(key, routine);
+}
+
+UiHotKeyList* ui_swap_hotkey_list(UiHotKeyList* list) { return std::exchange(gKit.hotKeys, list); }
+UiHotKeyList* ui_active_hotkey_list() { return gKit.hotKeys; }
+
+UiRoutine ui_set_idle_hook(UiRoutine hook) { return std::exchange(gKit.idleHook, hook); }
+UiRoutine ui_idle_hook() { return gKit.idleHook; }
+
+uint32_t ui_ticks() { return gKit.backend ? gKit.backend->Ticks() % kTicksPerDay : 0; }
+
+int ui_mouse_mode(int mode) { return std::exchange(gKit.mouseMode, mode); }
+bool ui_mouse_present() { return gKit.backend && gKit.backend->HasMouse(); }
+
+void ui_mouse_enable(bool on) {
+  gKit.mouseEnabled = on && ui_mouse_present();
+  if (gKit.backend) gKit.backend->SetMouse(gKit.mouseEnabled);
+}
+
+bool ui_mouse_enabled() { return gKit.mouseEnabled; }
+void ui_mouse_show(bool visible) { gKit.mouseVisible = visible; }
+
+void ui_mouse_position(int* row, int* col) {
+  if (row) *row = gKit.mouseRow;
+  if (col) *col = gKit.mouseCol;
+}
+
+void ui_mouse_home(int row, int col) {
+  gKit.mouseRow = std::clamp(row, 0, kScreenRows - 1);
+  gKit.mouseCol = std::clamp(col, 0, kScreenCols - 1);
+}

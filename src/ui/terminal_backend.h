@@ -1,0 +1,70 @@
+// The backend of the real program: the kit's screen drawn on a curses
+// terminal, keys and mouse clicks read from it.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "ui/backend.h"
+#include "ui/key_decoder.h"
+
+class TerminalBackend : public UiBackend {
+ public:
+  // Takes the terminal over. With `monochrome`, or on a terminal without
+  // colours, attributes are shown as reverse, bold, underline and blink.
+  explicit TerminalBackend(bool monochrome);
+  ~TerminalBackend() override;
+  TerminalBackend(const TerminalBackend&) = delete;
+  TerminalBackend& operator=(const TerminalBackend&) = delete;
+
+  void Present(const Cell* cells, int cursorRow, int cursorCol, int cursorShape) override;
+  int ReadKey(int timeoutMs, int* mouseRow, int* mouseCol) override;
+  void FlushInput() override;
+  uint32_t Ticks() override;
+  void Bell() override;
+  void Explode(int top, int left, int bottom, int right) override;
+  void Suspend() override;
+  void Resume() override;
+  void SetMouse(bool enabled) override;
+  bool HasMouse() override { return hasMouse_; }
+  bool IsMonochrome() override { return mono_; }
+  void Invalidate() override;
+
+ private:
+  static constexpr int kCells = kScreenRows * kScreenCols;
+
+  void SetUpColours();
+  void SetUpGlyphs();
+  void DrawCell(int row, int col, Cell cell);
+  void ShowCursor();
+  void CheckSize();
+  // Decodes what is already read; false when nothing is waiting.
+  bool TakePending(int* code, int* mouseRow, int* mouseCol);
+  bool ReadMoreNow();
+  int CursesKey(int code, int* mouseRow, int* mouseCol);
+
+  CursesKeyMap keys_;
+  std::string pendingBytes_;
+  int pendingKey_ = -1;
+
+  std::array<Cell, kCells> frame_{};  // what the kit asked for last
+  std::array<Cell, kCells> shown_{};  // what the terminal shows
+  std::array<bool, kCells> dirty_{};
+  int cursorRow_ = 0, cursorCol_ = 0, cursorShape_ = 1;
+  int shownShape_ = -1;
+
+  // Per PC attribute: curses attribute bits and colour pair.
+  std::array<unsigned long, 256> attrBits_{};
+  std::array<short, 256> pairs_{};
+  // Per CP437 byte on terminals without UTF-8: line drawing or ASCII.
+  std::array<unsigned long, 256> glyphs_{};
+
+  bool utf8_ = false;
+  bool mono_ = false;
+  bool tooSmall_ = false;
+  bool suspended_ = false;
+  bool hasMouse_ = false;
+  bool mouseOn_ = false;
+};
+
+UiBackend* CreateTerminalBackend(bool monochrome);

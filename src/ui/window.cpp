@@ -1,0 +1,282 @@
+#include <algorithm>
+#include <cstring>
+
+#include "ui/kit_state.h"
+
+namespace {
+
+bool FitsScreen(int top, int left, int bottom, int right) {
+  return top >= 0 && left >= 0 && bottom < kScreenRows && right < kScreenCols && top <= bottom &&
+         left <= right;
+}
+
+std::vector<Cell> SaveRect(int top, int left, int bottom, int right) {
+  std::vector<Cell> cells;
+  cells.reserve(static_cast<size_t>((bottom - top + 1) * (right - left + 1)));
+  for (int r = top; r <= bottom; ++r)
+    for (int c = left; c <= right; ++c) cells.push_back(ScreenCell(r, c));
+  return cells;
+}
+
+void RestoreRect(const std::vector<Cell>& cells, int top, int left, int bottom, int right) {
+  size_t i = 0;
+  for (int r = top; r <= bottom; ++r)
+    for (int c = left; c <= right && i < cells.size(); ++c) ScreenCell(r, c) = cells[i++];
+}
+
+// The cells a window's shadow darkens: two columns to the right from the
+// second row down, and the row below from the third column on.
+template <typename Visit>
+void ForEachShadowCell(const KitWindow& w, Visit visit) {
+  for (int r = w.top + 1; r <= w.bottom + 1; ++r)
+    for (int c = w.right + 1; c <= w.right + 2; ++c)
+      if (OnScreen(r, c)) visit(r, c);
+  for (int c = w.left + 2; c <= w.right; ++c)
+    if (OnScreen(w.bottom + 1, c)) visit(w.bottom + 1, c);
+}
+
+void ApplyShadow(KitWindow& w, int attr) {
+  w.shadowAttr = attr;
+  w.underShadow.clear();
+  ForEachShadowCell(w, [&](int r, int c) {
+    w.underShadow.push_back(ScreenCell(r, c));
+    ScreenCell(r, c).attr = static_cast<Attr>(attr);
+  });
+}
+
+void RemoveShadow(KitWindow& w) {
+  if (w.shadowAttr < 0) return;
+  size_t i = 0;
+  ForEachShadowCell(w, [&](int r, int c) {
+    if (i < w.underShadow.size()) ScreenCell(r, c) = w.underShadow[i++];
+  });
+  w.shadowAttr = -1;
+  w.underShadow.clear();
+}
+
+void DrawFrame(const KitWindow& w) {
+  ui_draw_box_abs(w.top, w.left, w.bottom, w.right, w.style, w.borderAttr);
+}
+
+KitWindow* Target(WindowHandle w) { return w == 0 ? FindWindow(gKit.active) : FindWindow(w); }
+
+void ActivateTop() { gKit.active = gKit.windows.empty() ? 0 : gKit.windows.back().handle; }
+
+// Border text clipped to the cells between the corners.
+void PutBorderText(const KitWindow& w, int row, int col, const char* text, Attr attr) {
+  for (const char* p = text; *p && col < w.right; ++p, ++col)
+    if (col > w.left) PutCell(row, col, static_cast<uint8_t>(*p), attr);
+}
+
+}  // namespace
+
+KitWindow* FindWindow(WindowHandle w) {
+  for (KitWindow& win : gKit.windows)
+    if (win.handle == w) return &win;
+  return nullptr;
+}
+
+KitWindow& ActiveWindow() {
+  if (KitWindow* w = FindWindow(gKit.active)) return *w;
+  // Without a window, printing follows the screen cursor wherever it was
+  // put; a wrap still pending at the last column is kept.
+  KitWindow& s = gKit.screenWindow;
+  if (s.row != gKit.cursorRow || std::min(s.col, kScreenCols - 1) != gKit.cursorCol) {
+    s.row = gKit.cursorRow;
+    s.col = gKit.cursorCol;
+  }
+  return s;
+}
+
+void SyncCursor(const KitWindow& w) {
+  int col = std::min(w.col, std::max(w.InCols() - 1, 0));
+  ui_cursor_abs(w.InTop() + w.row, w.InLeft() + col);
+}
+
+WindowHandle ui_open_window(int top, int left, int bottom, int right, int borderStyle,
+                            Attr borderAttr, Attr textAttr, int centreFlags) {
+  int height = bottom - top + 1;
+  int width = right - left + 1;
+  if (centreFlags & kCentreV) top = (kScreenRows - height) / 2;
+  if (centreFlags & kCentreH) left = (kScreenCols - width) / 2;
+  bottom = top + height - 1;
+  right = left + width - 1;
+  if (!FitsScreen(top, left, bottom, right)) return 0;
+
+  KitWindow w;
+  w.handle = gKit.nextHandle++;
+  w.top = top;
+  w.left = left;
+  w.bottom = bottom;
+  w.right = right;
+  w.style = borderStyle & 0x7F;
+  if (w.style > kBorderNone) w.style = 0;
+  w.borderAttr = borderAttr;
+  w.attr = textAttr;
+  w.under = SaveRect(top, left, bottom, right);
+  w.savedCursorRow = gKit.cursorRow;
+  w.savedCursorCol = gKit.cursorCol;
+
+  if ((borderStyle & kBorderExplode) && gKit.backend) {
+    ui_flush();
+    gKit.backend->Explode(top, left, bottom, right);
+  }
+  ui_fill_attr_abs(w.InTop(), w.InLeft(), w.InTop() + w.InRows() - 1,
+                   w.InLeft() + w.InCols() - 1, gKit.fillChar, textAttr);
+  if (w.Framed()) DrawFrame(w);
+  gKit.windows.push_back(std::move(w));
+  gKit.active = gKit.windows.back().handle;
+  SyncCursor(gKit.windows.back());
+  return gKit.active;
+}
+
+bool ui_close_window(WindowHandle w) {
+  KitWindow* win = Target(w);
+  if (!win) return false;
+  RemoveShadow(*win);
+  RestoreRect(win->under, win->top, win->left, win->bottom, win->right);
+  ui_cursor_abs(win->savedCursorRow, win->savedCursorCol);
+  WindowHandle handle = win->handle;
+  std::erase_if(gKit.windows, [&](const KitWindow& k) { return k.handle == handle; });
+  if (gKit.active == handle || !FindWindow(gKit.active)) ActivateTop();
+  return true;
+}
+
+void ui_release_window(WindowHandle w) {
+  KitWindow* win = Target(w);
+  if (!win) return;
+  WindowHandle handle = win->handle;
+  std::erase_if(gKit.windows, [&](const KitWindow& k) { return k.handle == handle; });
+  if (gKit.active == handle) ActivateTop();
+}
+
+WindowHandle ui_active_window() { return FindWindow(gKit.active) ? gKit.active : 0; }
+
+bool ui_activate_window(WindowHandle w) {
+  KitWindow* win = FindWindow(w);
+  if (!win) return false;
+  gKit.active = w;
+  SyncCursor(*win);
+  return true;
+}
+
+int ui_window_count() { return static_cast<int>(gKit.windows.size()); }
+
+bool ui_window_rect(WindowHandle w, WindowRect* out) {
+  KitWindow* win = FindWindow(w);
+  if (!win) return false;
+  if (out) *out = WindowRect{win->top, win->left, win->bottom, win->right};
+  return true;
+}
+
+void ui_window_title(const char* text, int position, Attr attr) {
+  KitWindow* w = FindWindow(gKit.active);
+  if (!w || !w->Framed() || !text) return;
+  int len = static_cast<int>(std::strlen(text));
+  int inner = w->right - w->left - 1;
+  int col = w->left + 1;
+  if (position == kTitleCentre)
+    col = w->left + 1 + std::max(inner - len, 0) / 2;
+  else if (position == kTitleRight)
+    col = std::max(w->right - len, w->left + 1);
+  PutBorderText(*w, w->top, col, text, attr);
+}
+
+void ui_border_text(int side, int offset, const char* text, Attr attr) {
+  KitWindow* w = FindWindow(gKit.active);
+  if (!w || !w->Framed() || !text) return;
+  PutBorderText(*w, side == kBorderBottom ? w->bottom : w->top, w->left + offset, text, attr);
+}
+
+void ui_window_shadow(int attr) {
+  KitWindow* w = FindWindow(gKit.active);
+  if (!w) return;
+  RemoveShadow(*w);
+  if (attr >= 0) ApplyShadow(*w, attr & 0xFF);
+}
+
+bool ui_move_window(int row, int col) {
+  KitWindow* w = FindWindow(gKit.active);
+  if (!w) return false;
+  int height = w->bottom - w->top;
+  int width = w->right - w->left;
+  if (!FitsScreen(row, col, row + height, col + width)) return false;
+  int shadow = w->shadowAttr;
+  RemoveShadow(*w);
+  std::vector<Cell> picture = SaveRect(w->top, w->left, w->bottom, w->right);
+  RestoreRect(w->under, w->top, w->left, w->bottom, w->right);
+  w->top = row;
+  w->left = col;
+  w->bottom = row + height;
+  w->right = col + width;
+  w->under = SaveRect(w->top, w->left, w->bottom, w->right);
+  RestoreRect(picture, w->top, w->left, w->bottom, w->right);
+  if (shadow >= 0) ApplyShadow(*w, shadow);
+  SyncCursor(*w);
+  return true;
+}
+
+void ui_set_colours(Attr borderAttr, Attr textAttr) {
+  KitWindow* w = FindWindow(gKit.active);
+  if (!w) return;
+  w->borderAttr = borderAttr;
+  w->attr = textAttr;
+  for (int r = w->top; r <= w->bottom; ++r)
+    for (int c = w->left; c <= w->right; ++c) {
+      bool interior = r >= w->InTop() && r < w->InTop() + w->InRows() && c >= w->InLeft() &&
+                      c < w->InLeft() + w->InCols();
+      ScreenCell(r, c).attr = interior ? textAttr : borderAttr;
+    }
+}
+
+void ui_set_window_attr(Attr textAttr) { ActiveWindow().attr = textAttr; }
+Attr ui_window_attr() { return ActiveWindow().attr; }
+
+void ui_set_border(int borderStyle, Attr borderAttr) {
+  KitWindow* w = FindWindow(gKit.active);
+  if (!w) return;
+  int style = borderStyle & 0x7F;
+  if (style > kBorderNone) style = 0;
+  bool wasFramed = w->Framed();
+  w->style = style;
+  w->borderAttr = borderAttr;
+  if (w->Framed()) {
+    DrawFrame(*w);
+  } else if (wasFramed) {
+    // The frame's cells join the interior.
+    for (int r = w->top; r <= w->bottom; ++r)
+      for (int c = w->left; c <= w->right; ++c)
+        if (r == w->top || r == w->bottom || c == w->left || c == w->right)
+          ScreenCell(r, c) = Cell{gKit.fillChar, w->attr};
+  }
+  w->row = std::clamp(w->row, 0, std::max(w->InRows() - 1, 0));
+  w->col = std::clamp(w->col, 0, std::max(w->InCols(), 0));
+}
+
+void ui_hline(int row, int col, int length, int lineStyle, Attr attr) {
+  KitWindow& w = ActiveWindow();
+  if (row < 0 || row >= w.InRows() || col < 0 || length <= 0) return;
+  int end = std::min(col + length, w.InCols());  // one past the last column
+  int screenRow = w.InTop() + row;
+  uint8_t line = lineStyle == 1 ? 0xCD : 0xC4;
+  for (int c = col; c < end; ++c) PutCell(screenRow, w.InLeft() + c, line, attr);
+  if (!w.Framed() || w.style == 4) return;
+  bool doubleSides = w.style == 1 || w.style == 2;
+  uint8_t leftTee, rightTee;
+  if (lineStyle == 1) {
+    leftTee = doubleSides ? 0xCC : 0xC6;
+    rightTee = doubleSides ? 0xB9 : 0xB5;
+  } else {
+    leftTee = doubleSides ? 0xC7 : 0xC3;
+    rightTee = doubleSides ? 0xB6 : 0xB4;
+  }
+  if (col == 0) PutCell(screenRow, w.left, leftTee, attr);
+  if (end == w.InCols()) PutCell(screenRow, w.right, rightTee, attr);
+}
+
+int ui_window_rows() { return std::max(ActiveWindow().InRows(), 0); }
+int ui_window_cols() { return std::max(ActiveWindow().InCols(), 0); }
+
+void ui_fill_char(uint8_t ch) { gKit.fillChar = ch; }
+void ui_password_echo(uint8_t ch) { gKit.passwordEcho = ch; }
+uint8_t ui_password_echo_char() { return gKit.passwordEcho; }

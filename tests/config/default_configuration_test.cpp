@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "config/reader_config.h"
+#include "shell/kit_fixture.h"
+
+namespace {
+
+struct FitCase {
+  const char* path;
+  const char* configDir;
+  size_t capacity;
+  const char* stored;
+};
+
+TEST(FitDefaultPath, StoresTooLongValuesRelativeToTheConfigurationDirectory) {
+  const FitCase cases[] = {
+      {"/a/WORK/", "/a/", 40, "/a/WORK/"},
+      {"/a/long/dir/WORK/", "/a/long/dir/", 10, "WORK/"},
+      {"/a/long/dir/KSSIGS.TXT", "/a/long/dir/", 12, "KSSIGS.TXT"},
+      {"/p/q/WORK/", "/p/r/", 9, "../q/WORK/"},
+      {"/p/q/WORK/", "/p/r/", 10, "../q/WORK/"},
+      {"/a/long/dir/", "/a/long/dir/", 4, "./"},
+      {"/a/long/dir/KSSIGS.TXT", "/a/long/dir/", 5, ""},
+  };
+  for (const FitCase& c : cases) {
+    std::string stored = FitDefaultPath(c.path, c.configDir, c.capacity);
+    if (std::string(c.stored).size() > c.capacity) {
+      EXPECT_EQ(stored, "") << c.path;
+    } else {
+      EXPECT_EQ(stored, c.stored) << c.path << " from " << c.configDir;
+    }
+  }
+}
+
+class DefaultConfigurationTest : public KitTest {
+ protected:
+  void SetUp() override {
+    KitTest::SetUp();
+    bin_ = Dir() + "bin/";
+    std::filesystem::create_directories(bin_);
+    env_.Set("PATH", bin_);
+    env_.Unset("VISUAL");
+    env_.Unset("EDITOR");
+  }
+  void AddProgram(const std::string& name) { WriteScript(bin_ + name, "exit 0\n"); }
+  void Build(const std::string& dir) {
+    platform::ChangeDirectory(dir);
+    gConfig.configPath = dir + "/KSTRL200.CFG";
+    BuildDefaultConfiguration();
+  }
+
+  std::string bin_;
+  EnvGuard env_;
+};
+
+TEST_F(DefaultConfigurationTest, DirectoriesAndValues) {
+  std::string here = dir_.string();
+  Build(here);
+  const ReaderConfig& c = gConfig.cfg;
+  EXPECT_EQ(c.workDir.str(), here + "/WORK/");
+  EXPECT_EQ(c.uploadDir.str(), here + "/UPLOAD/");
+  EXPECT_EQ(c.downloadDir.str(), here + "/DOWN/");
+  EXPECT_EQ(c.swapDir.str(), here + "/");
+  EXPECT_EQ(c.signatureFile.str(), here + "/KSSIGS.TXT");
+  for (const char* sub : {"WORK", "UPLOAD", "DOWN"}) {
+    EXPECT_TRUE(std::filesystem::is_directory(here + "/" + sub)) << sub;
+  }
+  EXPECT_EQ(c.screenLines, 25);
+  EXPECT_EQ(c.signatureMode, kSigPrompt);
+  EXPECT_EQ(c.spareText.str(), ">");
+  EXPECT_EQ(c.quoteHeader.str(), " -=> Quoting @F to @T <=-@N");
+  EXPECT_EQ(c.quoteMode, kAskPrompt);
+  EXPECT_EQ(c.savePointersMode, kAskPrompt);
+  EXPECT_EQ(c.mouseSupport, 1);
+  EXPECT_EQ(c.options, 0x00EF);
+  EXPECT_EQ(c.anyName.str(), "");
+  for (uint8_t b : c.reserved.bytes) EXPECT_EQ(b, 0);
+  for (uint8_t b : c.reserved2.bytes) EXPECT_EQ(b, 0);
+}
+
+TEST_F(DefaultConfigurationTest, ArchiversFoundAlongPath) {
+  for (const char* p : {"zip", "unzip", "arj", "lhasa", "nano"}) AddProgram(p);
+  Build(dir_.string());
+  const ReaderConfig& c = gConfig.cfg;
+  EXPECT_EQ(c.packCommand[kArchiveZip].str(), bin_ + "zip -j -q @F @I");
+  EXPECT_EQ(c.unpackCommand[kArchiveZip].str(), bin_ + "unzip -o -j -qq @F -d @I");
+  EXPECT_EQ(c.packCommand[kArchiveArc].str(), "");
+  EXPECT_EQ(c.unpackCommand[kArchiveArc].str(), "");
+  EXPECT_EQ(c.packCommand[kArchiveLzh].str(), "");
+  EXPECT_EQ(c.unpackCommand[kArchiveLzh].str(), bin_ + "lhasa xqfiw=@I @F");
+  EXPECT_EQ(c.packCommand[kArchivePak].str(), "");
+  EXPECT_EQ(c.unpackCommand[kArchivePak].str(), "");
+  EXPECT_EQ(c.packCommand[kArchiveArj].str(), bin_ + "arj a -e -y @F @I");
+  EXPECT_EQ(c.unpackCommand[kArchiveArj].str(), bin_ + "arj e -y @F @I");
+  for (int slot : {5, 6}) {
+    EXPECT_EQ(c.packCommand[slot].str(), "");
+    EXPECT_EQ(c.unpackCommand[slot].str(), "");
+  }
+  EXPECT_EQ(c.editorPath.str(), bin_ + "nano");
+}
+
+TEST_F(DefaultConfigurationTest, ArcRowUsesArcBothWays) {
+  AddProgram("arc");
+  Build(dir_.string());
+  EXPECT_EQ(gConfig.cfg.packCommand[kArchiveArc].str(), bin_ + "arc awn @F @I");
+  EXPECT_EQ(gConfig.cfg.unpackCommand[kArchiveArc].str(), bin_ + "arc xo @F @I*.*");
+}
+
+TEST_F(DefaultConfigurationTest, EditorOrder) {
+  struct Case {
+    const char* visual;
+    const char* editor;
+    const char* expected;  // program name in bin, "" for none
+  };
+  const Case cases[] = {
+      {"myvisual -f", "myeditor", "myvisual"},
+      {nullptr, "myeditor --wait", "myeditor"},
+      {"notthere", "myeditor", "myeditor"},
+      {nullptr, nullptr, "vi"},
+  };
+  for (const char* p : {"myvisual", "myeditor", "vi"}) AddProgram(p);
+  for (const Case& c : cases) {
+    if (c.visual) env_.Set("VISUAL", c.visual); else env_.Unset("VISUAL");
+    if (c.editor) env_.Set("EDITOR", c.editor); else env_.Unset("EDITOR");
+    Build(dir_.string());
+    EXPECT_EQ(gConfig.cfg.editorPath.str(), bin_ + c.expected) << (c.visual ? c.visual : "-");
+  }
+}
+
+TEST_F(DefaultConfigurationTest, NoEditorLeavesTheFieldEmpty) {
+  Build(dir_.string());
+  EXPECT_EQ(gConfig.cfg.editorPath.str(), "");
+  EXPECT_EQ(gConfig.cfg.packCommand[kArchiveZip].str(), "");
+}
+
+TEST_F(DefaultConfigurationTest, LongDirectoryIsStoredRelative) {
+  std::string deep = dir_.string() + "/a_directory_name_long_enough/to_overflow";
+  std::filesystem::create_directories(deep);
+  Build(deep);
+  const ReaderConfig& c = gConfig.cfg;
+  EXPECT_EQ(c.workDir.str(), "WORK/");
+  EXPECT_EQ(c.uploadDir.str(), "UPLOAD/");
+  EXPECT_EQ(c.downloadDir.str(), "DOWN/");
+  EXPECT_EQ(c.swapDir.str(), "./");
+  EXPECT_EQ(c.signatureFile.str(), "KSSIGS.TXT");
+  EXPECT_TRUE(std::filesystem::is_directory(deep + "/WORK"));
+}
+
+TEST_F(DefaultConfigurationTest, LongProgramPathFallsBackToItsName) {
+  std::string deep = dir_.string() + "/a_directory_for_programs_whose_path_is_long/bin/";
+  std::filesystem::create_directories(deep);
+  WriteScript(deep + "unzip", "exit 0\n");
+  WriteScript(deep + "nano", "exit 0\n");
+  env_.Set("PATH", deep);
+  Build(dir_.string());
+  EXPECT_EQ(gConfig.cfg.unpackCommand[kArchiveZip].str(), "unzip -o -j -qq @F -d @I");
+  EXPECT_EQ(gConfig.cfg.editorPath.str(), "nano");
+}
+
+}  // namespace

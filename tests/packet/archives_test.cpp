@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "packet_home.h"
+#include "platform/system.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ArchivesTest : public PacketHome {};
+
+TEST_F(ArchivesTest, DetectsTypeFromTheFirstBytes) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int type;
+  };
+  const Case cases[] = {
+      {"zip", "PK\3\4xx", kArchiveZip},
+      {"zip named arj", "PK", kArchiveZip},
+      {"arc crunched", "\x1A\x08xxxx", kArchiveArc},
+      {"arc squashed", "\x1A\x09xxxx", kArchiveArc},
+      {"arc stored", "\x1A\x02xxxx", kArchiveExternal},
+      {"arc other", "\x1A\x0Axxxx", kArchiveExternal},
+      {"lzh", "xx-lh5-", kArchiveLzh},
+      {"lzh cut short", "xx-l", kArchiveExternal},
+      {"pak", "\x16", kArchivePak},
+      {"arj", "\x60\xEAxxxx", kArchiveArj},
+      {"text", "hello world", kArchiveExternal},
+      {"empty", "", kArchiveExternal},
+  };
+  for (const auto& c : cases) {
+    WriteFile(down_ + "P.ARJ", c.bytes);
+    DetectArchiveType("P.ARJ", down_);
+    EXPECT_EQ(gPacket.archiveType, c.type) << c.name;
+  }
+  DetectArchiveType("MISSING.ZIP", down_);
+  EXPECT_EQ(gPacket.archiveType, -1);
+}
+
+TEST_F(ArchivesTest, PlaceholdersInAnyCaseAreFilledAndQuoted) {
+  struct Case {
+    const char* command;
+    std::string created;
+  };
+  const Case cases[] = {
+      {"touch @IUPPER", work_ + "UPPER"},
+      {"touch @ilower", work_ + "lower"},
+      {"touch @F.upper", down_ + "PKT.upper"},
+      {"touch @f.lower", down_ + "PKT.lower"},
+  };
+  ASSERT_NE(home_.find(' '), std::string::npos);
+  for (const auto& c : cases) {
+    gPacket.archiveType = kArchiveExternal;
+    gConfig.cfg.unpackCommand[kArchiveExternal].set(c.command);
+    EXPECT_EQ(RunArchiver(kUnpack, "PKT", down_, work_, false), 1) << c.command << Screens();
+    EXPECT_TRUE(fs::exists(c.created)) << c.command;
+  }
+  EXPECT_NE(backend_.RowText(4).find("UnMashing Your Mail"), std::string::npos);
+}
+
+TEST_F(ArchivesTest, PackingSkipsBakFilesAndEmptiesTheDirectory) {
+  std::string reply = work_ + "REPLY/";
+  WriteFile(reply + "TEST.UPI", "index");
+  WriteFile(reply + "OLD.BAK", "backup");
+  fs::create_directories(up_ + "copy");
+  gPacket.archiveType = kArchiveExternal;
+  gConfig.cfg.packCommand[kArchiveExternal].set("cp @I @F");
+  EXPECT_EQ(RunArchiver(kPack, "copy/", up_, reply, false), 1) << Screens();
+  EXPECT_TRUE(FilesIn(reply).empty());
+  EXPECT_EQ(FilesIn(up_ + "copy"), std::vector<std::string>{"TEST.UPI"});
+  EXPECT_NE(backend_.RowText(4).find(" Mashing Your Mail "), std::string::npos);
+}
+
+TEST_F(ArchivesTest, FailedUnpackLeavesNothingBehind) {
+  gPacket.archiveType = kArchiveExternal;
+  // Unpacks one file, then fails.
+  gConfig.cfg.unpackCommand[kArchiveExternal].set("cp @F @I");
+  WriteFile(down_ + "PKT", "x");
+  ASSERT_EQ(RunArchiver(kUnpack, "PKT", down_, work_, false), 1);
+  EXPECT_FALSE(FilesIn(work_).empty());
+  gConfig.cfg.unpackCommand[kArchiveExternal].set("cp @F /nonexistent/file @I");
+  backend_.PushKeys("Enter");
+  EXPECT_EQ(RunArchiver(kUnpack, "PKT", down_, work_, false), 0);
+  EXPECT_TRUE(FilesIn(work_).empty());
+}
+
+std::string LongText() {
+  std::string text;
+  for (int i = 0; i < 40; ++i) text += "The quick brown fox jumps over the lazy dog.\n";
+  return text;
+}
+
+struct Family {
+  const char* archiver;
+  int type;
+  const char* unpacker;
+};
+
+class RoundTripTest : public PacketHome, public ::testing::WithParamInterface<Family> {};
+
+TEST_P(RoundTripTest, UnpacksPacksAndUpdatesTags) {
+  const Family& f = GetParam();
+  if (platform::FindOnPath(f.unpacker).empty()) GTEST_SKIP() << f.unpacker << " not installed";
+  std::string packet = BuildPacketFile(std::string(kSmallPacket) + "msg from=\"C\" to=\"D\" subj=\"Long\"\n" +
+                                           LongText() + ".\n",
+                                       "TEST.MO1", f.archiver);
+  gPacket.boardName = "TEST";
+  gPacket.packetFile = "TEST.MO1";
+  ASSERT_EQ(UnpackMailPacket("TEST.MO1"), 1) << Screens();
+  EXPECT_EQ(gPacket.archiveType, f.type);
+  std::string fti = platform::ResolveCase(work_ + "TEST.FTI");
+  ASSERT_FALSE(fti.empty());
+  EXPECT_EQ(fs::file_size(fti), 3 * kFtiRecordSize);
+
+  if (gConfig.cfg.packCommand[f.type].str().empty()) return;  // no packer for this family
+
+  std::string reply = work_ + "REPLY/";
+  WriteFile(reply + "TEST.UPI", "index");
+  WriteFile(reply + "TEST1.MSG", "reply text");
+  WriteFile(reply + "OLD.BAK", "backup");
+  ASSERT_EQ(PackReplies("TEST.NEW"), 1) << Screens();
+  EXPECT_TRUE(FilesIn(reply).empty());
+  ASSERT_EQ(UnpackReplyPacket("TEST.NEW"), 1) << Screens();
+  EXPECT_EQ(ReadFile(platform::ResolveCase(reply + "TEST1.MSG")), "reply text");
+  EXPECT_TRUE(platform::ResolveCase(reply + "OLD.BAK").empty());
+
+  std::string marked = ReadFile(fti);
+  marked[kFtiAttributesOffset + 1] |= static_cast<char>(msgRead >> 8);
+  WriteFile(fti, marked);
+  ASSERT_TRUE(UpdatePacketTags(packet, fti)) << Screens();
+  ASSERT_EQ(UnpackMailPacket("TEST.MO1"), 1);
+  EXPECT_EQ(ReadFile(platform::ResolveCase(work_ + "TEST.FTI")), marked);
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, RoundTripTest,
+                         ::testing::Values(Family{"zip", kArchiveZip, "unzip"},
+                                           Family{"arj", kArchiveArj, "arj"},
+                                           Family{"arc", kArchiveArc, "arc"},
+                                           Family{"lzh", kArchiveLzh, "lhasa"}),
+                         [](const auto& info) { return std::string(info.param.archiver); });
+
+}  // namespace

@@ -1,0 +1,122 @@
+// A reader home in a temporary directory (its name holds a blank, so every
+// command line must quote), the configuration of this machine, and the kit
+// on a headless backend that keeps a picture of the screen at every key
+// wait.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "config/reader_config.h"
+#include "packet/packet_builder.h"
+#include "packet/packet_ops.h"
+#include "packet/packet_state.h"
+#include "platform/files.h"
+#include "shell/shell_state.h"
+#include "ui/headless.h"
+
+class RecordingBackend : public HeadlessBackend {
+ public:
+  std::vector<std::string> screens;  // one per key wait
+  int ReadKey(int timeoutMs, int* mouseRow, int* mouseCol) override {
+    screens.push_back(ScreenText());
+    return HeadlessBackend::ReadKey(timeoutMs, mouseRow, mouseCol);
+  }
+  // True when some wait showed the text.
+  bool Showed(const std::string& text) const {
+    for (const auto& s : screens)
+      if (s.find(text) != std::string::npos) return true;
+    return false;
+  }
+  std::string AllScreens() const {
+    std::string all;
+    for (const auto& s : screens) all += s + "----\n";
+    return all;
+  }
+};
+
+inline std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+inline void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+inline std::vector<std::string> FilesIn(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    if (e.is_regular_file()) names.push_back(e.path().filename().string());
+  return names;
+}
+
+class PacketHome : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gConfig = ConfigState{};
+    gShell = ShellState{};
+    gPacket = PacketState{};
+    oldDir_ = platform::CurrentDirectory();
+    home_ = (std::filesystem::temp_directory_path() /
+             ("kestrel pkt " + std::to_string(std::random_device{}() % 100000)))
+                .string() +
+            "/";
+    std::filesystem::create_directories(home_);
+    platform::ChangeDirectory(home_);
+    gConfig.configPath = home_ + kConfigFileName;
+    BuildDefaultConfiguration();
+    gConfig.cfg.options = 0;
+    SetVersionColours(1);
+    work_ = gConfig.cfg.workDir.str();
+    down_ = gConfig.cfg.downloadDir.str();
+    up_ = gConfig.cfg.uploadDir.str();
+    platform::MakeDirectory(work_ + "REPLY");
+    ui_init(&backend_);
+  }
+  void TearDown() override {
+    ui_end();
+    platform::ChangeDirectory(oldDir_);
+    std::error_code ignored;
+    std::filesystem::remove_all(home_, ignored);
+  }
+
+  // Builds a packet from a description into the download directory.
+  std::string BuildPacketFile(const std::string& description, const std::string& name,
+                              const std::string& archiver = "zip") {
+    PacketDescription d;
+    std::string error;
+    EXPECT_TRUE(ParsePacketDescription(description, &d, &error)) << error;
+    d.archiver = archiver;
+    std::string path = down_ + name;
+    EXPECT_TRUE(BuildPacket(d, path, &error)) << error;
+    return path;
+  }
+
+  std::string Screens() const { return backend_.AllScreens(); }
+
+  RecordingBackend backend_;
+  std::string home_, work_, down_, up_, oldDir_;
+};
+
+constexpr const char* kSmallPacket = R"(board TEST
+user "Demo User"
+sysop "Sam Sysop"
+system "Test Board"
+area 1 ONE "Area one" flags=0x28
+msg from="A" to="Demo User" subj="Hi"
+Hello.
+.
+area 2 TWO "Area two" flags=0x20
+msg from="B" to="All" subj="Yo"
+Text.
+.
+)";

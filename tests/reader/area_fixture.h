@@ -1,0 +1,161 @@
+// An area of a packet written to a temporary work directory, with the
+// configuration, packet and reader state set up for reading it on the
+// headless backend.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "config/reader_config.h"
+#include "packet/packet_state.h"
+#include "reader/reader_ops.h"
+#include "shell/shell_state.h"
+#include "ui/headless.h"
+
+struct TestMessage {
+  uint16_t num = 1;
+  std::string from = "Alice Able";
+  std::string to = "Bob Baker";
+  std::string subject = "Hello";
+  std::string text;  // CR line ends
+  uint16_t attributes = 0;
+  uint16_t replyTo = 0, replyAt = 0;
+  uint16_t zone = 1, net = 234, node = 5;
+};
+
+// "Line 1\rLine 2\r..." with n lines.
+inline std::string NumberedLines(int n) {
+  std::string text;
+  for (int i = 1; i <= n; ++i) text += "Line " + std::to_string(i) + "\r";
+  return text;
+}
+
+inline std::vector<uint8_t> ReadBytes(const std::string& path) {
+  std::vector<uint8_t> bytes;
+  if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+    int c;
+    while ((c = std::fgetc(f)) != EOF) bytes.push_back(static_cast<uint8_t>(c));
+    std::fclose(f);
+  }
+  return bytes;
+}
+
+class AreaTest : public ::testing::Test {
+ protected:
+  // Colours that differ from each other, so tests can tell them apart.
+  static constexpr Attr kText = 0x07, kQuote = 0x0A, kSig = 0x0D, kTear = 0x0E, kOrigin = 0x0B;
+  static constexpr Attr kHeaderTitle = 0x17, kHeader = 0x1E, kStatus = 0x70, kWindow = 0x1F;
+
+  void SetUp() override {
+    gReader = ReaderState{};
+    gPacket = PacketState{};
+    gConfig = ConfigState{};
+    gShell.clockAttribute = 0x0F;
+    gConfig.cfg.options = 0;
+    gConfig.cfg.savePointersMode = kAskNever;
+    auto& c = gConfig.colours.bytes;
+    c[kTextColour] = kText;
+    c[kQuoteColour] = kQuote;
+    c[kSignatureColour] = kSig;
+    c[kTearColour] = kTear;
+    c[kOriginColour] = kOrigin;
+    c[kHeaderTitleColour] = kHeaderTitle;
+    c[kHeaderColour] = kHeader;
+    c[kStatusColour] = kStatus;
+    c[kWindowColour] = kWindow;
+    c[kPromptColour] = 0x1E;
+    dir_ = std::filesystem::temp_directory_path() /
+           ("kestrel_reader_" + std::to_string(std::random_device{}()));
+    std::filesystem::create_directories(dir_);
+    gConfig.cfg.workDir.set(dir_.string() + "/");
+    gPacket.boardName = "TEST";
+    gPacket.infHeader.loginName.set("USER NAME");
+    ui_init(&backend_);
+  }
+  void TearDown() override {
+    ui_end();
+    std::filesystem::remove_all(dir_);
+  }
+
+  // Writes one area after `before` headers of another area; the area
+  // becomes the current one.
+  void WriteArea(const std::vector<TestMessage>& messages, int before = 2,
+                 const std::string& title = "Test Area") {
+    std::vector<uint8_t> fti;
+    std::string dat;
+    auto add = [&](const TestMessage& m) {
+      FtiRecord h;
+      h.msgNum = m.num;
+      h.from.set(m.from);
+      h.to.set(m.to);
+      h.subject.set(m.subject);
+      h.date.set("01-02-93 10:20");
+      h.replyTo = m.replyTo;
+      h.replyAt = m.replyAt;
+      h.attributes = m.attributes;
+      h.textOffset = static_cast<int32_t>(dat.size());
+      h.textLength = static_cast<int32_t>(m.text.size());
+      h.origZone = m.zone, h.origNet = m.net, h.origNode = m.node;
+      dat += m.text;
+      size_t at = fti.size();
+      fti.resize(at + kFtiRecordSize);
+      EncodeFtiRecord(h, fti.data() + at);
+    };
+    for (int i = 0; i < before; ++i) {
+      TestMessage other;
+      other.num = static_cast<uint16_t>(900 + i);
+      other.text = "Other area\r";
+      add(other);
+    }
+    for (const TestMessage& m : messages) add(m);
+    TestMessage after;
+    after.num = 999;
+    after.text = "After\r";
+    add(after);
+    WriteFile("TEST.FTI", std::string(fti.begin(), fti.end()));
+    WriteFile("TEST.DAT", dat);
+    area_.title = title;
+    area_.echoTag = "TESTAREA";
+    area_.totalMessages = static_cast<uint16_t>(messages.size());
+    area_.ftiOffset = static_cast<uint32_t>(before * kFtiRecordSize);
+    gPacket.areaList = {area_};
+    gPacket.currentArea = &gPacket.areaList[0];
+  }
+
+  void WriteFile(const std::string& name, const std::string& bytes) {
+    std::FILE* f = std::fopen((dir_ / name).string().c_str(), "wb");
+    ASSERT_TRUE(f);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+  }
+  std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
+
+  // Gathers the area and reads it with the keys of the script.
+  void Read(const std::string& keys) {
+    ASSERT_EQ(GatherMessages(), 0);
+    ASSERT_TRUE(backend_.PushKeys(keys)) << keys;
+    ReadArea();
+    ui_flush();
+  }
+
+  std::string Row(int r) const {
+    std::string text;
+    for (int c = 0; c < kScreenCols; ++c) text += static_cast<char>(ui_cell(r, c).ch);
+    return text;
+  }
+  // The text of a row from col, count cells.
+  std::string At(int r, int col, int count) const { return Row(r).substr(col, count); }
+  std::string Dump() {
+    ui_flush();
+    return "\n" + backend_.ScreenText();
+  }
+
+  HeadlessBackend backend_;
+  std::filesystem::path dir_;
+  AreaNode area_;
+};

@@ -1,0 +1,127 @@
+#include <vector>
+
+#include "area_fixture.h"
+
+namespace {
+
+TEST(SubjectSortKey, DropsBlanksAndOneReply) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"Hello", "Hello"},
+      {"RE: Hello", "Hello"},
+      {"re: Hello", "Hello"},
+      {"   RE:   Hello", "Hello"},
+      {"RE: RE: Hello", "RE: Hello"},
+      {"RE:Hello", "RE:Hello"},
+      {"abcdefghijklmnopqrstuvwxyz", "abcdefghijklmno"},
+      {"abc            def", "abc"},
+      {"\x01\x09 tabbed", "tabbed"},
+      {"", ""},
+  };
+  for (const auto& [subject, key] : cases) EXPECT_EQ(SubjectSortKey(subject), key) << subject;
+}
+
+TEST(SubjectSortKey, ComparesIgnoringAsciiCaseOnly) {
+  EXPECT_FALSE(SortKeyLess("hello", "HELLO"));
+  EXPECT_FALSE(SortKeyLess("HELLO", "hello"));
+  EXPECT_TRUE(SortKeyLess("Hello", "Hello world"));
+  EXPECT_TRUE(SortKeyLess("apple", "Banana"));
+  EXPECT_TRUE(SortKeyLess("zebra", "\x84hnlich"));  // bytes above 0x7F sort last
+}
+
+using GatherTest = AreaTest;
+
+std::vector<uint16_t> Numbers() {
+  std::vector<uint16_t> n;
+  for (const MessageNode& m : gReader.messages) n.push_back(m.msgNum);
+  return n;
+}
+
+TEST_F(GatherTest, FileOrderWithOffsetsAndPositions) {
+  std::vector<TestMessage> msgs(3);
+  msgs[0].num = 10, msgs[1].num = 30, msgs[2].num = 20;
+  msgs[1].attributes = msgRead;
+  msgs[2].replyTo = 10;
+  WriteArea(msgs, 2);
+  ASSERT_EQ(GatherMessages(), 0);
+  EXPECT_EQ(Numbers(), (std::vector<uint16_t>{10, 30, 20}));
+  EXPECT_EQ(gReader.highestMsgNum, 20);  // the last header's number
+  EXPECT_EQ(gReader.currentMessage, 0);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(gReader.messages[i].position, i + 1);
+    EXPECT_EQ(gReader.messages[i].headerOffset, static_cast<int32_t>((2 + i) * kFtiRecordSize));
+  }
+  EXPECT_EQ(gReader.messages[1].attributes, msgRead);
+  EXPECT_EQ(gReader.messages[2].replyTo, 10);
+  EXPECT_EQ(ui_window_count(), 0);
+}
+
+TEST_F(GatherTest, ShortFileEndsGatheringEarly) {
+  WriteArea(std::vector<TestMessage>(3), 0);
+  gPacket.currentArea->totalMessages = 10;  // the file holds 3 + 1 headers
+  ASSERT_EQ(GatherMessages(), 0);
+  EXPECT_EQ(gReader.messages.size(), 4u);
+  gPacket.currentArea->ftiOffset = 100 * kFtiRecordSize;
+  ASSERT_EQ(GatherMessages(), 0);
+  EXPECT_TRUE(gReader.messages.empty());
+  EXPECT_EQ(gReader.currentMessage, -1);
+}
+
+TEST_F(GatherTest, MissingFtiFails) {
+  WriteArea(std::vector<TestMessage>(1));
+  gPacket.boardName = "NONE";
+  EXPECT_EQ(GatherMessages(), -1);
+  EXPECT_EQ(GatherSorted(), -1);
+  EXPECT_EQ(ui_window_count(), 0);
+}
+
+TEST_F(GatherTest, FindsLowerCaseFileNames) {
+  WriteArea(std::vector<TestMessage>(2));
+  std::filesystem::rename(PathOf("TEST.FTI"), PathOf("test.fti"));
+  ASSERT_EQ(GatherMessages(), 0);
+  EXPECT_EQ(gReader.messages.size(), 2u);
+}
+
+TEST_F(GatherTest, SortedBySubjectKeepsFileOrderForEqualKeys) {
+  const std::vector<std::pair<uint16_t, std::string>> inFile = {
+      {1, "beta"},
+      {2, "RE: Alpha"},
+      {3, "alpha"},
+      {4, "Same fifteen chars B"},
+      {5, "ALPHA"},
+      {6, "Alpha extended"},
+      {7, "Same fifteen chars A"},
+      {8, "  RE: alpha"},
+  };
+  std::vector<TestMessage> msgs;
+  for (const auto& [num, subject] : inFile) {
+    TestMessage m;
+    m.num = num;
+    m.subject = subject;
+    msgs.push_back(m);
+  }
+  msgs[3].num = 40;  // the highest number is not the last one
+  WriteArea(msgs);
+  ASSERT_EQ(GatherSorted(), 0);
+  EXPECT_EQ(Numbers(), (std::vector<uint16_t>{2, 3, 5, 8, 6, 1, 40, 7}));
+  EXPECT_EQ(gReader.highestMsgNum, 40);
+  for (size_t i = 0; i < gReader.messages.size(); ++i)
+    EXPECT_EQ(gReader.messages[i].position, i + 1);
+  EXPECT_EQ(gReader.messages[0].headerOffset, static_cast<int32_t>(3 * kFtiRecordSize));
+}
+
+TEST_F(GatherTest, SelectAndFind) {
+  std::vector<TestMessage> msgs(4);
+  msgs[0].num = 5, msgs[1].num = 7, msgs[2].num = 7, msgs[3].num = 9;
+  WriteArea(msgs);
+  ASSERT_EQ(GatherMessages(), 0);
+  SelectMessageAt(3);
+  EXPECT_EQ(gReader.currentMessage, 3);
+  SelectMessageAt(4);
+  EXPECT_EQ(gReader.currentMessage, -1);
+  EXPECT_EQ(FindMessage(7), 0);
+  EXPECT_EQ(gReader.currentMessage, 1);  // the first with that number
+  EXPECT_EQ(FindMessage(6), -1);
+  EXPECT_EQ(gReader.currentMessage, 1);
+}
+
+}  // namespace

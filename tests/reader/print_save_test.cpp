@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "config/reader_config.h"
+#include "packet/packet_state.h"
+#include "platform/system.h"
+#include "reader/reader_ops.h"
+#include "ui/headless.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kSnapshotKey = 0x2300;  // Alt-H, bound to record the screen
+std::vector<std::string> gSnapshots;
+
+void TakeSnapshot() {
+  std::string text;
+  for (int r = 0; r < kScreenRows; ++r) {
+    for (int c = 0; c < kScreenCols; ++c) text += static_cast<char>(ui_cell(r, c).ch);
+    text += '\n';
+  }
+  gSnapshots.push_back(text);
+}
+
+std::string Stars() { return std::string(79, '*'); }
+
+std::string Crlf(const std::string& text) {
+  std::string out;
+  for (char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  return out;
+}
+
+// The header rows both layouts share, for the fixture's message.
+std::string CommonRows() {
+  return "\n  From: Alice Smith" + std::string(35, ' ') + "Msg Num:     7 of    42\n" +
+         "    To: Bob Jones" + std::string(36, ' ') + "Date: 01-02-93 10:20\n" +
+         "  Subj: Hello there\n" + "  Attr: Pvt  Local  " + std::string(49, ' ');
+}
+const char* kText = "Hello world\r\nSecond line";
+
+class PrintSaveTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gReader = ReaderState{};
+    gPacket = PacketState{};
+    gConfig = ConfigState{};
+    gConfig.colours.bytes[kWindowColour] = 0x1F;
+    gPacket.scratchArea.title = "General Chat";
+    gPacket.currentArea = &gPacket.scratchArea;
+    for (uint16_t n : {7, 8, 42}) {
+      MessageNode node;
+      node.msgNum = n;
+      gReader.messages.push_back(node);
+    }
+    gReader.currentMessage = 0;
+    FtiRecord& h = gReader.currentHeader;
+    h.from.set("Alice Smith");
+    h.to.set("Bob Jones");
+    h.subject.set("Hello there");
+    h.date.set("01-02-93 10:20");
+    h.msgNum = 7;
+    h.attributes = attrPrivate | attrLocal;
+    std::string text = kText;
+    h.textLength = static_cast<int32_t>(text.size());
+    gReader.messageText.assign(text.begin(), text.end());
+    gReader.messageText.push_back(0);
+    gReader.lineTable = {0, 11, static_cast<int32_t>(text.size())};
+
+    ui_init(&backend_);
+    gSnapshots.clear();
+    ui_set_hotkey(hotKeys_, kSnapshotKey, TakeSnapshot);
+    ui_swap_hotkey_list(&hotKeys_);
+
+    oldDir_ = fs::current_path();
+    dir_ = fs::temp_directory_path() /
+           ("kestrel_print_save_" + std::to_string(std::random_device{}()));
+    fs::create_directory(dir_);
+    fs::current_path(dir_);
+    bool set = false;
+    oldPrint_ = platform::GetEnv("KSTRL_PRINT", &set);
+    printWasSet_ = set;
+    oldPath_ = platform::GetEnv("PATH");
+  }
+  void TearDown() override {
+    if (printWasSet_)
+      platform::SetEnv("KSTRL_PRINT", oldPrint_);
+    else
+      platform::UnsetEnv("KSTRL_PRINT");
+    platform::SetEnv("PATH", oldPath_);
+    fs::current_path(oldDir_);
+    fs::remove_all(dir_);
+    ui_swap_hotkey_list(nullptr);
+    ui_end();
+  }
+
+  static std::string Contents(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  std::string LastSnapshot() const { return gSnapshots.empty() ? "" : gSnapshots.back(); }
+
+  HeadlessBackend backend_;
+  UiHotKeyList hotKeys_;
+  fs::path oldDir_, dir_;
+  std::string oldPrint_, oldPath_;
+  bool printWasSet_ = false;
+};
+
+TEST_F(PrintSaveTest, HeaderLayouts) {
+  struct Case {
+    bool printed;
+    uint16_t extra;
+    std::string expected;
+  } cases[] = {
+      {true, 0, CommonRows() + "Conf: General Chat\n Read: N"},
+      {false, 0, CommonRows() + " Read: N\n  Conf: General Chat\n"},
+      {true, msgRead, CommonRows() + "Conf: General Chat\n Read: Y"},
+      {false, msgRead, CommonRows() + " Read: Y\n  Conf: General Chat\n"},
+  };
+  for (const Case& c : cases) {
+    gReader.currentHeader.attributes = attrPrivate | attrLocal | c.extra;
+    std::string out = "before";
+    WriteMessageHeader(out, c.printed);
+    EXPECT_EQ(out, "before" + c.expected) << "printed " << c.printed << " extra " << c.extra;
+  }
+}
+
+TEST_F(PrintSaveTest, LongNamesKeepTheRightColumnInPlace) {
+  FtiRecord& h = gReader.currentHeader;
+  // Fields without a terminator: every byte of the field is the name.
+  for (auto& ch : h.from.bytes) ch = 'F';
+  for (auto& ch : h.to.bytes) ch = 'T';
+  std::string out;
+  WriteMessageHeader(out, true);
+  std::vector<std::string> rows;
+  std::stringstream lines(out);
+  for (std::string row; std::getline(lines, row);) rows.push_back(row);
+  ASSERT_GE(rows.size(), 3u) << out;
+  EXPECT_EQ(rows[1], "  From: " + std::string(36, 'F') + std::string(10, ' ') +
+                         "Msg Num:     7 of    42");
+  EXPECT_EQ(rows[1].find("Msg Num:"), 54u);
+  EXPECT_EQ(rows[2].find("Date: "), 53u);
+}
+
+TEST_F(PrintSaveTest, TwoSavesAppendTwoFramedCopiesWithCrLf) {
+  gConfig.saveFileName = "MSGS.TXT";
+  backend_.PushKeys("Enter");
+  SaveMessage();
+  backend_.PushKeys("F10");
+  SaveMessage();
+  std::string one = "\n" + Stars() + CommonRows() + " Read: N\n  Conf: General Chat\n" + Stars() +
+                    "\nHello world\nSecond line\n\n";
+  EXPECT_EQ(Contents(dir_ / "MSGS.TXT"), Crlf(one + one));
+  EXPECT_EQ(gConfig.saveFileName, "MSGS.TXT");
+  EXPECT_EQ(ui_window_count(), 0);
+  EXPECT_EQ(backend_.PendingKeys(), 0u);
+}
+
+TEST_F(PrintSaveTest, SaveWithoutTextWritesOnlyTheFrame) {
+  gReader.lineTable.clear();
+  gConfig.saveFileName = "EMPTY.TXT";
+  backend_.PushKeys("Enter");
+  SaveMessage();
+  EXPECT_EQ(Contents(dir_ / "EMPTY.TXT"),
+            Crlf("\n" + Stars() + CommonRows() + " Read: N\n  Conf: General Chat\n" + Stars() +
+                 "\n\n"));
+}
+
+TEST_F(PrintSaveTest, EscOrAnEmptyNameCreatesNoFile) {
+  struct Case {
+    const char* name;
+    const char* keys;
+  } cases[] = {{"", "Enter"}, {"KEEP.TXT", "Esc"}};
+  for (const Case& c : cases) {
+    gConfig.saveFileName = c.name;
+    backend_.PushKeys(c.keys);
+    SaveMessage();
+    EXPECT_TRUE(fs::is_empty(dir_)) << c.keys;
+    EXPECT_EQ(gConfig.saveFileName, c.name);
+    EXPECT_TRUE(gSnapshots.empty());
+  }
+}
+
+TEST_F(PrintSaveTest, SaveFailuresAreReported) {
+  std::vector<std::string> names = {"NODIR/X.TXT"};
+  // A device that refuses every write: the save must not pass for done.
+  if (fs::exists("/dev/full")) names.push_back("/dev/full");
+  for (const std::string& name : names) {
+    gSnapshots.clear();
+    gConfig.saveFileName = name;
+    backend_.PushKeys("Enter 0x2300 Esc");
+    SaveMessage();
+    EXPECT_NE(LastSnapshot().find("Error writing to disk."), std::string::npos)
+        << name << "\n" << LastSnapshot();
+    EXPECT_EQ(backend_.PendingKeys(), 0u) << name;
+  }
+}
+
+TEST_F(PrintSaveTest, PrintGoesToThePrintCommand) {
+  platform::SetEnv("KSTRL_PRINT", "sh -c \"cat > OUT.PRN\"");
+  std::string expected = Crlf("\n" + Stars() + CommonRows() + "Conf: General Chat\n Read: N\n" +
+                              Stars() + "\nHello world\nSecond line\n");
+  for (bool formFeed : {false, true}) {
+    gConfig.cfg.options = formFeed ? optFormFeed : 0;
+    PrintMessage();
+    EXPECT_EQ(Contents(dir_ / "OUT.PRN"), expected + (formFeed ? "\x0C" : "")) << formFeed;
+  }
+  EXPECT_TRUE(gSnapshots.empty());
+}
+
+TEST_F(PrintSaveTest, NoPrinter) {
+  platform::UnsetEnv("KSTRL_PRINT");
+  platform::SetEnv("PATH", dir_.string());
+  backend_.PushKeys("0x2300 Esc");
+  PrintMessage();
+  EXPECT_NE(LastSnapshot().find("Printer not available."), std::string::npos) << LastSnapshot();
+}
+
+}  // namespace

@@ -1,0 +1,234 @@
+#include <vector>
+
+#include "area_fixture.h"
+
+namespace {
+
+class ReadAreaTest : public AreaTest {
+ protected:
+  // Two messages; the first holds `lines` numbered lines.
+  void TwoMessages(int lines) {
+    std::vector<TestMessage> msgs(2);
+    msgs[0].num = 1;
+    msgs[0].text = NumberedLines(lines);
+    msgs[1].num = 2;
+    msgs[1].text = "Second message\r";
+    WriteArea(msgs);
+  }
+  std::string TextRow(int r) {
+    std::string row = Row(r);
+    while (!row.empty() && row.back() == ' ') row.pop_back();
+    return row;
+  }
+  std::string MsgNum() { return At(1, 64, 5); }
+};
+
+TEST_F(ReadAreaTest, EighteenLinesFitSoPagingDoesNothing) {
+  TwoMessages(18);
+  Read("PgDn End Esc");
+  EXPECT_EQ(TextRow(6), "Line 1") << Dump();
+  EXPECT_EQ(TextRow(23), "Line 18") << Dump();
+}
+
+TEST_F(ReadAreaTest, DownPastTheEndLeavesABlankRow) {
+  TwoMessages(18);
+  Read("Down Esc");
+  EXPECT_EQ(TextRow(6), "Line 2") << Dump();
+  EXPECT_EQ(TextRow(22), "Line 18") << Dump();
+  EXPECT_EQ(TextRow(23), "") << Dump();
+  EXPECT_EQ(ui_cell(23, 0).attr, kText);
+}
+
+TEST_F(ReadAreaTest, SpaceAtTheEndGoesToTheNextMessage) {
+  TwoMessages(18);
+  Read("Down Space Esc");
+  EXPECT_EQ(MsgNum(), "    2") << Dump();
+  EXPECT_EQ(TextRow(6), "Second message") << Dump();
+}
+
+TEST_F(ReadAreaTest, SpacePagesWhileTheLastLineIsHidden) {
+  TwoMessages(30);
+  Read("Space Esc");
+  EXPECT_EQ(MsgNum(), "    1") << Dump();
+  EXPECT_EQ(TextRow(6), "Line 19") << Dump();
+}
+
+TEST_F(ReadAreaTest, PageDownShowsTheRestAndBlankRows) {
+  TwoMessages(30);
+  Read("PgDn Esc");
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(TextRow(6 + i), "Line " + std::to_string(19 + i)) << Dump();
+  for (int r = 18; r <= 23; ++r) EXPECT_EQ(TextRow(r), "") << Dump();
+}
+
+TEST_F(ReadAreaTest, PageUpAfterPageDownShowsTheFirstScreen) {
+  TwoMessages(30);
+  Read("PgDn PgUp Esc");
+  for (int i = 0; i < 18; ++i) EXPECT_EQ(TextRow(6 + i), "Line " + std::to_string(1 + i)) << Dump();
+}
+
+TEST_F(ReadAreaTest, EndThenHome) {
+  TwoMessages(30);
+  Read("End Esc");
+  EXPECT_EQ(TextRow(6), "Line 13") << Dump();
+  EXPECT_EQ(TextRow(23), "Line 30") << Dump();
+  Read("End Home Esc");
+  EXPECT_EQ(TextRow(6), "Line 1") << Dump();
+}
+
+TEST_F(ReadAreaTest, UpRefillsFromTheTopWhileTheBottomStays) {
+  TwoMessages(20);
+  // Down five times: lines 6..20 in rows 6..20, rows 21..23 blank. Two Up
+  // bring lines 4 and 5 back at the top; the bottom rows stay blank.
+  Read("Down Down Down Down Down Up Up Esc");
+  EXPECT_EQ(TextRow(6), "Line 4") << Dump();
+  EXPECT_EQ(TextRow(22), "Line 20") << Dump();
+  EXPECT_EQ(TextRow(23), "") << Dump();
+}
+
+TEST_F(ReadAreaTest, EnterAtTheLastMessageBeepsThenLeaves) {
+  TwoMessages(3);
+  gConfig.cfg.options = optNoiseOnErrors;
+  Read("Right Enter Enter F10");
+  EXPECT_EQ(backend_.BellCount(), 1);
+  EXPECT_EQ(backend_.PendingKeys(), 1u);  // the reader left before F10
+}
+
+TEST_F(ReadAreaTest, ScrollingBetweenEndPressesWarnsAgain) {
+  TwoMessages(3);
+  gConfig.cfg.options = optNoiseOnErrors;
+  Read("Right Enter Down Enter Esc");
+  EXPECT_EQ(backend_.BellCount(), 2);
+  EXPECT_EQ(backend_.PendingKeys(), 0u);
+}
+
+TEST_F(ReadAreaTest, LeftAtTheFirstMessageActsAsAtTheEnd) {
+  TwoMessages(3);
+  Read("Left Left F10");
+  EXPECT_EQ(backend_.BellCount(), 0);  // no noise without the option
+  EXPECT_EQ(backend_.PendingKeys(), 1u);
+}
+
+TEST_F(ReadAreaTest, HeaderLabelsAndValues) {
+  std::vector<TestMessage> msgs(2);
+  msgs[0].num = 7;
+  msgs[0].subject = "The subject";
+  msgs[0].attributes = attrPrivate | attrLocal;
+  msgs[0].replyTo = 5;
+  msgs[0].text = "Hi\r";
+  msgs[1].num = 12;
+  WriteArea(msgs);
+  Read("Esc");
+  struct Field {
+    int row, col;
+    std::string text;
+    Attr attr;
+  };
+  const Attr hi = kHeaderTitle | 0x0F;
+  const std::vector<Field> fields = {
+      {1, 2, "From: ", kHeaderTitle},   {1, 8, "Alice Able", kText},
+      {2, 4, "To: ", kHeaderTitle},     {2, 8, "Bob Baker", kQuote},
+      {3, 2, "Subj: ", kHeaderTitle},   {3, 8, "The subject", kHeader},
+      {1, 55, "Msg Num: ", kHeaderTitle}, {1, 64, "    7", kHeader},
+      {1, 70, "of ", kHeaderTitle},     {1, 73, "   12", kHeader},
+      {2, 54, "Date: ", kHeaderTitle},  {2, 60, "01-02-93 10:20", kHeader},
+      {4, 2, "Attr: ", kHeaderTitle},   {4, 8, FormatAttributes(attrPrivate | attrLocal), kHeader},
+      {4, 60, "Replied: ", kHeaderTitle}, {4, 69, "N", kHeader},
+      {4, 71, "Read: ", kHeaderTitle},  {4, 77, "N", kHeader},
+      {5, 2, "<PREV>", hi},             {5, 72, "<NEXT>", hi},
+      {5, 31, " Reply to #5. ", hi},    {24, 51, "F1 - Help", kStatus},
+      {24, 62, " Pos: 1 of 2      ", kStatus},
+  };
+  for (const Field& f : fields) {
+    EXPECT_EQ(At(f.row, f.col, static_cast<int>(f.text.size())), f.text)
+        << f.row << "," << f.col << Dump();
+    for (size_t i = 0; i < f.text.size(); ++i)
+      EXPECT_EQ(ui_cell(f.row, f.col + static_cast<int>(i)).attr, f.attr) << f.row << "," << f.col;
+  }
+  EXPECT_EQ(At(24, 1, 9), "Test Area");
+  EXPECT_EQ(ui_cell(0, 0).ch, 0xDA);  // the header box
+  EXPECT_EQ(ui_cell(5, 79).ch, 0xD9);
+}
+
+TEST_F(ReadAreaTest, NextMessageRedrawsLinksAndMarks) {
+  std::vector<TestMessage> msgs(2);
+  msgs[0].replyTo = 5;
+  msgs[0].replyAt = 9;
+  msgs[1].num = 2;
+  WriteArea(msgs);
+  Read("Esc");
+  EXPECT_EQ(At(5, 23, 28), " Reply to #5.  See also #9. ") << Dump();
+  Read("Right Left Esc");
+  EXPECT_EQ(At(4, 77, 1), "Y") << Dump();  // read on the earlier visit
+  Read("Right Esc");
+  for (int c = 21; c <= 55; ++c) EXPECT_EQ(ui_cell(5, c).ch, 0xC4) << c << Dump();
+  EXPECT_EQ(At(24, 62, 12), " Pos: 2 of 2");
+}
+
+TEST_F(ReadAreaTest, NetmailSenderShowsTheAddressIn46Characters) {
+  std::vector<TestMessage> msgs(1);
+  msgs[0].from = std::string(35, 'N');
+  WriteArea(msgs);
+  gPacket.currentArea->areaFlags = areaNetmail;
+  Read("Esc");
+  EXPECT_EQ(At(1, 8, 46), std::string(35, 'N') + ", 1:234/5  ") << Dump();
+  msgs[0].zone = msgs[0].net = msgs[0].node = 65535;
+  WriteArea(msgs);
+  gPacket.currentArea->areaFlags = areaNetmail;
+  Read("Esc");
+  EXPECT_EQ(At(1, 8, 46), std::string(35, 'N') + ", 65535:655") << Dump();
+  EXPECT_EQ(At(1, 54, 1), " ");
+}
+
+TEST_F(ReadAreaTest, MouseClicks) {
+  TwoMessages(30);
+  backend_.PushClick(5, 74);  // <NEXT>
+  Read("Esc");
+  EXPECT_EQ(MsgNum(), "    2") << Dump();
+  backend_.PushClick(20, 10);  // lower text rows scroll down
+  Read("Esc");
+  EXPECT_EQ(TextRow(6), "Line 2") << Dump();
+  backend_.PushClick(20, 10);
+  backend_.PushClick(5, 40);  // between the labels: up
+  Read("Esc");
+  EXPECT_EQ(TextRow(6), "Line 1") << Dump();
+}
+
+TEST_F(ReadAreaTest, FirstAndLast) {
+  std::vector<TestMessage> msgs(3);
+  for (int i = 0; i < 3; ++i) msgs[i].num = static_cast<uint16_t>(i + 1);
+  WriteArea(msgs);
+  Read("l Esc");
+  EXPECT_EQ(MsgNum(), "    3");
+  Read("L f Esc");
+  EXPECT_EQ(MsgNum(), "    1");
+}
+
+TEST_F(ReadAreaTest, EscWithTheAutomaticTitleScanReturnsToTheList) {
+  TwoMessages(3);
+  gConfig.cfg.options = optAutoTitleScan;
+  // Scan on entry: choose the second; Esc: the scan again; Esc there leaves.
+  Read("Down Enter Esc Esc F10");
+  EXPECT_EQ(backend_.PendingKeys(), 1u);
+  EXPECT_EQ(MsgNum(), "    2") << Dump();
+}
+
+TEST_F(ReadAreaTest, EmptyTextShowsAnEmptyArea) {
+  std::vector<TestMessage> msgs(2);
+  msgs[0].text = "x";
+  msgs[1].num = 2;
+  WriteArea(msgs);
+  Read("Down PgDn End Space Esc");
+  EXPECT_EQ(MsgNum(), "    2") << Dump();
+}
+
+TEST_F(ReadAreaTest, SignatureLinesAreCaptured) {
+  std::vector<TestMessage> msgs(1);
+  msgs[0].text = "Hello\r... Signed by me\r--- tear\r";
+  WriteArea(msgs);
+  Read("Esc");
+  EXPECT_EQ(gReader.signatureCapture, "... Signed by me");
+  EXPECT_EQ(ui_cell(7, 0).attr, kSig);
+  EXPECT_EQ(ui_cell(8, 0).attr, kTear);
+}
+
+}  // namespace

@@ -1,0 +1,378 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "config/reader_config.h"
+#include "packet/packet_state.h"
+#include "reader/reader_ops.h"
+#include "ui/headless.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A key the tests bind as a hot key: pressed inside the wait of a box, it
+// records the screen so the test can see what the box said.
+constexpr int kSnapshotKey = 0x2300;  // Alt-H
+HeadlessBackend* gBackend = nullptr;
+std::vector<std::string> gSnapshots;
+
+std::string ScreenBytes() {
+  std::string text;
+  for (int r = 0; r < kScreenRows; ++r) {
+    for (int c = 0; c < kScreenCols; ++c) text += static_cast<char>(ui_cell(r, c).ch);
+    text += '\n';
+  }
+  return text;
+}
+void TakeSnapshot() { gSnapshots.push_back(ScreenBytes()); }
+
+FtiRecord Header(uint16_t num, const std::string& from, const std::string& to,
+                 const std::string& subject) {
+  FtiRecord h;
+  h.msgNum = num;
+  h.from.set(from);
+  h.to.set(to);
+  h.subject.set(subject);
+  h.date.set("01-02-93 10:20");
+  h.textOffset = num * 10;
+  h.attributes = static_cast<uint16_t>(num);
+  return h;
+}
+
+class SearchTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gReader = ReaderState{};
+    gPacket = PacketState{};
+    gConfig = ConfigState{};
+    gConfig.colours.bytes[kWindowColour] = 0x1F;
+    gConfig.colours.bytes[kHeaderTitleColour] = 0x1B;
+    gPacket.scratchArea.title = "General";
+    gPacket.scratchArea.personalMessages = 1;
+    gPacket.currentArea = &gPacket.scratchArea;
+    ui_init(&backend_);
+    gBackend = &backend_;
+    gSnapshots.clear();
+    ui_set_hotkey(hotKeys_, kSnapshotKey, TakeSnapshot);
+    ui_swap_hotkey_list(&hotKeys_);
+    // The top border of the header box, where the indicator goes.
+    ui_fill_attr_abs(0, 1, 0, 78, 0xC4, 0x1B);
+    path_ = fs::temp_directory_path() /
+            ("kestrel_search_" + std::to_string(std::random_device{}()) + ".FTI");
+  }
+  void TearDown() override {
+    if (gReader.fti) std::fclose(gReader.fti);
+    gReader.fti = nullptr;
+    ui_swap_hotkey_list(nullptr);
+    ui_end();
+    gBackend = nullptr;
+    fs::remove(path_);
+  }
+
+  // Writes the area's headers after one header of another area and indexes
+  // them in `order` (file order when empty).
+  void MakeArea(const std::vector<FtiRecord>& headers, std::vector<int> order = {}) {
+    headers_ = headers;
+    std::vector<uint8_t> bytes((headers.size() + 1) * kFtiRecordSize);
+    EncodeFtiRecord(Header(999, "Other", "Area", "banana elsewhere"), bytes.data());
+    for (size_t i = 0; i < headers.size(); ++i)
+      EncodeFtiRecord(headers[i], bytes.data() + (i + 1) * kFtiRecordSize);
+    std::FILE* f = std::fopen(path_.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+    gReader.fti = std::fopen(path_.c_str(), "r+b");
+    ASSERT_NE(gReader.fti, nullptr);
+    if (order.empty())
+      for (size_t i = 0; i < headers.size(); ++i) order.push_back(static_cast<int>(i));
+    for (int i : order) {
+      MessageNode node;
+      node.msgNum = headers[i].msgNum;
+      node.position = static_cast<uint16_t>(gReader.messages.size() + 1);
+      node.headerOffset = static_cast<int32_t>((i + 1) * kFtiRecordSize);
+      gReader.messages.push_back(node);
+      gReader.highestMsgNum = std::max(gReader.highestMsgNum, node.msgNum);
+    }
+  }
+
+  // The reader's steps 1 and 2 of showing a message, and its moves.
+  void Show() {
+    ReadHeader(gReader.fti, gReader.messages[gReader.currentMessage], &gReader.currentHeader);
+    if (gReader.searching) SearchStep();
+  }
+  void Move(bool forward) {
+    gReader.searchForward = forward;
+    gReader.searchStart = gReader.currentMessage;
+    gReader.currentMessage += forward ? 1 : -1;
+    Show();
+  }
+
+  bool IndicatorShown() const {
+    for (int i = 0; i < 11; ++i) {
+      Cell cell = ui_cell(0, 34 + i);
+      if (cell.ch != static_cast<uint8_t>(" SEARCHING "[i]) || cell.attr != 0xCF) return false;
+    }
+    return true;
+  }
+  bool BorderPlain() const {
+    for (int i = 0; i < 11; ++i) {
+      Cell cell = ui_cell(0, 34 + i);
+      if (cell.ch != 0xC4 || cell.attr != 0x1B) return false;
+    }
+    return true;
+  }
+  // Presses the snapshot key and Esc in the next box.
+  void ExpectBox() { backend_.PushKeys("0x2300 Esc"); }
+  std::string LastSnapshot() const { return gSnapshots.empty() ? "" : gSnapshots.back(); }
+
+  HeadlessBackend backend_;
+  UiHotKeyList hotKeys_;
+  fs::path path_;
+  std::vector<FtiRecord> headers_;
+};
+
+SearchCriteria Criteria(const char* from, const char* to, const char* subject, int all) {
+  SearchCriteria c;
+  std::snprintf(c.from, sizeof c.from, "%s", from);
+  std::snprintf(c.to, sizeof c.to, "%s", to);
+  std::snprintf(c.subject, sizeof c.subject, "%s", subject);
+  c.matchAll = all;
+  return c;
+}
+
+TEST(MatchesCriteria, Table) {
+  FtiRecord h = Header(1, "Alice Smith", "Bob Jones", "Re: Banana bread recipe");
+  struct Case {
+    const char *from, *to, *subject;
+    int all;
+    bool expected;
+  } cases[] = {
+      {"", "", "banana", 1, true},            // any letter case
+      {"", "", "BREAD REC", 1, true},         // inside the field
+      {"", "", "cake", 1, false},
+      {"ice", "", "", 0, true},               // part of a name
+      {"alice", "bob", "cake", 1, false},     // all: one miss fails
+      {"alice", "bob", "cake", 0, true},      // any: one hit is enough
+      {"carol", "", "cake", 0, false},
+      {"carol", "", "banana", 0, true},
+      {"alice", "jones", "", 1, true},        // blank subject takes no part
+      {"   ", "", "banana", 1, true},         // blanks only: no part either
+      {"", "", "", 1, true},                  // nothing to fail
+      {"", "", "", 0, false},                 // nothing to find
+      {"Smith ", "", "", 0, false},           // blanks inside a pattern count
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(MatchesCriteria(Criteria(c.from, c.to, c.subject, c.all), h), c.expected)
+        << "from '" << c.from << "' to '" << c.to << "' subject '" << c.subject << "' all "
+        << c.all;
+  }
+}
+
+TEST_F(SearchTest, FormStartsOnlyWithAPattern) {
+  struct Case {
+    const char* keys;
+    int result;
+    const char* subject;
+    int matchAll;
+  } cases[] = {
+      {"Enter Enter Enter Text:banana F10", 0, "banana", 1},
+      {"Enter Enter Enter Text:banana Esc", -1, "", 1},
+      {"F10", -1, "", 1},
+  };
+  for (const Case& c : cases) {
+    SearchCriteria criteria;
+    backend_.PushKeys(c.keys);
+    EXPECT_EQ(SearchForm(criteria), c.result) << c.keys << "\n" << backend_.ScreenText();
+    EXPECT_STREQ(criteria.subject, c.subject) << c.keys;
+    EXPECT_EQ(criteria.matchAll, c.matchAll) << c.keys;
+    EXPECT_EQ(ui_window_count(), 0) << c.keys;
+  }
+}
+
+TEST_F(SearchTest, WalkSkipsNonMatchesBothWaysAndStaysOnAtTheEnds) {
+  MakeArea({Header(1, "A", "B", "Welcome"), Header(2, "A", "B", "Banana bread"),
+            Header(3, "A", "B", "Weather"), Header(4, "A", "B", "more BANANAS"),
+            Header(5, "A", "B", "Cars"), Header(6, "A", "B", "Boats")});
+  gReader.currentMessage = 2;
+  gReader.searchForward = false;  // the last move was backward
+  backend_.PushKeys("Enter Enter Enter Text:banana F10");
+  ASSERT_TRUE(SearchCommand()) << backend_.ScreenText();
+  EXPECT_EQ(gReader.currentMessage, 0);
+  EXPECT_TRUE(gReader.searchForward);
+  EXPECT_EQ(gReader.searchStart, 2);
+  EXPECT_TRUE(IndicatorShown()) << backend_.ScreenText();
+
+  Show();
+  EXPECT_EQ(gReader.currentMessage, 1);
+  EXPECT_EQ(gReader.currentHeader, headers_[1]);
+  EXPECT_TRUE(gReader.hitShown);
+  Move(true);
+  EXPECT_EQ(gReader.currentMessage, 3);
+
+  ExpectBox();
+  Move(true);  // off the end after a hit
+  EXPECT_NE(LastSnapshot().find("No more matches found!"), std::string::npos) << LastSnapshot();
+  EXPECT_EQ(gReader.currentMessage, 3);
+  EXPECT_EQ(gReader.currentHeader, headers_[3]);
+  EXPECT_TRUE(gReader.searching);
+  EXPECT_TRUE(IndicatorShown()) << backend_.ScreenText();
+
+  Move(false);
+  EXPECT_EQ(gReader.currentMessage, 1);
+  ExpectBox();
+  Move(false);  // off the start
+  EXPECT_NE(LastSnapshot().find("No more matches found!"), std::string::npos) << LastSnapshot();
+  EXPECT_EQ(gReader.currentMessage, 1);
+  EXPECT_TRUE(gReader.searching);
+  EXPECT_EQ(backend_.PendingKeys(), 0u);
+}
+
+TEST_F(SearchTest, NoMatchAtAllEndsTheSearchWhereItStarted) {
+  MakeArea({Header(1, "A", "B", "Welcome"), Header(2, "A", "B", "Weather"),
+            Header(3, "A", "B", "Cars")});
+  gReader.currentMessage = 1;
+  gReader.criteria = Criteria("", "", "zebra", 1);
+  StartSearch();
+  EXPECT_TRUE(IndicatorShown());
+  ExpectBox();
+  Show();
+  EXPECT_NE(LastSnapshot().find("No match found!"), std::string::npos) << LastSnapshot();
+  EXPECT_FALSE(gReader.searching);
+  EXPECT_EQ(gReader.currentMessage, 1);
+  EXPECT_EQ(gReader.currentHeader, headers_[1]);
+  EXPECT_TRUE(BorderPlain()) << backend_.ScreenText();
+}
+
+// The walk reads headers ahead in chunks; whatever the reading order, every
+// header it tests must be the one of the message it stands on.
+TEST_F(SearchTest, WalkFindsTheRightHeaderInAnyReadingOrder) {
+  std::vector<FtiRecord> headers;
+  for (int i = 0; i < 300; ++i)
+    headers.push_back(Header(static_cast<uint16_t>(i + 1), "A", "B", "plain " + std::to_string(i)));
+  headers[137].subject.set("the needle");
+  std::vector<int> fileOrder, reversed, shuffled;
+  for (int i = 0; i < 300; ++i) fileOrder.push_back(i);
+  reversed.assign(fileOrder.rbegin(), fileOrder.rend());
+  shuffled = fileOrder;
+  std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(7));
+
+  for (const auto& order : {fileOrder, reversed, shuffled}) {
+    if (gReader.fti) std::fclose(gReader.fti);
+    gReader = ReaderState{};
+    MakeArea(headers, order);
+    int expected = static_cast<int>(std::find(order.begin(), order.end(), 137) - order.begin());
+    gReader.criteria = Criteria("", "", "NEEDLE", 1);
+    gReader.currentMessage = 299;
+    StartSearch();
+    Show();
+    EXPECT_EQ(gReader.currentMessage, expected);
+    EXPECT_EQ(gReader.currentHeader, headers[137]);
+
+    // Backward from the last message, with a hit shown.
+    gReader.currentMessage = 299;
+    gReader.searchForward = false;
+    Show();
+    EXPECT_EQ(gReader.currentMessage, expected);
+    EXPECT_EQ(gReader.currentHeader, headers[137]);
+  }
+}
+
+TEST_F(SearchTest, PersonalScanLooksForTheAreasName) {
+  gPacket.infHeader.loginName.set("JOHN DOE");
+  gPacket.infHeader.aliasName.set("Zorro");
+  gConfig.cfg.anyName.set("Sysop Fan");
+  struct Case {
+    uint16_t flags;
+    const char* name;
+    int found;
+  } cases[] = {{0, "JOHN DOE", 1}, {areaAlias, "Zorro", 2}, {areaAnyName, "Sysop Fan", 3}};
+  for (const Case& c : cases) {
+    if (gReader.fti) std::fclose(gReader.fti);
+    gReader = ReaderState{};
+    MakeArea({Header(1, "X", "Nobody", "s"), Header(2, "X", "john doe", "s"),
+              Header(3, "X", "ZORRO", "s"), Header(4, "X", "sysop fan", "s")});
+    gPacket.scratchArea.areaFlags = c.flags;
+    gReader.hitShown = true;
+    ASSERT_TRUE(PersonalScan());
+    EXPECT_STREQ(gReader.criteria.to, c.name);
+    EXPECT_EQ(gReader.criteria.matchAll, 0);
+    EXPECT_FALSE(gReader.hitShown);
+    EXPECT_EQ(gReader.currentMessage, 0);
+    Show();
+    EXPECT_EQ(gReader.currentMessage, c.found) << c.name;
+  }
+}
+
+TEST_F(SearchTest, PersonalScanWithoutPersonalMessages) {
+  MakeArea({Header(1, "X", "Y", "s")});
+  gPacket.scratchArea.personalMessages = 0;
+  gReader.currentMessage = 0;
+  ExpectBox();
+  EXPECT_FALSE(PersonalScan());
+  EXPECT_NE(LastSnapshot().find("No personal messages found!"), std::string::npos);
+  EXPECT_FALSE(gReader.searching);
+  EXPECT_EQ(ui_window_count(), 0);
+}
+
+TEST_F(SearchTest, JumpToMessage) {
+  MakeArea({Header(10, "A", "B", "s"), Header(11, "A", "B", "s"), Header(13, "A", "B", "s")});
+  struct Case {
+    const char* text;
+    const char* keys;
+    bool result;
+    int current;
+    const char* box;
+  } cases[] = {
+      {"9", "Enter 0x2300 Esc", false, 1, "Invalid message number"},
+      {"14", "Enter 0x2300 Esc", false, 1, "Invalid message number"},
+      {"12", "Enter 0x2300 Esc", false, 1, " That message isn't available."},
+      {"13", "Enter", true, 2, nullptr},
+      {"10", "F10", true, 0, nullptr},
+      {"13", "Esc", false, 1, nullptr},
+  };
+  for (const Case& c : cases) {
+    gReader.currentMessage = 1;
+    std::snprintf(gReader.jumpText, sizeof gReader.jumpText, "%s", c.text);
+    gSnapshots.clear();
+    backend_.PushKeys(c.keys);
+    EXPECT_EQ(JumpToMessage(), c.result) << c.text;
+    EXPECT_EQ(gReader.currentMessage, c.current) << c.text;
+    EXPECT_STREQ(gReader.jumpText, c.text);
+    if (c.box) {
+      EXPECT_NE(LastSnapshot().find(c.box), std::string::npos) << c.text << "\n" << LastSnapshot();
+    } else {
+      EXPECT_TRUE(gSnapshots.empty()) << c.text;
+    }
+    EXPECT_EQ(backend_.PendingKeys(), 0u) << c.text;
+    EXPECT_EQ(ui_window_count(), 0) << c.text;
+  }
+}
+
+TEST_F(SearchTest, FollowReplyLink) {
+  MakeArea({Header(1, "A", "B", "s"), Header(2, "A", "B", "s"), Header(4, "A", "B", "s")});
+  struct Case {
+    uint16_t link;
+    bool result;
+    int current;
+  } cases[] = {{0, false, 0}, {3, false, 0}, {5, false, 0}, {4, true, 2}, {2, true, 1}};
+  for (const Case& c : cases) {
+    gReader.currentMessage = 0;
+    gSnapshots.clear();
+    if (!c.result) ExpectBox();
+    EXPECT_EQ(FollowReplyLink(c.link), c.result) << c.link;
+    EXPECT_EQ(gReader.currentMessage, c.current) << c.link;
+    if (!c.result) {
+      EXPECT_NE(LastSnapshot().find(" That message isn't available."), std::string::npos)
+          << c.link << "\n" << LastSnapshot();
+    }
+    EXPECT_EQ(backend_.PendingKeys(), 0u) << c.link;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,123 @@
+#include <vector>
+
+#include "area_fixture.h"
+
+namespace {
+
+constexpr int kSnapshotKey = 0x2300;  // Alt-H, bound as a hot key
+std::vector<std::vector<Cell>> gShots;
+
+void TakeShot() {
+  std::vector<Cell> cells;
+  for (int r = 0; r < kScreenRows; ++r)
+    for (int c = 0; c < kScreenCols; ++c) cells.push_back(ui_cell(r, c));
+  gShots.push_back(cells);
+}
+
+class TitleScanTest : public AreaTest {
+ protected:
+  void SetUp() override {
+    AreaTest::SetUp();
+    gShots.clear();
+    ui_set_hotkey(hotKeys_, kSnapshotKey, TakeShot);
+    ui_swap_hotkey_list(&hotKeys_);
+  }
+  void TearDown() override {
+    ui_swap_hotkey_list(nullptr);
+    AreaTest::TearDown();
+  }
+  void FiftyMessages() {
+    std::vector<TestMessage> msgs(50);
+    for (int i = 0; i < 50; ++i) {
+      msgs[i].num = static_cast<uint16_t>(i + 1);
+      msgs[i].subject = "Subject " + std::to_string(i + 1);
+    }
+    msgs[21].attributes = msgRead;
+    msgs[23].attributes = msgRead | msgReplied;
+    msgs[24].from = "USER NAME";
+    msgs[25].to = "user name";
+    msgs[26].from = "User Name";
+    msgs[26].to = "USER NAME";
+    WriteArea(msgs);
+    ASSERT_EQ(GatherMessages(), 0);
+  }
+  static std::string ShotRow(const std::vector<Cell>& shot, int r) {
+    std::string s;
+    for (int c = 0; c < kScreenCols; ++c) s += static_cast<char>(shot[r * kScreenCols + c].ch);
+    return s;
+  }
+  static Attr ShotAttr(const std::vector<Cell>& shot, int r, int c) {
+    return shot[r * kScreenCols + c].attr;
+  }
+  UiHotKeyList hotKeys_;
+};
+
+TEST_F(TitleScanTest, OpensOnThePageOfTheCurrentMessage) {
+  FiftyMessages();
+  gReader.currentMessage = 22;  // message 23
+  ASSERT_TRUE(backend_.PushKeys("Alt-H Enter"));
+  EXPECT_EQ(TitleScan(), 22);
+  EXPECT_EQ(gReader.currentMessage, 22);
+  ASSERT_EQ(gShots.size(), 1u);
+  const auto& shot = gShots[0];
+  // Items from row 3: messages 22 to 42, the bar on the second line.
+  EXPECT_EQ(ShotRow(shot, 3).substr(2, 7), "*   22 ") << ShotRow(shot, 3);
+  EXPECT_EQ(ShotRow(shot, 23).substr(2, 7), "    42 ") << ShotRow(shot, 23);
+  EXPECT_EQ(ShotAttr(shot, 4, 10), 0x71);
+  EXPECT_EQ(ShotAttr(shot, 3, 10), 0x1B);
+  EXPECT_EQ(ShotRow(shot, 5).substr(2, 1), "~");
+  EXPECT_EQ(ShotAttr(shot, 6, 10), 0x1E);  // from the user
+  EXPECT_EQ(ShotAttr(shot, 7, 10), 0x1D);  // to the user
+  EXPECT_EQ(ShotAttr(shot, 8, 10), 0x1D);  // both
+  EXPECT_NE(ShotRow(shot, 1).find(" Test Area "), std::string::npos);
+  EXPECT_EQ(ShotRow(shot, 24).substr(1, 21), " * = Previously Read ");
+  EXPECT_EQ(ShotRow(shot, 2).substr(6, 9), " #  From ");
+  EXPECT_EQ(ShotAttr(shot, 2, 8), 0x1F);
+  EXPECT_EQ(ShotAttr(shot, 2, 20), 0x1A);
+}
+
+TEST_F(TitleScanTest, MonochromeBracketsTheUsersNames) {
+  FiftyMessages();
+  gConfig.forceMono = true;
+  gReader.currentMessage = 21;
+  ASSERT_TRUE(backend_.PushKeys("Alt-H Esc"));
+  EXPECT_EQ(TitleScan(), -1);
+  ASSERT_EQ(gShots.size(), 1u);
+  // Message 27 is on row 8; line columns start at screen column 2.
+  std::string line = ShotRow(gShots[0], 8).substr(2);
+  EXPECT_EQ(line.substr(7, 11), "[User Name]") << line;
+  EXPECT_EQ(line.substr(27, 11), "[USER NAME]") << line;
+}
+
+TEST_F(TitleScanTest, PagesAndKeepsTheMessageOnEsc) {
+  FiftyMessages();
+  gReader.currentMessage = 3;
+  ASSERT_TRUE(backend_.PushKeys("PgDn Alt-H Esc"));
+  EXPECT_EQ(TitleScan(), -1);
+  EXPECT_EQ(gReader.currentMessage, 3);
+  ASSERT_EQ(gShots.size(), 1u);
+  EXPECT_EQ(ShotRow(gShots[0], 3).substr(2, 7), "*   22 ");
+}
+
+TEST_F(TitleScanTest, LastPageAndUpPastTheFirstLine) {
+  FiftyMessages();
+  gReader.currentMessage = 0;
+  // Last page holds 43..50; Up on its first line goes to the previous page,
+  // last line (42).
+  ASSERT_TRUE(backend_.PushKeys("Ctrl-PgDn Home Up Enter"));
+  EXPECT_EQ(TitleScan(), 41);
+  gReader.currentMessage = 0;
+  ASSERT_TRUE(backend_.PushKeys("Ctrl-PgDn Enter"));
+  EXPECT_EQ(TitleScan(), 49);
+}
+
+TEST_F(TitleScanTest, RestoresTheScreen) {
+  FiftyMessages();
+  ui_print_abs(10, 10, 0x07, "underneath");
+  ASSERT_TRUE(backend_.PushKeys("Esc"));
+  TitleScan();
+  EXPECT_EQ(At(10, 10, 10), "underneath");
+  EXPECT_EQ(gShell.clockAttribute, gShell.messageClockAttribute);
+}
+
+}  // namespace

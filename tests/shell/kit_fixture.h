@@ -1,0 +1,113 @@
+// The kit on the headless backend in a temporary current directory, with
+// the configuration and shell state reset, for the shell and configuration
+// tests.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "config/reader_config.h"
+#include "platform/cp437.h"
+#include "platform/files.h"
+#include "platform/system.h"
+#include "shell/shell_state.h"
+#include "ui/headless.h"
+
+// The kit's virtual screen as text, one line per row (what the next
+// Present would show).
+inline std::string KitScreenText() {
+  std::string text;
+  for (int r = 0; r < kScreenRows; ++r) {
+    std::string row;
+    for (int c = 0; c < kScreenCols; ++c) row += static_cast<char>(ui_cell(r, c).ch);
+    text += platform::Cp437ToUtf8(row) + "\n";
+  }
+  return text;
+}
+
+// A headless backend that looks at the screen each time the program waits
+// for a key.
+class WatchingBackend : public HeadlessBackend {
+ public:
+  void (*onWait)(WatchingBackend& self) = nullptr;
+  int ReadKey(int timeoutMs, int* mouseRow, int* mouseCol) override {
+    if (onWait) onWait(*this);
+    return HeadlessBackend::ReadKey(timeoutMs, mouseRow, mouseCol);
+  }
+};
+
+inline void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+inline void WriteScript(const std::string& path, const std::string& body) {
+  WriteFile(path, "#!/bin/sh\n" + body);
+  std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+}
+
+// Sets environment variables for one test and puts the old values back.
+class EnvGuard {
+ public:
+  ~EnvGuard() {
+    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+      if (it->wasSet) {
+        platform::SetEnv(it->name, it->value);
+      } else {
+        platform::UnsetEnv(it->name);
+      }
+    }
+  }
+  void Set(const std::string& name, const std::string& value) {
+    Remember(name);
+    platform::SetEnv(name, value);
+  }
+  void Unset(const std::string& name) {
+    Remember(name);
+    platform::UnsetEnv(name);
+  }
+
+ private:
+  struct Saved {
+    std::string name, value;
+    bool wasSet;
+  };
+  void Remember(const std::string& name) {
+    bool set = false;
+    std::string value = platform::GetEnv(name, &set);
+    saved_.push_back({name, value, set});
+  }
+  std::vector<Saved> saved_;
+};
+
+class KitTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gConfig = ConfigState{};
+    gShell = ShellState{};
+    gConfig.cfg.options = 0;
+    SetVersionColours(1);
+    oldDir_ = platform::CurrentDirectory();
+    dir_ = std::filesystem::temp_directory_path() /
+           ("ks_" + std::to_string(std::random_device{}() % 100000));
+    std::filesystem::create_directories(dir_);
+    platform::ChangeDirectory(dir_.string());
+    ui_init(&backend_);
+  }
+  void TearDown() override {
+    ui_end();
+    platform::ChangeDirectory(oldDir_);
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+  }
+  std::string Dir() const { return dir_.string() + "/"; }
+  std::string Screen() const { return KitScreenText(); }
+
+  WatchingBackend backend_;
+  std::filesystem::path dir_;
+  std::string oldDir_;
+};

@@ -1,0 +1,227 @@
+#include "shell/pick_list.h"
+
+#include <gtest/gtest.h>
+
+#include "shell/kit_fixture.h"
+
+namespace {
+
+// A frame over rows 2-10 (seven item rows), columns 10-50.
+PickArgs Frame(int items) {
+  PickArgs a;
+  a.top = 2, a.left = 10, a.bottom = 10, a.right = 50;
+  a.borderStyle = 1;
+  a.frameAttr = 0x1B, a.normalAttr = 0x1B, a.barAttr = 0x71;
+  for (int i = 0; i < items; ++i) a.items.push_back("Item " + std::to_string(i));
+  return a;
+}
+
+class PickListTest : public KitTest {
+ protected:
+  void SetUp() override {
+    KitTest::SetUp();
+    ui_draw_box_abs(2, 10, 10, 50, 1, 0x1B);
+  }
+  std::string RowText(int r) {
+    std::string text = KitScreenText();
+    size_t start = 0;
+    for (int i = 0; i < r; ++i) start = text.find('\n', start) + 1;
+    return text.substr(start, text.find('\n', start) - start);
+  }
+};
+
+TEST_F(PickListTest, KeyOutcomes) {
+  struct Case {
+    const char* script;
+    int items, initial;
+    bool previous, next;
+    int result;
+    uint16_t flags;
+  };
+  const Case cases[] = {
+      {"Enter", 5, 2, false, false, 2, kPickChosen},
+      {"Down Down Enter", 5, 0, false, false, 2, kPickChosen},
+      {"Down Up Enter", 5, 0, false, false, 0, kPickChosen},
+      {"Right Right Left Enter", 5, 0, false, false, 1, kPickChosen},
+      {"Up Enter", 5, 0, false, false, 0, kPickChosen},
+      {"Up", 5, 0, true, false, 1, kPickUpPast},
+      {"Left", 5, 0, true, false, 1, kPickUpPast},
+      {"Down Down Enter", 3, 1, false, false, 2, kPickChosen},
+      {"Down", 5, 4, false, true, 0, kPickDownPast},
+      {"End Down", 5, 0, false, true, 0, kPickDownPast},
+      {"End Enter", 5, 0, false, false, 4, kPickChosen},
+      {"End Home Enter", 5, 3, false, false, 0, kPickChosen},
+      {"PgDn Enter", 5, 1, false, false, 4, kPickChosen},
+      {"PgUp Enter", 5, 3, false, false, 0, kPickChosen},
+      {"PgDn", 5, 1, false, true, 1, kPickPgDn},
+      {"PgUp", 5, 3, true, false, 3, kPickPgUp},
+      {"Ctrl-PgUp", 5, 3, true, true, 3, kPickFirstPage},
+      {"Ctrl-Home", 5, 3, true, true, 3, kPickFirstPage},
+      {"Ctrl-PgDn", 5, 2, true, true, 2, kPickLastPage},
+      {"Ctrl-End", 5, 2, true, true, 2, kPickLastPage},
+      {"Ctrl-PgUp Enter", 5, 3, false, false, 0, kPickChosen},
+      {"Ctrl-End Enter", 5, 0, false, false, 4, kPickChosen},
+      {"Esc", 5, 3, false, false, 3, kPickEsc},
+      {"RightClick", 5, 1, false, false, 1, kPickEsc},
+      {"x Space F1 Tab Enter", 5, 1, false, false, 1, kPickChosen},
+      {"F10", 5, 1, false, false, -10, kPickExtraKey},
+      {"Enter", 5, 99, false, false, 4, kPickChosen},
+      {"Enter", 5, -3, false, false, 0, kPickChosen},
+      {"End Enter", 12, 0, false, false, 6, kPickChosen},
+  };
+  for (const Case& c : cases) {
+    PickArgs a = Frame(c.items);
+    a.initial = c.initial;
+    a.hasPrevious = c.previous;
+    a.hasNext = c.next;
+    a.extraKey = key::F10;
+    ASSERT_TRUE(backend_.PushKeys(c.script)) << c.script;
+    EXPECT_EQ(PickList(a), c.result) << c.script;
+    EXPECT_EQ(pickFlags, c.flags) << c.script;
+    EXPECT_EQ(backend_.PendingKeys(), 0u) << c.script;
+  }
+}
+
+TEST_F(PickListTest, MouseClicks) {
+  struct Case {
+    int row, col;
+    bool previous, next;
+    int result;
+    uint16_t flags;
+  };
+  // Clicks that do not end the list are followed by Enter.
+  const Case cases[] = {
+      {5, 20, false, false, 2, kPickChosen},   // third item
+      {3, 12, false, false, 0, kPickChosen},   // first column of the texts
+      {7, 48, false, false, 4, kPickChosen},   // last column of the bar
+      {10, 30, true, true, 1, kPickPgUp},      // [PgUp] at right - 20
+      {10, 35, true, true, 1, kPickPgUp},
+      {10, 40, true, true, 1, kPickPgDn},      // [PgDn] at right - 10
+      {10, 45, true, true, 1, kPickPgDn},
+      {10, 40, false, false, 4, kPickChosen},  // no next page: End, then Enter
+      {3, 50, true, false, 0, kPickChosen},    // up arrow moves the bar
+      {9, 50, false, false, 2, kPickChosen},   // down arrow moves the bar
+      {9, 20, false, false, 1, kPickChosen},   // row without an item
+      {5, 11, false, false, 1, kPickChosen},   // tag column
+  };
+  for (const Case& c : cases) {
+    PickArgs a = Frame(5);
+    a.initial = 1;
+    a.hasPrevious = c.previous;
+    a.hasNext = c.next;
+    backend_.PushClick(c.row, c.col);
+    backend_.PushKeys("Enter");
+    EXPECT_EQ(PickList(a), c.result) << c.row << "," << c.col;
+    EXPECT_EQ(pickFlags, c.flags) << c.row << "," << c.col;
+    if (pickFlags != kPickChosen || c.flags != kPickChosen) {
+      while (backend_.PendingKeys()) backend_.ReadKey(0, nullptr, nullptr);
+    }
+  }
+}
+
+TEST_F(PickListTest, TagsToggleWithSpace) {
+  PickArgs a = Frame(4);
+  uint8_t tags[4] = {0, 0, 1, 0};
+  a.tags = tags;
+  backend_.PushKeys("Space Down Space Space Down Space Down Space Enter");
+  EXPECT_EQ(PickList(a), 3);
+  EXPECT_EQ(tags[0], 1);
+  EXPECT_EQ(tags[1], 0);
+  EXPECT_EQ(tags[2], 0);
+  EXPECT_EQ(tags[3], 1);
+  EXPECT_EQ(ui_cell(3, 11).ch, 0xFE);
+  EXPECT_EQ(ui_cell(3, 11).attr, 0x1E);
+  EXPECT_EQ(ui_cell(4, 11).ch, ' ');
+  EXPECT_EQ(ui_cell(4, 11).attr, 0x1B);
+}
+
+TEST_F(PickListTest, SpaceWithoutTagsDoesNothing) {
+  PickArgs a = Frame(3);
+  backend_.PushKeys("Space Enter");
+  EXPECT_EQ(PickList(a), 0);
+  EXPECT_EQ(ui_cell(3, 11).ch, ' ');
+}
+
+TEST_F(PickListTest, DrawsArrowsLabelsItemsAndBar) {
+  PickArgs a = Frame(3);
+  a.hasNext = true;
+  a.initial = 1;
+  a.itemAttrs = {0x1B, 0x1B, 0x1C};
+  backend_.PushKeys("Enter");
+  PickList(a);
+  EXPECT_EQ(ui_cell(3, 50).ch, 24);
+  EXPECT_EQ(ui_cell(9, 50).ch, 25);
+  EXPECT_EQ(ui_cell(3, 50).attr, 0x1B);
+  EXPECT_EQ(RowText(10).substr(30, 6), "══════") << KitScreenText();
+  EXPECT_EQ(RowText(10).substr(40, 6), "[PgDn]");
+  EXPECT_EQ(RowText(3).substr(12, 6), "Item 0");
+  EXPECT_EQ(RowText(6).substr(11, 39), std::string(39, ' '));
+  EXPECT_EQ(ui_cell(4, 12).attr, 0x71);
+  EXPECT_EQ(ui_cell(4, 48).attr, 0x71);
+  EXPECT_EQ(ui_cell(4, 49).attr, 0x1B);
+  EXPECT_EQ(ui_cell(5, 12).attr, 0x1C);
+}
+
+TEST_F(PickListTest, BarKeepsAnItemsOwnForeground) {
+  PickArgs a = Frame(3);
+  a.itemAttrs = {0x1B, 0x1C, 0x1B};
+  backend_.PushKeys("Down");
+  backend_.PushKeys("Enter");
+  EXPECT_EQ(PickList(a), 1);
+  EXPECT_EQ(ui_cell(4, 20).attr, 0x74);  // light red dimmed to red on grey
+  int row = 0, col = 0;
+  ui_get_cursor_abs(&row, &col);
+  EXPECT_EQ(row, 4);
+  EXPECT_EQ(col, 12);
+}
+
+TEST_F(PickListTest, PagingAwayClearsTheItems) {
+  PickArgs a = Frame(3);
+  a.hasNext = true;
+  a.normalAttr = 0x17;
+  backend_.PushKeys("PgDn");
+  PickList(a);
+  EXPECT_EQ(RowText(3).substr(11, 39), std::string(39, ' '));
+  EXPECT_EQ(ui_cell(3, 12).attr, 0x17);
+  EXPECT_EQ(RowText(10).substr(20, 6), "══════");
+}
+
+TEST_F(PickListTest, WithoutFrameNoArrows) {
+  PickArgs a = Frame(3);
+  a.borderStyle = 5;
+  a.hasPrevious = true;
+  backend_.PushKeys("Enter");
+  PickList(a);
+  EXPECT_EQ(ui_cell(3, 50).ch, 0xBA);
+  EXPECT_EQ(RowText(10).substr(30, 6), "[PgUp]");
+}
+
+TEST_F(PickListTest, CursorShapeComesBack) {
+  ui_cursor(kCursorBlock);
+  backend_.PushKeys("Esc");
+  PickList(Frame(2));
+  EXPECT_EQ(ui_cursor_shape(), kCursorBlock);
+}
+
+TEST_F(PickListTest, OpenRoutineRunsFirst) {
+  static int calls;
+  calls = 0;
+  PickArgs a = Frame(2);
+  a.openRoutine = [] { ++calls; };
+  backend_.PushKeys("Enter");
+  PickList(a);
+  EXPECT_EQ(calls, 1);
+}
+
+TEST_F(PickListTest, AnEmptyListIsAChoiceOfNothing) {
+  static std::string seen;
+  backend_.onWait = [](WatchingBackend&) { seen = KitScreenText(); };
+  backend_.PushKeys("Enter");
+  PickArgs a = Frame(0);
+  PickList(a);
+  EXPECT_EQ(pickFlags, kPickEsc);
+  EXPECT_NE(seen.find("Array of pointers is invalid."), std::string::npos) << seen;
+  EXPECT_EQ(ui_window_count(), 0);
+}
+
+}  // namespace

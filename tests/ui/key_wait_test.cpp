@@ -1,0 +1,188 @@
+#include <vector>
+
+#include "ui_fixture.h"
+
+namespace {
+
+int gIdleCalls = 0;
+std::vector<int> gNestedKeys;
+int gHotKeyRuns = 0;
+
+void CountIdle() { ++gIdleCalls; }
+void CountHotKey() { ++gHotKeyRuns; }
+// A hot-key routine with a key loop of its own, as the about window has.
+void WaitInsideHotKey() {
+  ++gHotKeyRuns;
+  gNestedKeys.push_back(ui_get_key());
+  gNestedKeys.push_back(ui_get_key());
+}
+
+class KeyWaitTest : public UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    gIdleCalls = 0;
+    gHotKeyRuns = 0;
+    gNestedKeys.clear();
+  }
+};
+
+TEST_F(KeyWaitTest, HotKeysFireInsideAWaitAndTheWaitGoesOn) {
+  UiHotKeyList list;
+  ui_set_hotkey(list, key::AltI, CountHotKey);
+  ui_set_hotkey(list, key::F1, CountHotKey);
+  EXPECT_EQ(ui_swap_hotkey_list(&list), nullptr);
+  ASSERT_TRUE(backend.PushKeys("Alt-I F1 Alt-I y"));
+  EXPECT_EQ(ui_get_key(), 0x1579);
+  EXPECT_EQ(gHotKeyRuns, 3);
+  EXPECT_EQ(ui_swap_hotkey_list(nullptr), &list);
+  ASSERT_TRUE(backend.PushKeys("Alt-I"));
+  EXPECT_EQ(ui_get_key(), key::AltI);
+}
+
+TEST_F(KeyWaitTest, ReplacingAHotKeyKeepsOneEntry) {
+  UiHotKeyList list;
+  ui_set_hotkey(list, key::AltD, CountHotKey);
+  ui_set_hotkey(list, key::AltD, WaitInsideHotKey);
+  ASSERT_EQ(list.keys.size(), 1u);
+  EXPECT_EQ(list.keys[0].second, WaitInsideHotKey);
+}
+
+TEST_F(KeyWaitTest, HotKeyRoutineCanWaitForKeysItself) {
+  UiHotKeyList list;
+  ui_set_hotkey(list, key::AltD, WaitInsideHotKey);
+  ui_set_hotkey(list, key::F1, CountHotKey);
+  ui_swap_hotkey_list(&list);
+  // The routine's own waits fire hot keys too, and get the keys after it.
+  ASSERT_TRUE(backend.PushKeys("Alt-D a F1 b Enter"));
+  EXPECT_EQ(ui_get_key(), key::Enter);
+  EXPECT_EQ(gHotKeyRuns, 2);
+  EXPECT_EQ(gNestedKeys, (std::vector<int>{0x1E61, 0x3062}));
+  ui_swap_hotkey_list(nullptr);
+}
+
+TEST_F(KeyWaitTest, HotKeysFireInsideATimedWait) {
+  UiHotKeyList list;
+  ui_set_hotkey(list, key::AltI, CountHotKey);
+  ui_swap_hotkey_list(&list);
+  ASSERT_TRUE(backend.PushKeys("Alt-I"));
+  EXPECT_EQ(ui_get_key_timeout(50), -1);
+  EXPECT_EQ(gHotKeyRuns, 1);
+  ui_swap_hotkey_list(nullptr);
+}
+
+TEST_F(KeyWaitTest, PollingFiresNoHotKeys) {
+  UiHotKeyList list;
+  ui_set_hotkey(list, key::AltI, CountHotKey);
+  ui_swap_hotkey_list(&list);
+  ASSERT_TRUE(backend.PushKeys("Alt-I"));
+  EXPECT_EQ(ui_poll_key(), key::AltI);
+  EXPECT_EQ(ui_poll_key(), -1);
+  EXPECT_EQ(gHotKeyRuns, 0);
+  ui_swap_hotkey_list(nullptr);
+}
+
+TEST_F(KeyWaitTest, IdleHookRunsDuringEveryWait) {
+  EXPECT_EQ(ui_set_idle_hook(CountIdle), nullptr);
+  ASSERT_TRUE(backend.PushKeys("a"));
+  ui_get_key();
+  EXPECT_GE(gIdleCalls, 1);
+  int before = gIdleCalls;
+  EXPECT_EQ(ui_get_key_timeout(18), -1);
+  EXPECT_GT(gIdleCalls, before);
+  EXPECT_EQ(ui_set_idle_hook(nullptr), CountIdle);
+}
+
+TEST_F(KeyWaitTest, WaitsPresentTheScreenFirst) {
+  ui_print_abs(3, 4, 0x1F, "shown");
+  ASSERT_TRUE(backend.PushKeys("x"));
+  ui_get_key();
+  EXPECT_EQ(backend.RowText(3).substr(4, 5), "shown");
+  EXPECT_EQ(backend.CellAt(3, 4).attr, 0x1F);
+}
+
+struct TimeoutCase {
+  uint32_t start;
+  long ticks;
+};
+
+class TimeoutTest : public KeyWaitTest, public testing::WithParamInterface<TimeoutCase> {};
+
+TEST_P(TimeoutTest, RunsOutOnTheVirtualClock) {
+  const TimeoutCase& c = GetParam();
+  backend.SetTicks(c.start);
+  EXPECT_EQ(ui_get_key_timeout(c.ticks), -1);
+  uint32_t expected = static_cast<uint32_t>((c.start + c.ticks) % kTicksPerDay);
+  EXPECT_EQ(ui_ticks(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(KeyWait, TimeoutTest,
+                         testing::Values(TimeoutCase{18 * 3600 * 10, 1000},
+                                         TimeoutCase{1000, 1},
+                                         TimeoutCase{kTicksPerDay - 5, 20},  // across midnight
+                                         TimeoutCase{kTicksPerDay - 1, 1}));
+
+TEST_F(KeyWaitTest, TimedWaitReturnsAKeyThatComes) {
+  ASSERT_TRUE(backend.PushKeys("Enter"));
+  uint32_t start = ui_ticks();
+  EXPECT_EQ(ui_get_key_timeout(50), key::Enter);
+  EXPECT_EQ(ui_ticks(), start);
+}
+
+TEST_F(KeyWaitTest, StuffedKeysComeFirstLastPushedFirst) {
+  ASSERT_TRUE(backend.PushKeys("a"));
+  ui_stuff_key(key::PgDn);
+  ui_stuff_key(key::Up);
+  EXPECT_EQ(ui_get_key(), key::Up);
+  EXPECT_EQ(ui_get_key_timeout(5), key::PgDn);
+  EXPECT_EQ(ui_get_key(), 0x1E61);
+}
+
+TEST_F(KeyWaitTest, FlushDropsStuffedKeys) {
+  ui_stuff_key(key::PgDn);
+  ui_flush_keys();
+  EXPECT_EQ(ui_poll_key(), -1);
+}
+
+TEST_F(KeyWaitTest, ClicksCarryTheirPosition) {
+  ASSERT_TRUE(backend.PushKeys("Click:5,72 RightClick"));
+  EXPECT_EQ(ui_get_key(), key::MouseClick);
+  int row, col;
+  ui_mouse_position(&row, &col);
+  EXPECT_EQ(row, 5);
+  EXPECT_EQ(col, 72);
+  EXPECT_EQ(ui_get_key(), key::MouseCancel);
+}
+
+TEST_F(KeyWaitTest, ClicksAreDroppedWhenTheMouseIsOff) {
+  ui_mouse_enable(false);
+  ASSERT_TRUE(backend.PushKeys("Click:5,72 a"));
+  EXPECT_EQ(ui_get_key(), 0x1E61);
+  ui_mouse_enable(true);
+  EXPECT_EQ(ui_mouse_mode(0), 3);
+  ASSERT_TRUE(backend.PushKeys("RightClick b"));
+  EXPECT_EQ(ui_get_key(), 0x3062);
+  EXPECT_EQ(ui_mouse_mode(3), 0);
+  ASSERT_TRUE(backend.PushKeys("RightClick"));
+  EXPECT_EQ(ui_get_key(), key::MouseCancel);
+}
+
+TEST_F(KeyWaitTest, ExhaustedScriptGivesEsc) {
+  backend.exhaustedLimit = 3;
+  EXPECT_EQ(ui_get_key(), key::Esc);
+  EXPECT_EQ(ui_get_key(), key::Esc);
+}
+
+TEST(KeyWaitDeathTest, StuckTestAbortsWithTheScreen) {
+  EXPECT_DEATH(
+      {
+        HeadlessBackend backend;
+        backend.exhaustedLimit = 2;
+        ui_init(&backend);
+        ui_print_abs(0, 0, 0x07, "stuck here");
+        for (;;) ui_get_key();
+      },
+      "stuck here");
+}
+
+}  // namespace

@@ -1,0 +1,224 @@
+#include <vector>
+
+#include "ui_fixture.h"
+
+namespace {
+
+// A screen where every cell differs, so that a wrong restore shows.
+void PaintPattern() {
+  for (int r = 0; r < kScreenRows; ++r)
+    for (int c = 0; c < kScreenCols; ++c)
+      ui_put_cell_abs(r, c, static_cast<uint8_t>('A' + (r * 7 + c) % 26),
+                      static_cast<Attr>((r * 16 + c) & 0x7F));
+}
+
+void ExpectSameScreen(const ScreenImage& before, const std::string& dump) {
+  ScreenImage now = ui_save_screen();
+  for (int i = 0; i < kScreenRows * kScreenCols; ++i)
+    ASSERT_EQ(now.cells[i], before.cells[i])
+        << "row " << i / kScreenCols << " col " << i % kScreenCols << "\n" << dump;
+}
+
+TEST_F(UiTest, OverlappingShadowedWindowsRestoreTheScreenExactly) {
+  PaintPattern();
+  ScreenImage before = ui_save_screen();
+  ASSERT_NE(ui_open_window(2, 2, 10, 30, 1, 0x1F, 0x1E), 0);
+  ui_window_shadow(0x08);
+  ScreenImage afterFirst = ui_save_screen();
+  ASSERT_NE(ui_open_window(8, 25, 15, 60, 0, 0x4F, 0x4E), 0);
+  ui_window_shadow(0x08);
+  ui_print("text over both");
+  ASSERT_NE(ui_open_window(14, 70, 24, 79, 3, 0x2F, 0x2E), 0);  // shadow off the screen
+  ui_window_shadow(0x08);
+  EXPECT_EQ(ui_window_count(), 3);
+
+  ASSERT_TRUE(ui_close_window());
+  ASSERT_TRUE(ui_close_window());
+  ExpectSameScreen(afterFirst, Dump());
+  ASSERT_TRUE(ui_close_window());
+  ExpectSameScreen(before, Dump());
+  EXPECT_FALSE(ui_close_window());
+  EXPECT_EQ(ui_active_window(), 0);
+}
+
+TEST_F(UiTest, ShadowDarkensTheCellsRightAndBelow) {
+  PaintPattern();
+  ASSERT_NE(ui_open_window(5, 10, 8, 20, 0, 0x1F, 0x1E), 0);
+  ui_window_shadow(0x08);
+  std::string dump = Dump();
+  EXPECT_NE(ui_cell(5, 21).attr, 0x08) << dump;  // the top row casts none
+  for (int r = 6; r <= 9; ++r) {
+    EXPECT_EQ(ui_cell(r, 21).attr, 0x08) << r << "\n" << dump;
+    EXPECT_EQ(ui_cell(r, 22).attr, 0x08) << r;
+  }
+  for (int c = 12; c <= 20; ++c) EXPECT_EQ(ui_cell(9, c).attr, 0x08) << c;
+  EXPECT_NE(ui_cell(9, 11).attr, 0x08);
+  EXPECT_NE(ui_cell(9, 23).attr, 0x08);
+  // The characters under a shadow stay readable.
+  EXPECT_EQ(ui_cell(9, 15).ch, 'A' + (9 * 7 + 15) % 26);
+  Cell under = ui_cell(7, 22);
+  ui_window_shadow(-1);
+  EXPECT_EQ(ui_cell(7, 22).ch, under.ch);
+  EXPECT_EQ(ui_cell(7, 22).attr, (7 * 16 + 22) & 0x7F);
+}
+
+TEST_F(UiTest, CentringKeepsTheSize) {
+  WindowHandle both = ui_open_window(9, 0, 11, 32, 0, 0x4F, 0x4F, kCentreBoth);
+  WindowRect r;
+  ASSERT_TRUE(ui_window_rect(both, &r));
+  EXPECT_EQ(r.top, 11);
+  EXPECT_EQ(r.bottom, 13);
+  EXPECT_EQ(r.left, 23);
+  EXPECT_EQ(r.right, 55);
+  WindowHandle across = ui_open_window(6, 6, 13, 74, 0, 0x07, 0x07, kCentreH);
+  ASSERT_TRUE(ui_window_rect(across, &r));
+  EXPECT_EQ(r.top, 6);
+  EXPECT_EQ(r.left, 5);
+  EXPECT_EQ(r.right, 73);
+}
+
+TEST_F(UiTest, WindowsThatDoNotFitAreRefused) {
+  EXPECT_EQ(ui_open_window(20, 0, 25, 10, 0, 0x07, 0x07), 0);
+  EXPECT_EQ(ui_open_window(0, -1, 5, 10, 0, 0x07, 0x07), 0);
+  EXPECT_EQ(ui_open_window(0, 0, 5, 90, 0, 0x07, 0x07, kCentreBoth), 0);
+  EXPECT_EQ(ui_window_count(), 0);
+}
+
+TEST_F(UiTest, MovedWindowTakesItsContentAndShadowAlong) {
+  PaintPattern();
+  ScreenImage before = ui_save_screen();
+  ASSERT_NE(ui_open_window(2, 2, 6, 20, 0, 0x1F, 0x1E), 0);
+  ui_window_shadow(0x08);
+  ui_print_at(1, 1, 0x1E, "hello");
+  ASSERT_TRUE(ui_move_window(12, 40));
+  std::string dump = Dump();
+  EXPECT_EQ(Chars(14, 42, 5), "hello") << dump;
+  EXPECT_EQ(ui_cell(12, 40).ch, 0xDA);
+  EXPECT_EQ(ui_cell(13, 59).attr, 0x08);
+  EXPECT_EQ(ui_cell(17, 50).attr, 0x08);
+  // The old place shows what was there before.
+  EXPECT_EQ(ui_cell(2, 2), before.cells[2 * kScreenCols + 2]);
+  EXPECT_EQ(ui_cell(7, 10), before.cells[7 * kScreenCols + 10]);
+  EXPECT_FALSE(ui_move_window(22, 40));
+  ASSERT_TRUE(ui_close_window());
+  ExpectSameScreen(before, Dump());
+}
+
+struct BorderCase {
+  int style;
+  uint8_t topLeft, top, topRight, side, bottomLeft, bottomRight;
+};
+
+class BorderStyleTest : public UiTest, public testing::WithParamInterface<BorderCase> {};
+
+TEST_P(BorderStyleTest, DrawsTheFrameGlyphs) {
+  const BorderCase& b = GetParam();
+  ASSERT_NE(ui_open_window(3, 3, 7, 12, b.style, 0x1F, 0x17), 0);
+  std::string dump = Dump();
+  EXPECT_EQ(ui_cell(3, 3).ch, b.topLeft) << dump;
+  EXPECT_EQ(ui_cell(3, 7).ch, b.top);
+  EXPECT_EQ(ui_cell(3, 12).ch, b.topRight);
+  EXPECT_EQ(ui_cell(5, 3).ch, b.side);
+  EXPECT_EQ(ui_cell(5, 12).ch, b.side);
+  EXPECT_EQ(ui_cell(7, 3).ch, b.bottomLeft);
+  EXPECT_EQ(ui_cell(7, 12).ch, b.bottomRight);
+  EXPECT_EQ(ui_cell(3, 3).attr, 0x1F);
+  EXPECT_EQ(ui_window_rows(), 3);
+  EXPECT_EQ(ui_window_cols(), 8);
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, BorderStyleTest,
+                         testing::Values(BorderCase{0, 0xDA, 0xC4, 0xBF, 0xB3, 0xC0, 0xD9},
+                                         BorderCase{1, 0xC9, 0xCD, 0xBB, 0xBA, 0xC8, 0xBC},
+                                         BorderCase{2, 0xD6, 0xC4, 0xB7, 0xBA, 0xD3, 0xBD},
+                                         BorderCase{3, 0xD5, 0xCD, 0xB8, 0xB3, 0xD4, 0xBE},
+                                         BorderCase{4, 0xDC, 0xDC, 0xDC, 0xDB, 0xDF, 0xDF},
+                                         BorderCase{0x81, 0xC9, 0xCD, 0xBB, 0xBA, 0xC8, 0xBC}));
+
+TEST_F(UiTest, FramelessWindowIsAllInterior) {
+  ui_fill_char(0xB0);
+  ASSERT_NE(ui_open_window(1, 1, 19, 78, 5, 0x1B, 0x3B), 0);
+  ui_fill_char(' ');
+  EXPECT_EQ(ui_window_rows(), 19);
+  EXPECT_EQ(ui_window_cols(), 78);
+  EXPECT_EQ(ui_cell(1, 1), (Cell{0xB0, 0x3B})) << Dump();
+  EXPECT_EQ(ui_cell(19, 78), (Cell{0xB0, 0x3B}));
+  ui_print("x");
+  EXPECT_EQ(ui_cell(1, 1).ch, 'x');
+  // Later windows are filled with the blank again.
+  ASSERT_NE(ui_open_window(5, 5, 8, 8, 0, 0x07, 0x07), 0);
+  EXPECT_EQ(ui_cell(6, 6).ch, ' ');
+}
+
+TEST_F(UiTest, TitlesAndBorderTexts) {
+  ASSERT_NE(ui_open_window(0, 0, 4, 21, 0, 0x4F, 0x4F), 0);
+  ui_window_title("[ Error ]", kTitleCentre, 0x4E);
+  EXPECT_EQ(Chars(0, 6, 9), "[ Error ]") << Dump();
+  EXPECT_EQ(ui_cell(0, 6).attr, 0x4E);
+  ui_window_title("L", kTitleLeft, 0x4F);
+  ui_window_title("R", kTitleRight, 0x4F);
+  EXPECT_EQ(ui_cell(0, 1).ch, 'L');
+  EXPECT_EQ(ui_cell(0, 20).ch, 'R');
+  ui_border_text(kBorderBottom, 3, " F10 - Accept and more than fits ", 0x1F);
+  EXPECT_EQ(Chars(4, 3, 5), " F10 ") << Dump();
+  EXPECT_EQ(ui_cell(4, 21).ch, 0xD9);  // never over the corner
+}
+
+TEST_F(UiTest, HorizontalLinesJoinTheFrame) {
+  ASSERT_NE(ui_open_window(0, 0, 10, 79, 1, 0x1B, 0x1B), 0);
+  ui_hline(1, 0, 78, 1, 0x1E);
+  EXPECT_EQ(ui_cell(2, 0), (Cell{0xCC, 0x1E})) << Dump();
+  EXPECT_EQ(ui_cell(2, 40).ch, 0xCD);
+  EXPECT_EQ(ui_cell(2, 79).ch, 0xB9);
+  ui_hline(3, 0, 78, 0, 0x1E);
+  EXPECT_EQ(ui_cell(4, 0).ch, 0xC7);
+  EXPECT_EQ(ui_cell(4, 79).ch, 0xB6);
+  // A line that does not reach a side leaves that side alone.
+  ui_hline(5, 2, 10, 0, 0x1E);
+  EXPECT_EQ(ui_cell(6, 0).ch, 0xBA);
+  EXPECT_EQ(ui_cell(6, 3).ch, 0xC4);
+  ui_set_border(0, 0x1B);
+  ui_hline(7, 0, 200, 1, 0x1B);
+  EXPECT_EQ(ui_cell(8, 0).ch, 0xC6);
+  EXPECT_EQ(ui_cell(8, 79).ch, 0xB5);
+}
+
+TEST_F(UiTest, SetColoursRecoloursFrameAndInterior) {
+  ASSERT_NE(ui_open_window(0, 0, 3, 10, 1, 0x1B, 0x1B), 0);
+  ui_print("abc");
+  ui_set_colours(0x07, 0x0F);
+  EXPECT_EQ(ui_cell(0, 0), (Cell{0xC9, 0x07})) << Dump();
+  EXPECT_EQ(ui_cell(1, 1), (Cell{'a', 0x0F}));
+  EXPECT_EQ(ui_cell(2, 9).attr, 0x0F);
+  ui_set_border(0, 0x07);
+  EXPECT_EQ(ui_cell(0, 0).ch, 0xDA);
+  EXPECT_EQ(ui_cell(1, 1).ch, 'a');
+}
+
+TEST_F(UiTest, ReleasedWindowStaysOnScreen) {
+  WindowHandle lower = ui_open_window(0, 0, 5, 20, 0, 0x07, 0x07);
+  WindowHandle upper = ui_open_window(2, 2, 8, 30, 1, 0x1F, 0x1F);
+  ui_release_window();
+  EXPECT_EQ(ui_window_count(), 1);
+  EXPECT_EQ(ui_active_window(), lower);
+  EXPECT_EQ(ui_cell(2, 2).ch, 0xC9) << Dump();
+  EXPECT_FALSE(ui_activate_window(upper));
+}
+
+TEST_F(UiTest, ActivatedWindowReceivesThePrinting) {
+  WindowHandle lower = ui_open_window(0, 0, 5, 20, 0, 0x07, 0x07);
+  WindowHandle upper = ui_open_window(10, 0, 15, 20, 0, 0x07, 0x07);
+  ASSERT_TRUE(ui_activate_window(lower));
+  ui_print("low");
+  EXPECT_EQ(Chars(1, 1, 3), "low") << Dump();
+  ASSERT_TRUE(ui_close_window(lower));
+  EXPECT_EQ(ui_active_window(), upper);
+}
+
+TEST_F(UiTest, ExplodingWindowIsDrawnAtOnce) {
+  ASSERT_NE(ui_open_window(5, 5, 10, 20, 1 | kBorderExplode, 0x1F, 0x1E), 0);
+  EXPECT_EQ(ui_cell(5, 5).ch, 0xC9) << Dump();
+  EXPECT_EQ(ui_cell(6, 6).attr, 0x1E);
+}
+
+}  // namespace
