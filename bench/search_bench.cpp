@@ -16,9 +16,9 @@ namespace {
 
 constexpr int kMessages = 65535;
 
-const std::filesystem::path& FtiFile() {
-  static const std::filesystem::path path = [] {
-    auto p = std::filesystem::temp_directory_path() / "kestrel_search_bench.FTI";
+// The area's FTI file, written once and removed when the run ends.
+struct BenchFti {
+  BenchFti() : path(std::filesystem::temp_directory_path() / "kestrel_search_bench.FTI") {
     std::vector<uint8_t> bytes(static_cast<size_t>(kMessages) * kFtiRecordSize);
     for (int i = 0; i < kMessages; ++i) {
       FtiRecord h;
@@ -29,12 +29,17 @@ const std::filesystem::path& FtiFile() {
       h.date.set("01-02-93 10:20");
       EncodeFtiRecord(h, bytes.data() + static_cast<size_t>(i) * kFtiRecordSize);
     }
-    std::FILE* f = std::fopen(p.c_str(), "wb");
+    std::FILE* f = std::fopen(path.c_str(), "wb");
     std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
-    return p;
-  }();
-  return path;
+  }
+  ~BenchFti() { std::filesystem::remove(path); }
+  std::filesystem::path path;
+};
+
+const std::filesystem::path& FtiFile() {
+  static const BenchFti file;
+  return file.path;
 }
 
 void BM_SearchWholeAreaNoMatch(benchmark::State& state) {

@@ -12,8 +12,12 @@
 
 namespace {
 
-std::string WorkDir() { return gConfig.cfg.workDir.str(); }
-std::string ReplyDir() { return WorkDir() + "REPLY/"; }
+std::string WorkDir() {
+  return gConfig.cfg.workDir.str();
+}
+std::string ReplyDir() {
+  return WorkDir() + "REPLY/";
+}
 
 // One pass over the template, so a path that itself holds "@F" or "@I" is
 // never filled in a second time.
@@ -35,7 +39,9 @@ std::string FillPlaceholders(const std::string& templ, const std::string& files,
 }
 
 // Files of a packet are found whatever case the archiver gave their names.
-bool PacketFileThere(const std::string& path) { return !platform::ResolveCase(path).empty(); }
+bool PacketFileThere(const std::string& path) {
+  return !platform::ResolveCase(path).empty();
+}
 
 }  // namespace
 

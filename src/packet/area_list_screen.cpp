@@ -12,15 +12,14 @@
 
 namespace {
 
-WindowHandle listWindow = 0;
-WindowHandle titleWindow = 0;
-
-int PageSize() { return ScreenLines() - 16; }
+int PageSize() {
+  return ScreenLines() - 16;
+}
 
 void CloseListWindows() {
-  if (listWindow) ui_close_window(listWindow);
-  if (titleWindow) ui_close_window(titleWindow);
-  listWindow = titleWindow = 0;
+  if (gPacket.areaListWindow) ui_close_window(gPacket.areaListWindow);
+  if (gPacket.areaTitleWindow) ui_close_window(gPacket.areaTitleWindow);
+  gPacket.areaListWindow = gPacket.areaTitleWindow = 0;
 }
 
 std::vector<std::string> PageRows(int top) {
@@ -44,10 +43,10 @@ void ShowAreaListScreen() {
   ui_fill_char(0xB0);
   ui_open_window(1, 1, lines - 6, 78, 5, Colours().frameColour(), 0x3B);
   ui_fill_char(' ');
-  titleWindow = ui_open_window(2, 20, 4, 42, 0, 0x1B, 0x1A, kCentreH);
+  gPacket.areaTitleWindow = ui_open_window(2, 20, 4, 42, 0, 0x1B, 0x1A, kCentreH);
   AddShadow();
   ui_print_centred_row(0, 0x1A, " Choose Area to Read");
-  listWindow = ui_open_window(7, 2, lines - 6, 77, 1, 0x1B, 0x1B);
+  gPacket.areaListWindow = ui_open_window(7, 2, lines - 6, 77, 1, 0x1B, 0x1B);
   ui_print_abs(8, 5, 0x1E, "Area   Total Total    Area");
   ui_print_abs(9, 5, 0x1E, "Number Msgs  Personal Name ");
 }

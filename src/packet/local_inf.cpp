@@ -39,7 +39,8 @@ void UpdateLocalInf(const std::string& boardName) {
   out[kInfArchiveTypeOffset] = static_cast<char>(gPacket.archiveType);
   DecodeInfHeader(reinterpret_cast<const uint8_t*>(out.data()), &gPacket.infHeader);
   char record[kInfAreaSize];
-  while (std::fread(record, 1, sizeof record, in) == sizeof record) out.append(record, sizeof record);
+  while (std::fread(record, 1, sizeof record, in) == sizeof record)
+    out.append(record, sizeof record);
   std::fclose(in);
   // Written whole under a temporary name, so a full disk never leaves a
   // cut-off copy that the closed-packet menu would then trust.

@@ -67,13 +67,20 @@ void BackToMainMenu(const ScreenImage& saved) {
 
 const char* UnpackFailureText(int result) {
   switch (result) {
-    case -9: return "Missing *.INF file.";
-    case -8: return "Missing *.DAT file.";
-    case -7: return "Missing *.FTI file.";
-    case -6: return "Missing *.MIX file.";
-    case -1: return "File not found.";
-    case -10: return nullptr;
-    default: return "Packet trashed.";
+    case -9:
+      return "Missing *.INF file.";
+    case -8:
+      return "Missing *.DAT file.";
+    case -7:
+      return "Missing *.FTI file.";
+    case -6:
+      return "Missing *.MIX file.";
+    case -1:
+      return "File not found.";
+    case -10:
+      return nullptr;
+    default:
+      return "Packet trashed.";
   }
 }
 
@@ -119,8 +126,8 @@ int AskAddToReplyPacket() {
 
 void FindEditor() {
   std::string editor = gConfig.cfg.editorPath.str();
-  gPacket.editorFound = !editor.empty() && (platform::IsRegularFile(editor) ||
-                                            !platform::FindOnPath(editor).empty());
+  gPacket.editorFound =
+      !editor.empty() && (platform::IsRegularFile(editor) || !platform::FindOnPath(editor).empty());
 }
 
 int OpenMailPacket() {
@@ -226,8 +233,12 @@ int ClosePacket() {
         keep = answer != kNoKey;
         break;
       }
-      case kAskNever: keep = false; break;
-      default: keep = true; break;
+      case kAskNever:
+        keep = false;
+        break;
+      default:
+        keep = true;
+        break;
     }
     ScreenImage saved = ui_save_screen();
     if (haveReplies) PackReplies(gPacket.boardName + ".NEW");

@@ -144,19 +144,28 @@ struct Parser {
       if (eq == std::string::npos) return Fail("expected name=value: " + w[i]);
       std::string k = w[i].substr(0, eq), v = w[i].substr(eq + 1);
       unsigned long n = 0;
-      if (k == "from") m.header.from.set(v);
-      else if (k == "to") m.header.to.set(v);
-      else if (k == "subj") m.header.subject.set(v);
-      else if (k == "date") m.header.date.set(v);
-      else if (k == "text" && bulk) bulkText = v + "\r";
-      else if (k == "count" && bulk && ParseNumber(v, 65535, &count)) {}
-      else if (k == "num" && ParseNumber(v, 65535, &num)) {}
-      else if (k == "reply" && ParseNumber(v, 65535, &n)) m.header.replyTo = static_cast<uint16_t>(n);
-      else if (k == "replyat" && ParseNumber(v, 65535, &n)) m.header.replyAt = static_cast<uint16_t>(n);
-      else if (k == "attr" && ParseNumber(v, 65535, &n)) m.header.attributes = static_cast<uint16_t>(n);
-      else if (k == "orig" &&
-               ParseAddress(v, &m.header.origZone, &m.header.origNet, &m.header.origNode, nullptr)) {}
-      else return Fail("bad value: " + w[i]);
+      if (k == "from")
+        m.header.from.set(v);
+      else if (k == "to")
+        m.header.to.set(v);
+      else if (k == "subj")
+        m.header.subject.set(v);
+      else if (k == "date")
+        m.header.date.set(v);
+      else if (k == "text" && bulk)
+        bulkText = v + "\r";
+      else if (k == "count" && bulk && ParseNumber(v, 65535, &count)) {
+      } else if (k == "num" && ParseNumber(v, 65535, &num)) {
+      } else if (k == "reply" && ParseNumber(v, 65535, &n))
+        m.header.replyTo = static_cast<uint16_t>(n);
+      else if (k == "replyat" && ParseNumber(v, 65535, &n))
+        m.header.replyAt = static_cast<uint16_t>(n);
+      else if (k == "attr" && ParseNumber(v, 65535, &n))
+        m.header.attributes = static_cast<uint16_t>(n);
+      else if (k == "orig" && ParseAddress(v, &m.header.origZone, &m.header.origNet,
+                                           &m.header.origNode, nullptr)) {
+      } else
+        return Fail("bad value: " + w[i]);
     }
     if (!bulk && !ReadBlock("\r", &m.text)) return false;
     if (bulk) m.text = bulkText;
@@ -192,13 +201,20 @@ struct Parser {
     const std::string& k = w[0];
     InfHeader& h = d->header;
     bool one = w.size() == 2;
-    if (k == "board" && one) d->board = w[1];
-    else if (k == "packet" && one) d->packetName = w[1];
-    else if (k == "archiver" && one) d->archiver = w[1];
-    else if (k == "user" && one) h.loginName.set(w[1]);
-    else if (k == "alias" && one) h.aliasName.set(w[1]);
-    else if (k == "sysop" && one) h.sysopName.set(w[1]);
-    else if (k == "system" && one) h.systemName.set(w[1]);
+    if (k == "board" && one)
+      d->board = w[1];
+    else if (k == "packet" && one)
+      d->packetName = w[1];
+    else if (k == "archiver" && one)
+      d->archiver = w[1];
+    else if (k == "user" && one)
+      h.loginName.set(w[1]);
+    else if (k == "alias" && one)
+      h.aliasName.set(w[1]);
+    else if (k == "sysop" && one)
+      h.sysopName.set(w[1]);
+    else if (k == "system" && one)
+      h.systemName.set(w[1]);
     else if (k == "address" && one) {
       if (!ParseAddress(w[1], &h.zone, &h.net, &h.node, &h.point)) return Fail("bad address");
     } else if (k == "password" && (one || w.size() == 3)) {
@@ -214,10 +230,14 @@ struct Parser {
       if (!ReadBlock("\r\n", &content)) return false;
       h.readerFiles[slot].set(w[1]);
       d->welcomeFiles.emplace_back(w[1], content);
-    } else if (k == "area") return Area(w);
-    else if (k == "msg") return Message(w, false);
-    else if (k == "bulk") return Message(w, true);
-    else return Fail("unknown line: " + k);
+    } else if (k == "area")
+      return Area(w);
+    else if (k == "msg")
+      return Message(w, false);
+    else if (k == "bulk")
+      return Message(w, true);
+    else
+      return Fail("unknown line: " + k);
     return true;
   }
 };
@@ -351,9 +371,12 @@ bool PackPacketFiles(const std::string& archiver, const std::vector<std::string>
   platform::DeleteFile(outPath);
   if (archiver == "lzh") return WriteLzh(files, outPath, error);
   std::vector<std::string> words;
-  if (archiver == "zip") words = {"zip", "-j", "-q", outPath};
-  else if (archiver == "arj") words = {"arj", "a", "-e", "-y", outPath};
-  else if (archiver == "arc") words = {"arc", "awn", outPath};
+  if (archiver == "zip")
+    words = {"zip", "-j", "-q", outPath};
+  else if (archiver == "arj")
+    words = {"arj", "a", "-e", "-y", outPath};
+  else if (archiver == "arc")
+    words = {"arc", "awn", outPath};
   else {
     *error = "unknown archiver " + archiver + " (zip, arj, arc, lzh)";
     return false;
@@ -375,7 +398,8 @@ bool BuildPacket(const PacketDescription& d, const std::string& outPath, std::st
   std::string dir = outPath + ".parts/";
   platform::MakeDirectory(dir);
   std::vector<std::string> files;
-  bool ok = WritePacketFiles(d, dir, &files, error) && PackPacketFiles(d.archiver, files, outPath, error);
+  bool ok =
+      WritePacketFiles(d, dir, &files, error) && PackPacketFiles(d.archiver, files, outPath, error);
   platform::DeleteMatching(dir, "*.*");
   platform::RemoveDirectory(dir);
   return ok;

@@ -10,7 +10,9 @@
 
 namespace {
 
-int AcceptOnF10(int k) { return k == key::F10 ? key::CtrlEnter : k; }
+int AcceptOnF10(int k) {
+  return k == key::F10 ? key::CtrlEnter : k;
+}
 
 }  // namespace
 

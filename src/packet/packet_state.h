@@ -7,8 +7,8 @@
 #include "packet/packet_formats.h"
 
 struct AreaNode {
-  std::string echoTag;     // up to 20 characters
-  std::string title;       // up to 49
+  std::string echoTag;  // up to 20 characters
+  std::string title;    // up to 49
   uint16_t areaFlags = 0;
   uint8_t networkType = 0;
   std::string areaNumber;  // up to 5
@@ -35,5 +35,8 @@ struct PacketState {
   int areaListSelection = 0;
   // The packet information bar while it is open, else 0.
   int infoWindow = 0;
+  // The list and title windows of the area list screen while open.
+  int areaListWindow = 0;
+  int areaTitleWindow = 0;
 };
 extern PacketState gPacket;

@@ -46,7 +46,9 @@ bool GlobMatch(const char* p, const char* n) {
   return *p == 0;
 }
 
-std::string DirectoryForOpen(const std::string& dir) { return dir.empty() ? "." : dir; }
+std::string DirectoryForOpen(const std::string& dir) {
+  return dir.empty() ? "." : dir;
+}
 
 bool FillEntry(const std::string& dir, const std::string& name, DirEntry* out) {
   struct stat st;

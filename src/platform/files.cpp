@@ -15,7 +15,9 @@ namespace platform {
 
 namespace {
 
-bool StatPath(const std::string& path, struct stat* st) { return stat(path.c_str(), st) == 0; }
+bool StatPath(const std::string& path, struct stat* st) {
+  return stat(path.c_str(), st) == 0;
+}
 
 bool WriteAll(int fd, const void* data, size_t size) {
   const char* p = static_cast<const char*>(data);
@@ -87,9 +89,15 @@ bool FileDosStamp(const std::string& path, uint16_t* date, uint16_t* time) {
   return true;
 }
 
-bool MakeDirectory(const std::string& path) { return mkdir(path.c_str(), 0777) == 0; }
-bool RemoveDirectory(const std::string& path) { return rmdir(path.c_str()) == 0; }
-bool DeleteFile(const std::string& path) { return unlink(path.c_str()) == 0; }
+bool MakeDirectory(const std::string& path) {
+  return mkdir(path.c_str(), 0777) == 0;
+}
+bool RemoveDirectory(const std::string& path) {
+  return rmdir(path.c_str()) == 0;
+}
+bool DeleteFile(const std::string& path) {
+  return unlink(path.c_str()) == 0;
+}
 bool RenameFile(const std::string& from, const std::string& to) {
   return rename(from.c_str(), to.c_str()) == 0;
 }
@@ -130,7 +138,9 @@ std::string CurrentDirectory() {
   return dir;
 }
 
-bool ChangeDirectory(const std::string& path) { return chdir(path.c_str()) == 0; }
+bool ChangeDirectory(const std::string& path) {
+  return chdir(path.c_str()) == 0;
+}
 
 std::string AbsolutePath(const std::string& path) {
   if (!path.empty() && path[0] == kSeparator) return path;

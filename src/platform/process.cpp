@@ -56,8 +56,8 @@ std::vector<char*> PointersTo(std::vector<std::string>& texts) {
 }
 
 // Starts the program at `path`; returns 0 or the errno of the failure.
-int StartChild(const std::string& path, std::vector<std::string> words,
-               const std::string& tempDir, const ChildStreams& streams, pid_t* pid) {
+int StartChild(const std::string& path, std::vector<std::string> words, const std::string& tempDir,
+               const ChildStreams& streams, pid_t* pid) {
   posix_spawn_file_actions_t actions;
   posix_spawnattr_t attr;
   posix_spawn_file_actions_init(&actions);
@@ -91,7 +91,9 @@ int StartChild(const std::string& path, std::vector<std::string> words,
   return err;
 }
 
-int ExitCodeOf(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : kFailedRun; }
+int ExitCodeOf(int status) {
+  return WIFEXITED(status) ? WEXITSTATUS(status) : kFailedRun;
+}
 
 int WaitFor(pid_t pid) {
   int status = 0;
@@ -165,9 +167,11 @@ int ReportStartFailure(int err, int* dosError) {
   return -1;
 }
 
-// The program to run, or the errno of why there is none.
+// The program to run, or the errno of why there is none. Like exec, and
+// unlike DOS, the current directory is not searched: a file that lands
+// there (an unpacked packet member) must never run in place of a program.
 std::string ResolveProgram(const std::string& name, int* err) {
-  std::string path = FindOnPath(name);
+  std::string path = FindOnExecPath(name);
   *err = 0;
   if (path.empty()) {
     *err = (name.find(kSeparator) != std::string::npos && PathExists(name)) ? EACCES : ENOENT;
@@ -255,7 +259,8 @@ bool PrintBytes(const std::string& bytes) {
     return false;
   }
   // A print command that exits early must not take us down with SIGPIPE.
-  struct sigaction ignore {}, old {};
+  struct sigaction ignore {
+  }, old{};
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGPIPE, &ignore, &old);
   bool written = true;

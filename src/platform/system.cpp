@@ -24,14 +24,15 @@ bool IsExecutableFile(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
 }
 
-// The current directory, then each PATH directory (an empty entry is the
-// current directory, as sh reads it).
-std::string SearchPath(const std::string& name, bool (*accept)(const std::string&)) {
+// The current directory (when asked), then each PATH directory (an empty
+// entry is the current directory, as sh reads it).
+std::string SearchPath(const std::string& name, bool (*accept)(const std::string&),
+                       bool currentFirst) {
   if (name.empty()) return "";
   if (name.find(kSeparator) != std::string::npos) {
     return accept(name) ? AbsolutePath(name) : "";
   }
-  if (accept(name)) return AbsolutePath(name);
+  if (currentFirst && accept(name)) return AbsolutePath(name);
   std::string path = GetEnv("PATH");
   size_t start = 0;
   while (start <= path.size()) {
@@ -57,11 +58,21 @@ void SetEnv(const std::string& name, const std::string& value) {
   setenv(name.c_str(), value.c_str(), 1);
 }
 
-void UnsetEnv(const std::string& name) { unsetenv(name.c_str()); }
+void UnsetEnv(const std::string& name) {
+  unsetenv(name.c_str());
+}
 
-std::string FindOnPath(const std::string& name) { return SearchPath(name, IsExecutableFile); }
+std::string FindOnPath(const std::string& name) {
+  return SearchPath(name, IsExecutableFile, true);
+}
 
-std::string FindFileOnPath(const std::string& name) { return SearchPath(name, IsRegularFile); }
+std::string FindOnExecPath(const std::string& name) {
+  return SearchPath(name, IsExecutableFile, false);
+}
+
+std::string FindFileOnPath(const std::string& name) {
+  return SearchPath(name, IsRegularFile, true);
+}
 
 uint32_t BiosTicks() {
   timespec now;
@@ -73,7 +84,9 @@ uint32_t BiosTicks() {
   return ticks > kLastTickOfDay ? kLastTickOfDay : ticks;
 }
 
-int64_t Now() { return static_cast<int64_t>(std::time(nullptr)); }
+int64_t Now() {
+  return static_cast<int64_t>(std::time(nullptr));
+}
 
 bool LocalTime(int64_t t, std::tm* out) {
   time_t tt = static_cast<time_t>(t);
@@ -111,6 +124,8 @@ uint64_t AvailableMemory() {
   return 0;
 }
 
-void IgnoreInterrupt() { signal(SIGINT, SIG_IGN); }
+void IgnoreInterrupt() {
+  signal(SIGINT, SIG_IGN);
+}
 
 }  // namespace platform

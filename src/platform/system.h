@@ -16,6 +16,9 @@ void UnsetEnv(const std::string& name);
 // executable file), otherwise the current directory and then each PATH
 // directory are searched. "" when not found.
 std::string FindOnPath(const std::string& name);
+// As FindOnPath without the current directory: the program exec would
+// start for the name.
+std::string FindOnExecPath(const std::string& name);
 // As FindOnPath, but for any regular file (not only executables), searching
 // PATH only after the current directory.
 std::string FindFileOnPath(const std::string& name);

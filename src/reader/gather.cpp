@@ -32,9 +32,13 @@ bool ReadAreaRecords(int boxWidth, const char* text, AreaRecords* out) {
   }
   const AreaNode* area = gPacket.currentArea;
   size_t total = area ? area->totalMessages : 0;
-  out->bytes.assign(total * kFtiRecordSize, 0);
   out->count = 0;
-  if (total > 0 && std::fseek(fti, static_cast<long>(area->ftiOffset), SEEK_SET) == 0) {
+  // A short file ends the area early, so never ask for more than it holds.
+  long fileSize = std::fseek(fti, 0, SEEK_END) == 0 ? std::ftell(fti) : 0;
+  long start = area ? static_cast<long>(area->ftiOffset) : 0;
+  size_t available = fileSize > start ? static_cast<size_t>(fileSize - start) : 0;
+  out->bytes.resize(std::min(total * kFtiRecordSize, available));
+  if (!out->bytes.empty() && std::fseek(fti, start, SEEK_SET) == 0) {
     out->count = std::fread(out->bytes.data(), 1, out->bytes.size(), fti) / kFtiRecordSize;
   }
   std::fclose(fti);

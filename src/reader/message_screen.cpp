@@ -107,7 +107,10 @@ void DrawHeaderValues(bool netmail) {
 
 void ShowStatusLine() {
   std::string title = gPacket.currentArea ? gPacket.currentArea->title : std::string();
-  std::string line = " " + Fit(title, 49) + " F1 - Help  " + PositionText();
+  std::string line = " ";
+  line += Fit(title, 49);
+  line += " F1 - Help  ";
+  line += PositionText();
   PutText(StatusRow(), 0, Colours().statusColour(), Fit(line, 80));
 }
 

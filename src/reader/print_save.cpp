@@ -15,7 +15,9 @@ namespace {
 constexpr char kFormFeed = 0x0C;
 constexpr int kSaveNameLength = 42;
 
-int AcceptOnF10(int key) { return key == key::F10 ? key::CtrlEnter : key; }
+int AcceptOnF10(int key) {
+  return key == key::F10 ? key::CtrlEnter : key;
+}
 
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string Format(const char* format, ...) {
@@ -36,9 +38,13 @@ std::string Fit(std::string text, size_t width) {
   return text;
 }
 
-std::string Separator() { return std::string(79, '*'); }
+std::string Separator() {
+  return std::string(79, '*');
+}
 
-std::string AreaTitle() { return gPacket.currentArea ? gPacket.currentArea->title : ""; }
+std::string AreaTitle() {
+  return gPacket.currentArea ? gPacket.currentArea->title : "";
+}
 
 void AppendText(std::string& out) {
   for (int k = 0; k < gReader.lineCount(); ++k) out += ShownLine(k) + "\n";
@@ -65,8 +71,9 @@ bool AskSaveFileName() {
   ui_print_at(1, 2, colour, "File Name ===> ");
   ui_print_at(3, 14, colour, "If a file already exists by this name,");
   ui_print_at(4, 16, colour, "it will be automatically appended.");
+  const std::string nameTemplate(kSaveNameLength, 'F');
   ui_form_begin(0x70, 0x70);
-  ui_form_field(1, 17, name, std::string(kSaveNameLength, 'F').c_str(), nullptr);
+  ui_form_field(1, 17, name, nameTemplate.c_str(), nullptr);
   ui_form_callbacks(AcceptOnF10);
   ui_form_attr(0x1B);
   int aborted = ui_form_run();

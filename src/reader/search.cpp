@@ -22,7 +22,9 @@ constexpr int kIndicatorCol = 34;
 constexpr const char* kIndicator = " SEARCHING ";
 constexpr int kIndicatorWidth = 11;
 
-int AcceptOnF10(int key) { return key == key::F10 ? key::CtrlEnter : key; }
+int AcceptOnF10(int key) {
+  return key == key::F10 ? key::CtrlEnter : key;
+}
 
 // Copies a name into a pattern field, cut to what the field holds.
 template <size_t N>
@@ -31,10 +33,23 @@ void SetPattern(char (&field)[N], const std::string& text) {
   std::memcpy(field, text.data(), std::min(text.size(), N - 1));
 }
 
-// A field of the criteria as a C string even if its buffer lost the NUL.
+// A text field as a C string even when it fills its buffer without a NUL;
+// on the stack, since a search tests every header of an area.
 template <size_t N>
-std::string Pattern(const char (&field)[N]) {
-  return std::string(field, strnlen(field, N));
+struct CText {
+  explicit CText(const char* bytes) {
+    std::memcpy(text, bytes, N);
+    text[N] = 0;
+  }
+  char text[N + 1];
+};
+template <size_t N>
+CText<N> Terminated(const char (&field)[N]) {
+  return CText<N>(field);
+}
+template <size_t N>
+CText<N> Terminated(const FixedText<N>& field) {
+  return CText<N>(field.bytes.data());
 }
 
 void ClearCriteria() {
@@ -71,10 +86,9 @@ class HeaderReadAhead {
   bool Holds(long offset) const { return offset >= start_ && offset + kRecord <= End(); }
 
   void FindAreaSpan() {
-    auto [lo, hi] = std::minmax_element(nodes_.begin(), nodes_.end(),
-                                        [](const MessageNode& a, const MessageNode& b) {
-                                          return a.headerOffset < b.headerOffset;
-                                        });
+    auto [lo, hi] = std::minmax_element(
+        nodes_.begin(), nodes_.end(),
+        [](const MessageNode& a, const MessageNode& b) { return a.headerOffset < b.headerOffset; });
     areaBegin_ = lo->headerOffset;
     areaEnd_ = hi->headerOffset + kRecord;
   }
@@ -158,11 +172,12 @@ int SearchForm(SearchCriteria& criteria) {
   ui_print_at(1, 1, colour, "From: ");
   ui_print_at(2, 1, colour, "To  : ");
   ui_print_at(3, 1, colour, "Subj: ");
+  const std::string nameTemplate(35, '*'), subjectTemplate(71, '*');
   ui_form_begin(kFieldAttr, kFieldAttr);
   ui_form_field(0, 26, answer, "Y", nullptr);
-  ui_form_field(1, 7, criteria.from, std::string(35, '*').c_str(), nullptr);
-  ui_form_field(2, 7, criteria.to, std::string(35, '*').c_str(), nullptr);
-  ui_form_field(3, 7, criteria.subject, std::string(71, '*').c_str(), nullptr);
+  ui_form_field(1, 7, criteria.from, nameTemplate.c_str(), nullptr);
+  ui_form_field(2, 7, criteria.to, nameTemplate.c_str(), nullptr);
+  ui_form_field(3, 7, criteria.subject, subjectTemplate.c_str(), nullptr);
   ui_form_callbacks(AcceptOnF10);
   ui_form_attr(kFormAttr);
   int aborted = ui_form_run();
@@ -177,19 +192,17 @@ int SearchForm(SearchCriteria& criteria) {
 }
 
 bool MatchesCriteria(const SearchCriteria& criteria, const FtiRecord& header) {
-  const std::pair<std::string, std::string> tests[] = {
-      {Pattern(criteria.subject), header.subject.str()},
-      {Pattern(criteria.to), header.to.str()},
-      {Pattern(criteria.from), header.from.str()},
-  };
   bool all = true, any = false;
-  for (const auto& [pattern, field] : tests) {
-    if (ui_is_blank(pattern.c_str())) continue;
-    if (ui_count_occurrences(field.c_str(), pattern.c_str(), true) > 0)
+  auto test = [&](const char* pattern, const char* field) {
+    if (ui_is_blank(pattern)) return;
+    if (ui_count_occurrences(field, pattern, true) > 0)
       any = true;
     else
       all = false;
-  }
+  };
+  test(Terminated(criteria.subject).text, Terminated(header.subject).text);
+  test(Terminated(criteria.to).text, Terminated(header.to).text);
+  test(Terminated(criteria.from).text, Terminated(header.from).text);
   return criteria.matchAll == 1 ? all : any;
 }
 
@@ -202,8 +215,8 @@ void StartSearch() {
 }
 
 void RemoveSearchIndicator() {
-  ui_fill_attr_abs(kIndicatorRow, kIndicatorCol, kIndicatorRow,
-                   kIndicatorCol + kIndicatorWidth - 1, 0xC4, Colours().headerTitleColour());
+  ui_fill_attr_abs(kIndicatorRow, kIndicatorCol, kIndicatorRow, kIndicatorCol + kIndicatorWidth - 1,
+                   0xC4, Colours().headerTitleColour());
 }
 
 void SearchStep() {

@@ -1,10 +1,6 @@
-#include <cstdio>
-
 #include "config/reader_config.h"
 #include "shell/main_menu.h"
-
-class UiBackend;
-UiBackend* CreateTerminalBackend(bool monochrome);
+#include "ui/terminal_backend.h"
 
 int KestrelMain(int argc, char** argv) {
   // The switches are read before the terminal is taken over, so that the

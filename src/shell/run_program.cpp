@@ -60,9 +60,12 @@ void ShowReportBox(const char* rows[4]) {
 }
 
 // Runs a prepared argument vector; the command line is what the reports
-// show.
+// show. An interactive child's banner is written on the kit's screen and,
+// once the terminal is handed over, on the terminal too, where the user
+// sees it above the child's own output.
 int RunWords(const std::vector<std::string>& words, const std::string& commandLine,
-             int reportFlag, RunMode mode) {
+             int reportFlag, RunMode mode, const std::string& banner = "") {
+  if (!banner.empty()) ui_console_write(platform::Utf8ToCp437(banner));
   ui_cursor(kCursorNormal);
   int dosError = 2;
   int result = -1;
@@ -79,6 +82,10 @@ int RunWords(const std::vector<std::string>& words, const std::string& commandLi
       sink.Finish();
     } else {
       ui_suspend();
+      if (!banner.empty()) {
+        std::fputs(banner.c_str(), stdout);
+        std::fflush(stdout);
+      }
       result = platform::RunChild(words, options, &dosError);
       ui_resume();
     }
@@ -169,15 +176,15 @@ void DosShell() {
   if (shell.empty()) shell = platform::GetEnv("SHELL");
   if (shell.empty()) shell = "/bin/sh";
   ChildScope scope(0x0B);
-  if (gConfig.option(optMemorySwap)) ui_console_write("\r\nSwapping...\r\n");
-  RunWords({shell}, shell, 0, RunMode::kInteractive);
+  RunWords({shell}, shell, 0, RunMode::kInteractive,
+           gConfig.option(optMemorySwap) ? "\r\nSwapping...\r\n" : "");
 }
 
 void RunAltKeyBatch(int n) {
   ChildScope scope(0x07);
   bool clock = gConfig.option(optClock);
   if (clock) ui_set_idle_hook(nullptr);
-  if (gConfig.option(optMemorySwap)) ui_console_write("\r\nSwapping...\r\n");
+  std::string banner = gConfig.option(optMemorySwap) ? "\r\nSwapping...\r\n" : "";
 
   char name[16];
   std::snprintf(name, sizeof name, "ALTF%d.sh", n);
@@ -191,7 +198,6 @@ void RunAltKeyBatch(int n) {
     words.push_back(gShell.lastReplyFile);
     shown += " " + gShell.lastReplyFile;
   }
-  ui_console_write(shown + "\r\n\r\n");
-  RunWords(words, shown, 0, RunMode::kInteractive);
+  RunWords(words, shown, 0, RunMode::kInteractive, banner + shown + "\r\n\r\n");
   if (clock) ui_set_idle_hook(ClockTick);
 }

@@ -29,9 +29,9 @@ void ShowTitleWindow() {
   ui_print_centred_row(0, 0x1B, "K E S T R E L");
   ui_print_centred_row(1, 0x1B, "Offline Mail Reader");
   ui_print_centred_row(2, 0x1B, VersionText().c_str());
-  ui_print_centred_row(4, 0x1B, "Read and answer your");
-  ui_print_centred_row(5, 0x1B, "board's mail at leisure,");
-  ui_print_centred_row(6, 0x1B, "then send the replies.");
+  ui_print_centred_row(4, 0x1B, "Read your board's mail");
+  ui_print_centred_row(5, 0x1B, "at leisure, then send");
+  ui_print_centred_row(6, 0x1B, "the replies back.");
   ui_set_window_attr(0x1F);
   ui_get_key_timeout(37);
   ui_move_window(2, 3);

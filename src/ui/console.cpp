@@ -8,14 +8,15 @@ namespace {
 constexpr int kAnsiToPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 constexpr int kMaxParam = 9999;
 
-ConsoleState& Con() { return gKit.console; }
+ConsoleState& Con() {
+  return gKit.console;
+}
 
 void UpdateAttr() {
   const ConsoleState& s = Con();
   int fg = s.reverse ? s.bg : s.fg;
   int bg = s.reverse ? s.fg : s.bg;
-  gKit.consoleAttr =
-      static_cast<Attr>((bg << 4) | fg | (s.bold ? 0x08 : 0) | (s.blink ? 0x80 : 0));
+  gKit.consoleAttr = static_cast<Attr>((bg << 4) | fg | (s.bold ? 0x08 : 0) | (s.blink ? 0x80 : 0));
 }
 
 void ScrollScreen() {
@@ -88,17 +89,25 @@ void RunControl(uint8_t final) {
   ConsoleState& s = Con();
   int& row = gKit.cursorRow;
   int& col = gKit.cursorCol;
-  if (s.private_) return;  // modes of other terminals: nothing to do here
+  if (s.privateMode) return;  // modes of other terminals: nothing to do here
   switch (final) {
     case 'H':
     case 'f':
       row = std::min(Param(0, 1), kScreenRows) - 1;
       col = std::min(Param(1, 1), kScreenCols) - 1;
       break;
-    case 'A': row = std::max(row - Param(0, 1), 0); break;
-    case 'B': row = std::min(row + Param(0, 1), kScreenRows - 1); break;
-    case 'C': col = std::min(col + Param(0, 1), kScreenCols - 1); break;
-    case 'D': col = std::max(col - Param(0, 1), 0); break;
+    case 'A':
+      row = std::max(row - Param(0, 1), 0);
+      break;
+    case 'B':
+      row = std::min(row + Param(0, 1), kScreenRows - 1);
+      break;
+    case 'C':
+      col = std::min(col + Param(0, 1), kScreenCols - 1);
+      break;
+    case 'D':
+      col = std::max(col - Param(0, 1), 0);
+      break;
     case 'J': {
       int mode = s.paramCount > 0 ? s.params[0] : 0;
       if (mode == 0) Erase(row, col, kScreenRows - 1, kScreenCols - 1);
@@ -116,7 +125,9 @@ void RunControl(uint8_t final) {
       if (mode == 2) Erase(row, 0, row, kScreenCols - 1);
       break;
     }
-    case 'm': SelectGraphics(); break;
+    case 'm':
+      SelectGraphics();
+      break;
     case 's':
       s.savedRow = row;
       s.savedCol = col;
@@ -125,13 +136,16 @@ void RunControl(uint8_t final) {
       row = s.savedRow;
       col = s.savedCol;
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
 void PlainByte(uint8_t ch) {
   switch (ch) {
-    case '\r': gKit.cursorCol = 0; break;
+    case '\r':
+      gKit.cursorCol = 0;
+      break;
     case '\n':
       gKit.cursorCol = 0;
       LineFeed();
@@ -149,21 +163,28 @@ void PlainByte(uint8_t ch) {
       }
       break;
     }
-    case 0x07: ui_bell(); break;
-    case 0x1B: Con().mode = ConsoleState::kEscape; break;
-    default: PutGlyph(ch);
+    case 0x07:
+      ui_bell();
+      break;
+    case 0x1B:
+      Con().mode = ConsoleState::kEscape;
+      break;
+    default:
+      PutGlyph(ch);
   }
 }
 
 void ConsoleByte(uint8_t ch) {
   ConsoleState& s = Con();
   switch (s.mode) {
-    case ConsoleState::kText: PlainByte(ch); break;
+    case ConsoleState::kText:
+      PlainByte(ch);
+      break;
     case ConsoleState::kEscape:
       if (ch == '[') {
         s.mode = ConsoleState::kControl;
         s.paramCount = 0;
-        s.private_ = false;
+        s.privateMode = false;
         std::fill(std::begin(s.params), std::end(s.params), 0);
       } else if (ch != 0x1B) {
         s.mode = ConsoleState::kText;  // a sequence we do not know: dropped
@@ -178,7 +199,7 @@ void ConsoleByte(uint8_t ch) {
         if (s.paramCount == 0) s.paramCount = 1;
         if (s.paramCount < ConsoleState::kMaxParams) s.params[s.paramCount++] = 0;
       } else if (ch >= 0x3C && ch <= 0x3F) {
-        s.private_ = true;
+        s.privateMode = true;
       } else if (ch >= 0x20 && ch <= 0x2F) {
         // intermediate bytes: part of the sequence, no meaning here
       } else if (ch >= 0x40 && ch <= 0x7E) {
@@ -202,7 +223,9 @@ void ui_console_write(const char* bytes, size_t n) {
   for (size_t i = 0; i < n; ++i) ConsoleByte(static_cast<uint8_t>(bytes[i]));
 }
 
-void ui_console_write(const std::string& text) { ui_console_write(text.data(), text.size()); }
+void ui_console_write(const std::string& text) {
+  ui_console_write(text.data(), text.size());
+}
 
 void ui_console_attr(Attr attr) {
   ConsoleState& s = Con();

@@ -19,8 +19,8 @@ struct FormField {
   std::string templ;
   UiFieldCheck check = nullptr;
   int flags = 0;
-  std::string text;       // always templ.size() characters, blank-padded
-  std::string original;   // the buffer's Length() + 1 bytes before the run
+  std::string text;      // always templ.size() characters, blank-padded
+  std::string original;  // the buffer's Length() + 1 bytes before the run
   int Length() const { return static_cast<int>(templ.size()); }
   bool Locked() const { return flags & kFieldLocked; }
 };
@@ -35,8 +35,7 @@ struct FormDef {
 std::vector<std::unique_ptr<FormDef>> gForms;
 
 bool IsFileNameChar(int ch) {
-  if ((ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9'))
-    return true;
+  if ((ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9')) return true;
   return ch != 0 && std::strchr("._-/\\:~!#$%&'()@^{}", ch) != nullptr;
 }
 
@@ -181,8 +180,7 @@ struct FormRun {
   }
 
   void Abort() {
-    for (FormField& f : form.fields)
-      std::memcpy(f.buffer, f.original.data(), f.original.size());
+    for (FormField& f : form.fields) std::memcpy(f.buffer, f.original.data(), f.original.size());
   }
 
   void Edit(int k) {

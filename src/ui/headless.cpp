@@ -66,7 +66,8 @@ constexpr NamedKey kNamedKeys[] = {
 std::string Normalise(const std::string& word) {
   std::string out;
   for (char ch : word)
-    if (ch != '-' && ch != '_') out += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    if (ch != '-' && ch != '_')
+      out += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
   return out;
 }
 
@@ -95,12 +96,11 @@ int ParseHex(const std::string& word) {
   if (word.size() < 3 || word.size() > 6) return -1;
   int value = 0;
   for (size_t i = 2; i < word.size(); ++i) {
-    int d = std::isdigit(static_cast<unsigned char>(word[i]))
-                ? word[i] - '0'
-                : (std::tolower(static_cast<unsigned char>(word[i])) >= 'a' &&
-                   std::tolower(static_cast<unsigned char>(word[i])) <= 'f')
-                      ? std::tolower(static_cast<unsigned char>(word[i])) - 'a' + 10
-                      : -1;
+    int d = std::isdigit(static_cast<unsigned char>(word[i])) ? word[i] - '0'
+            : (std::tolower(static_cast<unsigned char>(word[i])) >= 'a' &&
+               std::tolower(static_cast<unsigned char>(word[i])) <= 'f')
+                ? std::tolower(static_cast<unsigned char>(word[i])) - 'a' + 10
+                : -1;
     if (d < 0) return -1;
     value = value * 16 + d;
   }
@@ -135,7 +135,8 @@ int ParseKeyName(const std::string& word) {
     int code = AltKeyCode(name[3]);
     return code ? code : -1;
   }
-  if (name.size() == 5 && name.compare(0, 4, "ctrl") == 0 && std::isalpha(static_cast<unsigned char>(name[4])))
+  if (name.size() == 5 && name.compare(0, 4, "ctrl") == 0 &&
+      std::isalpha(static_cast<unsigned char>(name[4])))
     return KeyCodeForChar(static_cast<uint8_t>(name[4] - 'a' + 1));
   return -1;
 }
@@ -164,9 +165,13 @@ bool HeadlessBackend::PushKeys(const std::string& script) {
   return true;
 }
 
-void HeadlessBackend::PushKey(int code) { keys_.push_back({code, 0, 0}); }
+void HeadlessBackend::PushKey(int code) {
+  keys_.push_back({code, 0, 0});
+}
 
-void HeadlessBackend::PushClick(int row, int col) { keys_.push_back({key::MouseClick, row, col}); }
+void HeadlessBackend::PushClick(int row, int col) {
+  keys_.push_back({key::MouseClick, row, col});
+}
 
 std::string HeadlessBackend::RowText(int row) const {
   std::string out;

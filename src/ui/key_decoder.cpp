@@ -3,6 +3,7 @@
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 
@@ -58,34 +59,27 @@ int WithModifier(int base, int modifier) {
   return v.plain;
 }
 
-KeyDecodeResult Accept(int code, size_t length) { return {Status::kAccepted, code, length}; }
-KeyDecodeResult Reject(size_t length) { return {Status::kRejected, -1, length}; }
-KeyDecodeResult NeedMore() { return {Status::kNeedMore, -1, 0}; }
-
-// Ctrl + letter (and the few punctuation Ctrl keys) keep the letter's scan code.
-int ControlKey(uint8_t c) {
-  switch (c) {
-    case 0x00: return 0x0300;
-    case 0x08: return key::Backspace;
-    case 0x09: return key::Tab;
-    case 0x0A: return key::CtrlEnter;
-    case 0x0D: return key::Enter;
-    case 0x1B: return key::Esc;
-    case 0x1C: return 0x2B1C;
-    case 0x1D: return 0x1B1D;
-    case 0x1E: return 0x071E;
-    case 0x1F: return 0x0C1F;
-    default: return (key::Scan(KeyCodeForChar(static_cast<uint8_t>('a' + c - 1))) << 8) | c;
-  }
+KeyDecodeResult Accept(int code, size_t length) {
+  return {Status::kAccepted, code, length};
+}
+KeyDecodeResult Reject(size_t length) {
+  return {Status::kRejected, -1, length};
+}
+KeyDecodeResult NeedMore() {
+  return {Status::kNeedMore, -1, 0};
 }
 
 int AltOfControl(uint8_t c) {
   switch (c) {
-    case 0x0D: return 0x1C00;
+    case 0x0D:
+      return 0x1C00;
     case 0x08:
-    case 0x7F: return 0x0E00;
-    case 0x09: return 0xA500;
-    default: return -1;
+    case 0x7F:
+      return 0x0E00;
+    case 0x09:
+      return 0xA500;
+    default:
+      return -1;
   }
 }
 
@@ -142,69 +136,88 @@ Params ParseParams(std::string_view p) {
 // Final byte of a letter-style sequence (CSI or SS3) -> key.
 int LetterKey(char final, int modifier) {
   switch (final) {
-    case 'A': return WithModifier(kUp, modifier);
-    case 'B': return WithModifier(kDown, modifier);
-    case 'C': return WithModifier(kRight, modifier);
-    case 'D': return WithModifier(kLeft, modifier);
-    case 'H': return WithModifier(kHome, modifier);
-    case 'F': return WithModifier(kEnd, modifier);
+    case 'A':
+      return WithModifier(kUp, modifier);
+    case 'B':
+      return WithModifier(kDown, modifier);
+    case 'C':
+      return WithModifier(kRight, modifier);
+    case 'D':
+      return WithModifier(kLeft, modifier);
+    case 'H':
+      return WithModifier(kHome, modifier);
+    case 'F':
+      return WithModifier(kEnd, modifier);
     case 'E':
-    case 'G': return 0x4C00;  // keypad centre
+    case 'G':
+      return 0x4C00;  // keypad centre
     case 'P':
     case 'Q':
     case 'R':
-    case 'S': return WithModifier(kF1 + (final - 'P'), modifier);
-    case 'Z': return key::ShiftTab;
-    default: return -1;
+    case 'S':
+      return WithModifier(kF1 + (final - 'P'), modifier);
+    case 'Z':
+      return key::ShiftTab;
+    default:
+      return -1;
   }
 }
 
-// Keys only keypad (application) mode sends with SS3.
+// Keys only keypad (application) mode sends with SS3, and the Ctrl-arrows
+// of rxvt-style terminals.
+struct Ss3Key {
+  char final;
+  int code;
+};
+constexpr Ss3Key kKeypad[] = {
+    {'M', key::KeypadEnter}, {'k', key::GreyPlus}, {'m', key::GreyMinus}, {'j', 0x372A},
+    {'o', 0xE02F},           {'n', 0x532E},        {'p', 0x5230},         {'q', 0x4F31},
+    {'r', 0x5032},           {'s', 0x5133},        {'t', 0x4B34},         {'u', 0x4C35},
+    {'v', 0x4D36},           {'w', 0x4737},        {'x', 0x4838},         {'y', 0x4939},
+    {'a', 0x8D00},           {'b', 0x9100},        {'c', 0x7400},         {'d', 0x7300},
+};
+
 int KeypadKey(char final) {
-  switch (final) {
-    case 'M': return key::KeypadEnter;
-    case 'k': return key::GreyPlus;
-    case 'm': return key::GreyMinus;
-    case 'j': return 0x372A;
-    case 'o': return 0xE02F;
-    case 'n': return 0x532E;
-    case 'p': return 0x5230;
-    case 'q': return 0x4F31;
-    case 'r': return 0x5032;
-    case 's': return 0x5133;
-    case 't': return 0x4B34;
-    case 'u': return 0x4C35;
-    case 'v': return 0x4D36;
-    case 'w': return 0x4737;
-    case 'x': return 0x4838;
-    case 'y': return 0x4939;
-    // Ctrl-arrows of rxvt-style terminals.
-    case 'a': return WithModifier(kUp, 5);
-    case 'b': return WithModifier(kDown, 5);
-    case 'c': return WithModifier(kRight, 5);
-    case 'd': return WithModifier(kLeft, 5);
-    default: return -1;
+  for (const Ss3Key& k : kKeypad) {
+    if (k.final == final) return k.code;
   }
+  return -1;
 }
 
 // ESC [ n ~ -> key (vt220 numbering).
 int TildeKey(int n, int modifier) {
   switch (n) {
     case 1:
-    case 7: return WithModifier(kHome, modifier);
-    case 2: return WithModifier(kIns, modifier);
-    case 3: return WithModifier(kDel, modifier);
+    case 7:
+      return WithModifier(kHome, modifier);
+    case 2:
+      return WithModifier(kIns, modifier);
+    case 3:
+      return WithModifier(kDel, modifier);
     case 4:
-    case 8: return WithModifier(kEnd, modifier);
-    case 5: return WithModifier(kPgUp, modifier);
-    case 6: return WithModifier(kPgDn, modifier);
-    case 11: case 12: case 13: case 14: case 15:
+    case 8:
+      return WithModifier(kEnd, modifier);
+    case 5:
+      return WithModifier(kPgUp, modifier);
+    case 6:
+      return WithModifier(kPgDn, modifier);
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
       return WithModifier(kF1 + n - 11, modifier);
-    case 17: case 18: case 19: case 20: case 21:
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21:
       return WithModifier(kF1 + 5 + n - 17, modifier);
-    case 23: case 24:
+    case 23:
+    case 24:
       return WithModifier(kF1 + 10 + n - 23, modifier);
-    default: return -1;
+    default:
+      return -1;
   }
 }
 
@@ -215,24 +228,32 @@ int CsiKey(std::string_view params, char final) {
   if (!p.plain) return -1;
   int modifier = p.second;
   switch (final) {
-    case '~': return TildeKey(p.first, modifier);
+    case '~':
+      return TildeKey(p.first, modifier);
     // rxvt: '^' Ctrl, '$' Shift, '@' Ctrl+Shift on the vt220 numbers.
     case '^':
-    case '@': return TildeKey(p.first, kCtrlModifier);
-    case '$': return TildeKey(p.first, kShiftModifier);
-    case 'a': return WithModifier(kUp, kShiftModifier);
-    case 'b': return WithModifier(kDown, kShiftModifier);
-    case 'c': return WithModifier(kRight, kShiftModifier);
-    case 'd': return WithModifier(kLeft, kShiftModifier);
-    default: return LetterKey(final, modifier);
+    case '@':
+      return TildeKey(p.first, kCtrlModifier);
+    case '$':
+      return TildeKey(p.first, kShiftModifier);
+    case 'a':
+      return WithModifier(kUp, kShiftModifier);
+    case 'b':
+      return WithModifier(kDown, kShiftModifier);
+    case 'c':
+      return WithModifier(kRight, kShiftModifier);
+    case 'd':
+      return WithModifier(kLeft, kShiftModifier);
+    default:
+      return LetterKey(final, modifier);
   }
 }
 
-KeyDecodeResult AltKey(std::string_view b, bool inputEnded);
+KeyDecodeResult AltKey(std::string_view b);
 
 // b starts with ESC [.
 KeyDecodeResult DecodeCsi(std::string_view b, bool inputEnded) {
-  if (b.size() == 2) return inputEnded ? AltKey(b, true) : NeedMore();
+  if (b.size() == 2) return inputEnded ? AltKey(b) : NeedMore();
   // Linux console F1-F5: ESC [ [ A ... E.
   if (b[2] == '[') {
     if (b.size() < 4) return inputEnded ? Reject(b.size()) : NeedMore();
@@ -245,7 +266,8 @@ KeyDecodeResult DecodeCsi(std::string_view b, bool inputEnded) {
     return Reject(6);
   }
   size_t i = 2;
-  while (i < b.size() && static_cast<uint8_t>(b[i]) >= 0x20 && static_cast<uint8_t>(b[i]) <= 0x3F) ++i;
+  while (i < b.size() && static_cast<uint8_t>(b[i]) >= 0x20 && static_cast<uint8_t>(b[i]) <= 0x3F)
+    ++i;
   if (i == b.size()) return inputEnded ? Reject(b.size()) : NeedMore();
   uint8_t final = static_cast<uint8_t>(b[i]);
   if (final < 0x40 || final > 0x7E) return Reject(i);
@@ -259,7 +281,7 @@ KeyDecodeResult DecodeSs3(std::string_view b, bool inputEnded) {
   size_t i = 2;
   while (i < b.size() && ((b[i] >= '0' && b[i] <= '9') || b[i] == ';')) ++i;
   if (i == b.size()) {
-    if (b.size() == 2 && inputEnded) return AltKey(b, true);
+    if (b.size() == 2 && inputEnded) return AltKey(b);
     return inputEnded ? Reject(b.size()) : NeedMore();
   }
   Params p = ParseParams(b.substr(2, i - 2));
@@ -270,11 +292,11 @@ KeyDecodeResult DecodeSs3(std::string_view b, bool inputEnded) {
 }
 
 // ESC and one more character: Alt + that key.
-KeyDecodeResult AltKey(std::string_view b, bool) {
+KeyDecodeResult AltKey(std::string_view b) {
   uint8_t c = static_cast<uint8_t>(b[1]);
   if (c >= 0x80) {
-    size_t n = Utf8Length(c);
-    return Reject(n >= 1 && n + 1 <= b.size() ? n + 1 : b.size());
+    size_t n = std::max<size_t>(Utf8Length(c), 1);
+    return Reject(std::min(n + 1, b.size()));
   }
   if (c < 0x20 || c == 0x7F) {
     int code = AltOfControl(c);
@@ -289,7 +311,7 @@ KeyDecodeResult DecodeEscape(std::string_view b, bool inputEnded) {
   if (b[1] == '[') return DecodeCsi(b, inputEnded);
   if (b[1] == 'O') return DecodeSs3(b, inputEnded);
   if (b[1] == kEsc) return Accept(key::Esc, 1);
-  return AltKey(b, inputEnded);
+  return AltKey(b);
 }
 
 }  // namespace
@@ -298,7 +320,7 @@ KeyDecodeResult DecodeKeyBytes(std::string_view bytes, bool inputEnded) {
   if (bytes.empty()) return inputEnded ? Reject(0) : NeedMore();
   uint8_t c = static_cast<uint8_t>(bytes[0]);
   if (c == kEsc) return DecodeEscape(bytes, inputEnded);
-  if (c < 0x20) return Accept(ControlKey(c), 1);
+  // Terminals send DEL for the Backspace key.
   if (c == 0x7F) return Accept(key::Backspace, 1);
   if (c < 0x80) return Accept(KeyCodeForChar(c), 1);
   return DecodeUtf8(bytes, inputEnded);
@@ -308,11 +330,10 @@ namespace {
 
 // Sequences common terminals send that terminfo entries often leave out.
 constexpr const char* kCommonSequences[] = {
-    "\x1b[1;5A", "\x1b[1;5B", "\x1b[1;5C", "\x1b[1;5D", "\x1b[1;5H", "\x1b[1;5F",
-    "\x1b[5;5~", "\x1b[6;5~", "\x1b[1~",   "\x1b[4~",   "\x1b[H",    "\x1b[F",
-    "\x1bOH",    "\x1bOF",    "\x1b[Z",    "\x1b[1;3P", "\x1b[1;3Q", "\x1b[1;3R",
-    "\x1b[1;3S", "\x1b[15;3~", "\x1b[17;3~", "\x1b[18;3~", "\x1b[19;3~", "\x1b[20;3~",
-    "\x1b[21;3~", "\x1bOM",   "\x1bOk",    "\x1bOm",
+    "\x1b[1;5A",  "\x1b[1;5B",  "\x1b[1;5C",  "\x1b[1;5D",  "\x1b[1;5H", "\x1b[1;5F",  "\x1b[5;5~",
+    "\x1b[6;5~",  "\x1b[1~",    "\x1b[4~",    "\x1b[H",     "\x1b[F",    "\x1bOH",     "\x1bOF",
+    "\x1b[Z",     "\x1b[1;3P",  "\x1b[1;3Q",  "\x1b[1;3R",  "\x1b[1;3S", "\x1b[15;3~", "\x1b[17;3~",
+    "\x1b[18;3~", "\x1b[19;3~", "\x1b[20;3~", "\x1b[21;3~", "\x1bOM",    "\x1bOk",     "\x1bOm",
 };
 
 // Extended terminfo names of modified keys: base name + xterm modifier.
@@ -331,16 +352,36 @@ constexpr int kFirstPrivateCode = 0x3000;
 
 CursesKeyMap::CursesKeyMap() : nextPrivateCode_(kFirstPrivateCode) {
   const std::pair<int, int> fixed[] = {
-      {KEY_UP, key::Up},          {KEY_DOWN, key::Down},       {KEY_LEFT, key::Left},
-      {KEY_RIGHT, key::Right},    {KEY_HOME, key::Home},       {KEY_END, key::End},
-      {KEY_PPAGE, key::PgUp},     {KEY_NPAGE, key::PgDn},      {KEY_IC, key::Ins},
-      {KEY_DC, key::Del},         {KEY_BACKSPACE, key::Backspace}, {KEY_ENTER, key::KeypadEnter},
-      {KEY_BTAB, key::ShiftTab},  {KEY_A1, key::Home},         {KEY_A3, key::PgUp},
-      {KEY_B2, 0x4C00},           {KEY_C1, key::End},          {KEY_C3, key::PgDn},
-      {KEY_SLEFT, key::Left},     {KEY_SRIGHT, key::Right},    {KEY_SR, key::Up},
-      {KEY_SF, key::Down},        {KEY_SHOME, key::Home},      {KEY_SEND, key::End},
-      {KEY_SPREVIOUS, key::PgUp}, {KEY_SNEXT, key::PgDn},      {KEY_SIC, key::Ins},
-      {KEY_SDC, key::Del},        {KEY_FIND, key::Home},       {KEY_SELECT, key::End},
+      {KEY_UP, key::Up},
+      {KEY_DOWN, key::Down},
+      {KEY_LEFT, key::Left},
+      {KEY_RIGHT, key::Right},
+      {KEY_HOME, key::Home},
+      {KEY_END, key::End},
+      {KEY_PPAGE, key::PgUp},
+      {KEY_NPAGE, key::PgDn},
+      {KEY_IC, key::Ins},
+      {KEY_DC, key::Del},
+      {KEY_BACKSPACE, key::Backspace},
+      {KEY_ENTER, key::KeypadEnter},
+      {KEY_BTAB, key::ShiftTab},
+      {KEY_A1, key::Home},
+      {KEY_A3, key::PgUp},
+      {KEY_B2, 0x4C00},
+      {KEY_C1, key::End},
+      {KEY_C3, key::PgDn},
+      {KEY_SLEFT, key::Left},
+      {KEY_SRIGHT, key::Right},
+      {KEY_SR, key::Up},
+      {KEY_SF, key::Down},
+      {KEY_SHOME, key::Home},
+      {KEY_SEND, key::End},
+      {KEY_SPREVIOUS, key::PgUp},
+      {KEY_SNEXT, key::PgDn},
+      {KEY_SIC, key::Ins},
+      {KEY_SDC, key::Del},
+      {KEY_FIND, key::Home},
+      {KEY_SELECT, key::End},
   };
   for (auto [curses, bios] : fixed) codes_[curses] = bios;
   // terminfo numbers the modified F keys in blocks of 12: Shift, Ctrl,

@@ -25,18 +25,30 @@ constexpr uint8_t kPrintableScan[95] = {
 
 int KeyCodeForChar(uint8_t ch) {
   switch (ch) {
-    case 0x00: return 0x0300;
-    case 0x08: return key::Backspace;
-    case 0x09: return key::Tab;
-    case 0x0A: return key::CtrlEnter;
-    case 0x0D: return key::Enter;
-    case 0x1B: return key::Esc;
-    case 0x1C: return 0x2B1C;
-    case 0x1D: return 0x1B1D;
-    case 0x1E: return 0x071E;
-    case 0x1F: return 0x0C1F;
-    case 0x7F: return 0x0E7F;
-    default: break;
+    case 0x00:
+      return 0x0300;
+    case 0x08:
+      return key::Backspace;
+    case 0x09:
+      return key::Tab;
+    case 0x0A:
+      return key::CtrlEnter;
+    case 0x0D:
+      return key::Enter;
+    case 0x1B:
+      return key::Esc;
+    case 0x1C:
+      return 0x2B1C;
+    case 0x1D:
+      return 0x1B1D;
+    case 0x1E:
+      return 0x071E;
+    case 0x1F:
+      return 0x0C1F;
+    case 0x7F:
+      return 0x0E7F;
+    default:
+      break;
   }
   if (ch < 0x20) return (kPrintableScan['a' + ch - 1 - 0x20] << 8) | ch;  // Ctrl-letter
   if (ch < 0x7F) return (kPrintableScan[ch - 0x20] << 8) | ch;

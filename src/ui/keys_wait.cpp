@@ -6,19 +6,20 @@
 namespace {
 
 constexpr int kSliceMs = 100;
+constexpr int kDropped = -2;  // a mouse event the kit does not want
 
 bool IsMouseCode(int code) {
   return code == key::MouseClick || code == key::MouseClick2 || code == key::MouseCancel ||
          code == key::MouseCancel2 || code == key::MouseCancel3;
 }
 
-// One read from the backend; mouse codes the kit does not want become -1.
+// One read from the backend: a key, -1 when none came, or kDropped.
 int ReadBackend(int timeoutMs) {
   if (!gKit.backend) return -1;
   int row = gKit.mouseRow, col = gKit.mouseCol;
   int code = gKit.backend->ReadKey(timeoutMs, &row, &col);
   if (code >= 0 && IsMouseCode(code)) {
-    if (!gKit.mouseEnabled || gKit.mouseMode == 0) return -1;
+    if (!gKit.mouseEnabled || gKit.mouseMode == 0) return kDropped;
     gKit.mouseRow = row;
     gKit.mouseCol = col;
   }
@@ -60,6 +61,7 @@ uint32_t TicksSince(uint32_t start) {
 }  // namespace
 
 int ui_get_key() {
+  if (!gKit.backend) return key::Esc;
   for (;;) {
     int code;
     if (TakeStuffed(&code)) return code;
@@ -70,6 +72,9 @@ int ui_get_key() {
 }
 
 int ui_get_key_timeout(long ticks) {
+  if (!gKit.backend) return -1;
+  // The clock only tells the time of day: a longer wait could never end.
+  ticks = std::min<long>(ticks, kTicksPerDay - 1);
   uint32_t start = ui_ticks();
   for (;;) {
     int code;
@@ -81,7 +86,7 @@ int ui_get_key_timeout(long ticks) {
     code = ReadBackend(static_cast<int>(std::max<long>(ms, 1)));
     if (code >= 0) {
       if (Deliver(code)) return code;
-    } else if (gKit.backend) {
+    } else if (code == -1) {
       gKit.backend->TimeoutElapsed(ticks - static_cast<long>(TicksSince(start)));
     }
   }
@@ -91,7 +96,9 @@ int ui_poll_key() {
   int code;
   if (TakeStuffed(&code)) return code;
   ui_flush();
-  return ReadBackend(0);
+  do code = ReadBackend(0);
+  while (code == kDropped);
+  return code;
 }
 
 void ui_flush_keys() {
@@ -99,7 +106,9 @@ void ui_flush_keys() {
   if (gKit.backend) gKit.backend->FlushInput();
 }
 
-void ui_stuff_key(int key) { gKit.stuffed.push_front(key); }
+void ui_stuff_key(int key) {
+  gKit.stuffed.push_front(key);
+}
 
 void ui_set_hotkey(UiHotKeyList& list, int key, UiRoutine routine) {
   for (auto& entry : list.keys)
@@ -110,24 +119,43 @@ void ui_set_hotkey(UiHotKeyList& list, int key, UiRoutine routine) {
   list.keys.emplace_back(key, routine);
 }
 
-UiHotKeyList* ui_swap_hotkey_list(UiHotKeyList* list) { return std::exchange(gKit.hotKeys, list); }
-UiHotKeyList* ui_active_hotkey_list() { return gKit.hotKeys; }
+UiHotKeyList* ui_swap_hotkey_list(UiHotKeyList* list) {
+  return std::exchange(gKit.hotKeys, list);
+}
+UiHotKeyList* ui_active_hotkey_list() {
+  return gKit.hotKeys;
+}
 
-UiRoutine ui_set_idle_hook(UiRoutine hook) { return std::exchange(gKit.idleHook, hook); }
-UiRoutine ui_idle_hook() { return gKit.idleHook; }
+UiRoutine ui_set_idle_hook(UiRoutine hook) {
+  return std::exchange(gKit.idleHook, hook);
+}
+UiRoutine ui_idle_hook() {
+  return gKit.idleHook;
+}
 
-uint32_t ui_ticks() { return gKit.backend ? gKit.backend->Ticks() % kTicksPerDay : 0; }
+uint32_t ui_ticks() {
+  return gKit.backend ? gKit.backend->Ticks() % kTicksPerDay : 0;
+}
 
-int ui_mouse_mode(int mode) { return std::exchange(gKit.mouseMode, mode); }
-bool ui_mouse_present() { return gKit.backend && gKit.backend->HasMouse(); }
+int ui_mouse_mode(int mode) {
+  return std::exchange(gKit.mouseMode, mode);
+}
+bool ui_mouse_present() {
+  return gKit.backend && gKit.backend->HasMouse();
+}
 
 void ui_mouse_enable(bool on) {
   gKit.mouseEnabled = on && ui_mouse_present();
   if (gKit.backend) gKit.backend->SetMouse(gKit.mouseEnabled);
 }
 
-bool ui_mouse_enabled() { return gKit.mouseEnabled; }
-void ui_mouse_show(bool visible) { gKit.mouseVisible = visible; }
+bool ui_mouse_enabled() {
+  return gKit.mouseEnabled;
+}
+// A terminal draws its own pointer; there is nothing to hide or show.
+void ui_mouse_show(bool visible) {
+  (void)visible;
+}
 
 void ui_mouse_position(int* row, int* col) {
   if (row) *row = gKit.mouseRow;

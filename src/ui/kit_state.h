@@ -18,7 +18,7 @@ struct KitWindow {
   Attr attr = 0x07;
   // Interior cursor; col may equal the interior width (wrap pending).
   int row = 0, col = 0;
-  std::vector<Cell> under;  // the rectangle's cells as they were at opening
+  std::vector<Cell> under;                     // the rectangle's cells as they were at opening
   int savedCursorRow = 0, savedCursorCol = 0;  // the screen cursor at opening
   int shadowAttr = -1;
   std::vector<Cell> underShadow;  // cells the shadow covers, as they were
@@ -35,7 +35,7 @@ struct ConsoleState {
   static constexpr int kMaxParams = 16;
   int params[kMaxParams] = {};
   int paramCount = 0;
-  bool private_ = false;
+  bool privateMode = false;
   int fg = 7, bg = 0;
   bool bold = false, blink = false, reverse = false;
   int savedRow = 0, savedCol = 0;
@@ -59,7 +59,6 @@ struct KitState {
   UiRoutine idleHook = nullptr;
   int mouseMode = 3;
   bool mouseEnabled = false;
-  bool mouseVisible = true;
   int mouseRow = 0, mouseCol = 0;
 
   Attr consoleAttr = 0x07;
@@ -71,7 +70,9 @@ extern KitState gKit;
 inline bool OnScreen(int row, int col) {
   return row >= 0 && row < kScreenRows && col >= 0 && col < kScreenCols;
 }
-inline Cell& ScreenCell(int row, int col) { return gKit.screen[row * kScreenCols + col]; }
+inline Cell& ScreenCell(int row, int col) {
+  return gKit.screen[row * kScreenCols + col];
+}
 // Writes one cell; positions off the screen are ignored.
 void PutCell(int row, int col, uint8_t ch, Attr attr);
 

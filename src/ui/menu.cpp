@@ -53,11 +53,12 @@ struct MenuState {
 MenuState gMenu;
 
 bool IsCancel(int k) {
-  return k == key::Esc || k == key::MouseCancel || k == key::MouseCancel2 ||
-         k == key::MouseCancel3;
+  return k == key::Esc || k == key::MouseCancel || k == key::MouseCancel2 || k == key::MouseCancel3;
 }
 
-bool IsEnabled(const MenuItem& item) { return !(item.flags & kItemDisabled); }
+bool IsEnabled(const MenuItem& item) {
+  return !(item.flags & kItemDisabled);
+}
 
 template <typename Fn>
 void ForEachItem(MenuDef& menu, Fn&& fn) {
@@ -116,8 +117,7 @@ void DrawItem(MenuDef& menu, int index) {
   else if (index == menu.current)
     attr = menu.barAttr;
   const bool showHotKey = attr == menu.itemAttr;
-  const size_t hotPos =
-      item.hotKey ? item.text.find(item.hotKey) : std::string::npos;
+  const size_t hotPos = item.hotKey ? item.text.find(item.hotKey) : std::string::npos;
 
   const int width = BarWidthOf(menu, item);
   for (int i = 0; i < width; ++i) {
@@ -410,7 +410,9 @@ int ui_menu_run() {
   return -1;
 }
 
-bool ui_menu_failed() { return gMenu.failed; }
+bool ui_menu_failed() {
+  return gMenu.failed;
+}
 
 void ui_menu_disable_item(int tag) {
   ChangeItems(tag, [](MenuItem& item) {

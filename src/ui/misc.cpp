@@ -23,7 +23,8 @@ int ui_count_occurrences(const char* text, const char* pattern, bool ignoreCase)
   if (!text || !pattern || !*pattern) return 0;
   auto same = [ignoreCase](char a, char b) {
     if (!ignoreCase) return a == b;
-    return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
+    return std::toupper(static_cast<unsigned char>(a)) ==
+           std::toupper(static_cast<unsigned char>(b));
   };
   size_t len = std::strlen(pattern);
   int count = 0;

@@ -49,15 +49,14 @@ struct PickView {
 };
 
 bool IsCancel(int k) {
-  return k == key::Esc || k == key::MouseCancel || k == key::MouseCancel2 ||
-         k == key::MouseCancel3;
+  return k == key::Esc || k == key::MouseCancel || k == key::MouseCancel2 || k == key::MouseCancel3;
 }
 
 }  // namespace
 
 int ui_pick_string(int top, int left, int bottom, int right, int borderStyle, Attr borderAttr,
-                   Attr textAttr, Attr barAttr, const std::vector<std::string>& items,
-                   int initial, UiMenuOpen openRoutine, int centreFlags) {
+                   Attr textAttr, Attr barAttr, const std::vector<std::string>& items, int initial,
+                   UiMenuOpen openRoutine, int centreFlags) {
   if (items.empty()) return -1;
   PickView view{.window = ui_open_window(top, left, bottom, right, borderStyle, borderAttr,
                                          textAttr, centreFlags),

@@ -10,17 +10,26 @@ namespace {
 // Attribute after an escape with its argument byte.
 Attr ApplyEscape(Attr attr, char code, uint8_t arg) {
   switch (code) {
-    case 'A': return static_cast<Attr>((arg & 0x7F) | (attr & 0x80));
-    case 'F': return static_cast<Attr>((attr & ~0x07) | (arg & 0x07));
-    case 'B': return static_cast<Attr>((attr & ~0x70) | (arg & 0x70));
-    case '+': return static_cast<Attr>(attr + 1);
-    case '-': return static_cast<Attr>(attr - 1);
-    case 'I': return static_cast<Attr>(attr ^ 0x08);
-    default: return attr;
+    case 'A':
+      return static_cast<Attr>((arg & 0x7F) | (attr & 0x80));
+    case 'F':
+      return static_cast<Attr>((attr & ~0x07) | (arg & 0x07));
+    case 'B':
+      return static_cast<Attr>((attr & ~0x70) | (arg & 0x70));
+    case '+':
+      return static_cast<Attr>(attr + 1);
+    case '-':
+      return static_cast<Attr>(attr - 1);
+    case 'I':
+      return static_cast<Attr>(attr ^ 0x08);
+    default:
+      return attr;
   }
 }
 
-bool TakesArgument(char code) { return code == 'A' || code == 'F' || code == 'B'; }
+bool TakesArgument(char code) {
+  return code == 'A' || code == 'F' || code == 'B';
+}
 
 void NewLine(KitWindow& w) {
   w.col = 0;

@@ -22,13 +22,24 @@ void PutCell(int row, int col, uint8_t ch, Attr attr) {
 
 bool BoxGlyphsFor(int style, BoxGlyphs* out) {
   switch (style & 0x7F) {
-    case 0: *out = {0xDA, 0xBF, 0xC0, 0xD9, 0xC4, 0xC4, 0xB3, 0xB3}; return true;
-    case 1: *out = {0xC9, 0xBB, 0xC8, 0xBC, 0xCD, 0xCD, 0xBA, 0xBA}; return true;
-    case 2: *out = {0xD6, 0xB7, 0xD3, 0xBD, 0xC4, 0xC4, 0xBA, 0xBA}; return true;
-    case 3: *out = {0xD5, 0xB8, 0xD4, 0xBE, 0xCD, 0xCD, 0xB3, 0xB3}; return true;
+    case 0:
+      *out = {0xDA, 0xBF, 0xC0, 0xD9, 0xC4, 0xC4, 0xB3, 0xB3};
+      return true;
+    case 1:
+      *out = {0xC9, 0xBB, 0xC8, 0xBC, 0xCD, 0xCD, 0xBA, 0xBA};
+      return true;
+    case 2:
+      *out = {0xD6, 0xB7, 0xD3, 0xBD, 0xC4, 0xC4, 0xBA, 0xBA};
+      return true;
+    case 3:
+      *out = {0xD5, 0xB8, 0xD4, 0xBE, 0xCD, 0xCD, 0xB3, 0xB3};
+      return true;
     // Half blocks that hug the interior: lower halves on top, upper below.
-    case 4: *out = {0xDC, 0xDC, 0xDF, 0xDF, 0xDC, 0xDF, 0xDB, 0xDB}; return true;
-    default: return false;
+    case 4:
+      *out = {0xDC, 0xDC, 0xDF, 0xDF, 0xDC, 0xDF, 0xDB, 0xDB};
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -54,20 +65,28 @@ void ui_end() {
   gKit.backend->Suspend();
 }
 
-UiBackend* ui_backend() { return gKit.backend; }
+UiBackend* ui_backend() {
+  return gKit.backend;
+}
 
 void ui_video_option(int option) {
   if (option == 3) gKit.mono = true;
 }
 
-bool ui_is_mono() { return gKit.mono; }
+bool ui_is_mono() {
+  return gKit.mono;
+}
 
 Attr ui_mono_attr(Attr colour) {
   Attr kept = colour & 0x88;
   int fg = colour & 0x07;
   int bg = (colour >> 4) & 0x07;
-  if (fg == bg) return colour & 0x80;
-  if (bg == 0) return kept | (fg == 1 ? 0x01 : 0x07);
+  if (fg == bg && !(colour & 0x08)) return colour & 0x80;
+  if (bg == 0) {
+    // Dark grey on black is dimmer than normal text, never brighter.
+    if (fg == 0) return (colour & 0x80) | 0x07;
+    return kept | (fg == 1 ? 0x01 : 0x07);
+  }
   // Dark text or a light background reads as reverse video.
   if (fg == 0 || bg == 7) return kept | 0x70;
   return kept | 0x07;
@@ -104,7 +123,9 @@ void ui_print_abs(int row, int col, Attr attr, const char* text) {
     PutCell(row, col, static_cast<uint8_t>(*p), attr);
 }
 
-void ui_put_cell_abs(int row, int col, uint8_t ch, Attr attr) { PutCell(row, col, ch, attr); }
+void ui_put_cell_abs(int row, int col, uint8_t ch, Attr attr) {
+  PutCell(row, col, ch, attr);
+}
 
 void ui_fill_attr_abs(int top, int left, int bottom, int right, uint8_t ch, Attr attr) {
   if (!ClipRect(&top, &left, &bottom, &right)) return;
@@ -157,7 +178,9 @@ void ui_clear_screen(Attr attr) {
   ui_cursor_abs(0, 0);
 }
 
-Cell ui_cell(int row, int col) { return OnScreen(row, col) ? ScreenCell(row, col) : Cell{}; }
+Cell ui_cell(int row, int col) {
+  return OnScreen(row, col) ? ScreenCell(row, col) : Cell{};
+}
 
 ScreenImage ui_save_screen() {
   ScreenImage image;
@@ -175,8 +198,12 @@ void ui_restore_screen(const ScreenImage& image) {
   gKit.cursorShape = image.cursorShape;
 }
 
-void ui_cursor(int shape) { gKit.cursorShape = shape; }
-int ui_cursor_shape() { return gKit.cursorShape; }
+void ui_cursor(int shape) {
+  gKit.cursorShape = shape;
+}
+int ui_cursor_shape() {
+  return gKit.cursorShape;
+}
 
 void ui_cursor_abs(int row, int col) {
   gKit.cursorRow = std::clamp(row, 0, kScreenRows - 1);

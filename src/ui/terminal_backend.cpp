@@ -30,7 +30,7 @@ constexpr const char* kMetaEscapeOn = "\x1b[?1036s\x1b[?1036h";
 constexpr const char* kMetaEscapeRestore = "\x1b[?1036r";
 
 // PC colour order -> curses colour numbers.
-constexpr short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN, COLOR_CYAN,
+constexpr short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                     COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
 volatile sig_atomic_t gCursesActive = 0;
@@ -321,9 +321,13 @@ void TerminalBackend::FlushInput() {
   pendingKey_ = -1;
 }
 
-uint32_t TerminalBackend::Ticks() { return platform::BiosTicks(); }
+uint32_t TerminalBackend::Ticks() {
+  return platform::BiosTicks();
+}
 
-void TerminalBackend::Bell() { beep(); }
+void TerminalBackend::Bell() {
+  beep();
+}
 
 void TerminalBackend::Explode(int top, int left, int bottom, int right) {
   if (tooSmall_ || suspended_) return;
@@ -337,11 +341,11 @@ void TerminalBackend::Explode(int top, int left, int bottom, int right) {
       for (int col = l; col <= r; ++col) {
         if (row < 0 || row >= kScreenRows || col < 0 || col >= kScreenCols) continue;
         bool edgeRow = row == t || row == b, edgeCol = col == l || col == r;
-        uint8_t ch = edgeRow && edgeCol ? (row == t ? (col == l ? 0xDA : 0xBF)
-                                                    : (col == l ? 0xC0 : 0xD9))
-                     : edgeRow          ? 0xC4
-                     : edgeCol          ? 0xB3
-                                        : ' ';
+        uint8_t ch = edgeRow && edgeCol
+                         ? (row == t ? (col == l ? 0xDA : 0xBF) : (col == l ? 0xC0 : 0xD9))
+                     : edgeRow ? 0xC4
+                     : edgeCol ? 0xB3
+                               : ' ';
         DrawCell(row, col, Cell{ch, 0x07});
         dirty_[row * kScreenCols + col] = true;
       }
@@ -377,4 +381,6 @@ void TerminalBackend::SetMouse(bool enabled) {
   if (hasMouse_) mousemask(mouseOn_ ? kMouseEvents : 0, nullptr);
 }
 
-UiBackend* CreateTerminalBackend(bool monochrome) { return new TerminalBackend(monochrome); }
+UiBackend* CreateTerminalBackend(bool monochrome) {
+  return new TerminalBackend(monochrome);
+}

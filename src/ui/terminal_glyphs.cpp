@@ -9,10 +9,10 @@ namespace {
 
 // Lines leaving the box-drawing characters 0xB3..0xDA: Up, Down, Left, Right.
 constexpr const char* kBoxLines[] = {
-    "UD",   "UDL", "UDL", "UDL",  "DL",   "DL",  "UDL",  "UD",  "DL",  "UL",
-    "UL",   "UL",  "DL",  "UR",   "ULR",  "DLR", "UDR",  "LR",  "UDLR", "UDR",
-    "UDR",  "UR",  "DR",  "ULR",  "DLR",  "UDR", "LR",   "UDLR", "ULR", "ULR",
-    "DLR",  "DLR", "UR",  "UR",   "DR",   "DR",  "UDLR", "UDLR", "UL",  "DR",
+    "UD",  "UDL", "UDL", "UDL", "DL",  "DL",  "UDL",  "UD",   "DL",   "UL",
+    "UL",  "UL",  "DL",  "UR",  "ULR", "DLR", "UDR",  "LR",   "UDLR", "UDR",
+    "UDR", "UR",  "DR",  "ULR", "DLR", "UDR", "LR",   "UDLR", "ULR",  "ULR",
+    "DLR", "DLR", "UR",  "UR",  "DR",  "DR",  "UDLR", "UDLR", "UL",   "DR",
 };
 
 chtype BoxGlyph(const char* lines) {

@@ -252,8 +252,8 @@ int ui_menu_item(int row, int col, const char* text, char hotKey, int tag, int f
 // Highlight hook of the last item defined: runs whenever the bar moves onto it
 // and again after the item's action (the screen may have changed under it).
 int ui_menu_item_hooks(UiItemHook highlight);
-// barWidth 0: the bar covers the item text only; textOffset: columns the item
-// text is indented by inside the bar.
+// barWidth 0: the bar covers the item text and textOffset blanks on either
+// side; textOffset: columns the item text is indented by inside the bar.
 int ui_menu_end(int initialTag, int menuType, int barWidth, int textOffset, Attr itemAttr,
                 Attr hotKeyAttr, Attr disabledAttr, Attr barAttr);
 // Runs the menu defined last (with its pull-downs). Returns the tag of the
@@ -277,12 +277,15 @@ int ui_pick_string(int top, int left, int bottom, int right, int borderStyle, At
 // ---- entry forms ---------------------------------------------------------------
 
 // Templates: '*' any character, '#' a digit, 'P' any character echoed as the
-// password character, 'F' a file-name character, 'Y' Y or N. The template's
-// length is the field's length; buffer must hold that many characters + NUL.
+// password character, 'F' a file-name character (letters, digits and
+// . _ - / \ : ~ ! # $ % & ' ( ) @ ^ { }), 'Y' Y or N (y and n are stored in
+// capitals). The template's length is the field's length; buffer must hold
+// that many characters + NUL.
 constexpr int kFieldLocked = 0x01;
-// A field check runs when the cursor leaves the field: 0 accepts, anything
-// else refuses (the cursor stays). It may rewrite the text and set the
-// cursor column inside the field.
+// A field check runs when the cursor leaves the field and for every field on
+// acceptance: 0 accepts, anything else refuses (the cursor stays). It gets
+// the caller's buffer holding the text without trailing blanks; it may
+// rewrite the text and set the cursor column inside the field.
 using UiFieldCheck = int (*)(char* text, int* cursor);
 // A key routine sees every key first and returns the key to act on
 // (0 to ignore it); return key::CtrlEnter to accept the form.

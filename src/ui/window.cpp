@@ -58,9 +58,13 @@ void DrawFrame(const KitWindow& w) {
   ui_draw_box_abs(w.top, w.left, w.bottom, w.right, w.style, w.borderAttr);
 }
 
-KitWindow* Target(WindowHandle w) { return w == 0 ? FindWindow(gKit.active) : FindWindow(w); }
+KitWindow* Target(WindowHandle w) {
+  return w == 0 ? FindWindow(gKit.active) : FindWindow(w);
+}
 
-void ActivateTop() { gKit.active = gKit.windows.empty() ? 0 : gKit.windows.back().handle; }
+void ActivateTop() {
+  gKit.active = gKit.windows.empty() ? 0 : gKit.windows.back().handle;
+}
 
 // Border text clipped to the cells between the corners.
 void PutBorderText(const KitWindow& w, int row, int col, const char* text, Attr attr) {
@@ -121,8 +125,8 @@ WindowHandle ui_open_window(int top, int left, int bottom, int right, int border
     ui_flush();
     gKit.backend->Explode(top, left, bottom, right);
   }
-  ui_fill_attr_abs(w.InTop(), w.InLeft(), w.InTop() + w.InRows() - 1,
-                   w.InLeft() + w.InCols() - 1, gKit.fillChar, textAttr);
+  ui_fill_attr_abs(w.InTop(), w.InLeft(), w.InTop() + w.InRows() - 1, w.InLeft() + w.InCols() - 1,
+                   gKit.fillChar, textAttr);
   if (w.Framed()) DrawFrame(w);
   gKit.windows.push_back(std::move(w));
   gKit.active = gKit.windows.back().handle;
@@ -150,7 +154,9 @@ void ui_release_window(WindowHandle w) {
   if (gKit.active == handle) ActivateTop();
 }
 
-WindowHandle ui_active_window() { return FindWindow(gKit.active) ? gKit.active : 0; }
+WindowHandle ui_active_window() {
+  return FindWindow(gKit.active) ? gKit.active : 0;
+}
 
 bool ui_activate_window(WindowHandle w) {
   KitWindow* win = FindWindow(w);
@@ -160,7 +166,9 @@ bool ui_activate_window(WindowHandle w) {
   return true;
 }
 
-int ui_window_count() { return static_cast<int>(gKit.windows.size()); }
+int ui_window_count() {
+  return static_cast<int>(gKit.windows.size());
+}
 
 bool ui_window_rect(WindowHandle w, WindowRect* out) {
   KitWindow* win = FindWindow(w);
@@ -229,8 +237,12 @@ void ui_set_colours(Attr borderAttr, Attr textAttr) {
     }
 }
 
-void ui_set_window_attr(Attr textAttr) { ActiveWindow().attr = textAttr; }
-Attr ui_window_attr() { return ActiveWindow().attr; }
+void ui_set_window_attr(Attr textAttr) {
+  ActiveWindow().attr = textAttr;
+}
+Attr ui_window_attr() {
+  return ActiveWindow().attr;
+}
 
 void ui_set_border(int borderStyle, Attr borderAttr) {
   KitWindow* w = FindWindow(gKit.active);
@@ -255,7 +267,7 @@ void ui_set_border(int borderStyle, Attr borderAttr) {
 
 void ui_hline(int row, int col, int length, int lineStyle, Attr attr) {
   KitWindow& w = ActiveWindow();
-  if (row < 0 || row >= w.InRows() || col < 0 || length <= 0) return;
+  if (row < 0 || row >= w.InRows() || col < 0 || col >= w.InCols() || length <= 0) return;
   int end = std::min(col + length, w.InCols());  // one past the last column
   int screenRow = w.InTop() + row;
   uint8_t line = lineStyle == 1 ? 0xCD : 0xC4;
@@ -274,9 +286,19 @@ void ui_hline(int row, int col, int length, int lineStyle, Attr attr) {
   if (end == w.InCols()) PutCell(screenRow, w.right, rightTee, attr);
 }
 
-int ui_window_rows() { return std::max(ActiveWindow().InRows(), 0); }
-int ui_window_cols() { return std::max(ActiveWindow().InCols(), 0); }
+int ui_window_rows() {
+  return std::max(ActiveWindow().InRows(), 0);
+}
+int ui_window_cols() {
+  return std::max(ActiveWindow().InCols(), 0);
+}
 
-void ui_fill_char(uint8_t ch) { gKit.fillChar = ch; }
-void ui_password_echo(uint8_t ch) { gKit.passwordEcho = ch; }
-uint8_t ui_password_echo_char() { return gKit.passwordEcho; }
+void ui_fill_char(uint8_t ch) {
+  gKit.fillChar = ch;
+}
+void ui_password_echo(uint8_t ch) {
+  gKit.passwordEcho = ch;
+}
+uint8_t ui_password_echo_char() {
+  return gKit.passwordEcho;
+}

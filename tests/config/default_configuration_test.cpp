@@ -19,18 +19,14 @@ TEST(FitDefaultPath, StoresTooLongValuesRelativeToTheConfigurationDirectory) {
       {"/a/WORK/", "/a/", 40, "/a/WORK/"},
       {"/a/long/dir/WORK/", "/a/long/dir/", 10, "WORK/"},
       {"/a/long/dir/KSSIGS.TXT", "/a/long/dir/", 12, "KSSIGS.TXT"},
-      {"/p/q/WORK/", "/p/r/", 9, "../q/WORK/"},
-      {"/p/q/WORK/", "/p/r/", 10, "../q/WORK/"},
+      {"/pp/q/WORK/", "/pp/r/", 10, "../q/WORK/"},
+      {"/pp/q/WORK/", "/pp/r/", 9, ""},
       {"/a/long/dir/", "/a/long/dir/", 4, "./"},
       {"/a/long/dir/KSSIGS.TXT", "/a/long/dir/", 5, ""},
   };
   for (const FitCase& c : cases) {
-    std::string stored = FitDefaultPath(c.path, c.configDir, c.capacity);
-    if (std::string(c.stored).size() > c.capacity) {
-      EXPECT_EQ(stored, "") << c.path;
-    } else {
-      EXPECT_EQ(stored, c.stored) << c.path << " from " << c.configDir;
-    }
+    EXPECT_EQ(FitDefaultPath(c.path, c.configDir, c.capacity), c.stored)
+        << c.path << " from " << c.configDir << " in " << c.capacity;
   }
 }
 
@@ -40,7 +36,7 @@ class DefaultConfigurationTest : public KitTest {
     KitTest::SetUp();
     bin_ = Dir() + "bin/";
     std::filesystem::create_directories(bin_);
-    env_.Set("PATH", bin_);
+    env_.Set("PATH", Dir() + "bin");
     env_.Unset("VISUAL");
     env_.Unset("EDITOR");
   }
@@ -153,7 +149,7 @@ TEST_F(DefaultConfigurationTest, LongProgramPathFallsBackToItsName) {
   std::filesystem::create_directories(deep);
   WriteScript(deep + "unzip", "exit 0\n");
   WriteScript(deep + "nano", "exit 0\n");
-  env_.Set("PATH", deep);
+  env_.Set("PATH", deep.substr(0, deep.size() - 1));
   Build(dir_.string());
   EXPECT_EQ(gConfig.cfg.unpackCommand[kArchiveZip].str(), "unzip -o -j -qq @F -d @I");
   EXPECT_EQ(gConfig.cfg.editorPath.str(), "nano");

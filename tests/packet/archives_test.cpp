@@ -106,9 +106,9 @@ class RoundTripTest : public PacketHome, public ::testing::WithParamInterface<Fa
 TEST_P(RoundTripTest, UnpacksPacksAndUpdatesTags) {
   const Family& f = GetParam();
   if (platform::FindOnPath(f.unpacker).empty()) GTEST_SKIP() << f.unpacker << " not installed";
-  std::string packet = BuildPacketFile(std::string(kSmallPacket) + "msg from=\"C\" to=\"D\" subj=\"Long\"\n" +
-                                           LongText() + ".\n",
-                                       "TEST.MO1", f.archiver);
+  std::string packet = BuildPacketFile(
+      std::string(kSmallPacket) + "msg from=\"C\" to=\"D\" subj=\"Long\"\n" + LongText() + ".\n",
+      "TEST.MO1", f.archiver);
   gPacket.boardName = "TEST";
   gPacket.packetFile = "TEST.MO1";
   ASSERT_EQ(UnpackMailPacket("TEST.MO1"), 1) << Screens();
@@ -120,13 +120,15 @@ TEST_P(RoundTripTest, UnpacksPacksAndUpdatesTags) {
   if (gConfig.cfg.packCommand[f.type].str().empty()) return;  // no packer for this family
 
   std::string reply = work_ + "REPLY/";
-  WriteFile(reply + "TEST.UPI", "index");
-  WriteFile(reply + "TEST1.MSG", "reply text");
+  // Long enough for every packer to compress: a stored first member would
+  // make the ARC signature unrecognisable.
+  WriteFile(reply + "TEST.UPI", LongText());
+  WriteFile(reply + "TEST1.MSG", LongText());
   WriteFile(reply + "OLD.BAK", "backup");
   ASSERT_EQ(PackReplies("TEST.NEW"), 1) << Screens();
   EXPECT_TRUE(FilesIn(reply).empty());
   ASSERT_EQ(UnpackReplyPacket("TEST.NEW"), 1) << Screens();
-  EXPECT_EQ(ReadFile(platform::ResolveCase(reply + "TEST1.MSG")), "reply text");
+  EXPECT_EQ(ReadFile(platform::ResolveCase(reply + "TEST1.MSG")), LongText());
   EXPECT_TRUE(platform::ResolveCase(reply + "OLD.BAK").empty());
 
   std::string marked = ReadFile(fti);

@@ -64,8 +64,8 @@ class LoadAreaListTest : public ::testing::TestWithParam<LoadCase> {
   void SetUp() override {
     gPacket = PacketState{};
     dir_ = std::filesystem::temp_directory_path() /
-           ("kestrel_area_list_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-            GetParam().name);
+           ("kestrel_area_list_" +
+            std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + GetParam().name);
     std::filesystem::create_directories(dir_);
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
@@ -98,19 +98,24 @@ std::string Unterminated(const std::string& inf) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, LoadAreaListTest,
     ::testing::Values(
-        LoadCase{"subset", Infs({"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}),
-                 Mixes({"0", "3", "7"}), {"0", "3", "7"}},
+        LoadCase{"subset",
+                 Infs({"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}),
+                 Mixes({"0", "3", "7"}),
+                 {"0", "3", "7"}},
         LoadCase{"case", Infs({"A1", "b2"}), Mixes({"a1", "B2"}), {"a1", "B2"}},
-        LoadCase{"outOfOrder", Infs({"1", "2", "3", "4"}), Mixes({"1", "3", "2", "4"}),
-                 {"1", "3"}},
+        LoadCase{"outOfOrder", Infs({"1", "2", "3", "4"}), Mixes({"1", "3", "2", "4"}), {"1", "3"}},
         LoadCase{"unknownArea", Infs({"1", "2"}), Mixes({"9", "1"}), {}},
         LoadCase{"emptyMix", Infs({"1", "2"}), "", {}},
         LoadCase{"headerOnlyInf", Infs({}), Mixes({"1", "2"}), {}},
         LoadCase{"truncatedMix", Infs({"1", "2"}), Mixes({"1", "2"}).substr(0, 20), {"1"}},
-        LoadCase{"truncatedInf", Infs({"1", "2"}).substr(0, kInfHeaderSize + 100),
-                 Mixes({"1", "2"}), {"1"}},
-        LoadCase{"noTerminator", Unterminated(Infs({"1", "2"})),
-                 Mixes({"1"}) + std::string("ABCDEF\5\0\1\0\0\0\0\0", 14), {"1", "ABCDE"}}),
+        LoadCase{"truncatedInf",
+                 Infs({"1", "2"}).substr(0, kInfHeaderSize + 100),
+                 Mixes({"1", "2"}),
+                 {"1"}},
+        LoadCase{"noTerminator",
+                 Unterminated(Infs({"1", "2"})),
+                 Mixes({"1"}) + std::string("ABCDEF\5\0\1\0\0\0\0\0", 14),
+                 {"1", "ABCDE"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LoadAreaListFieldsTest, NodeTakesInfTextsAndMixCounts) {

@@ -1,11 +1,11 @@
+#include "packet/packet_formats.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <functional>
 #include <random>
 #include <vector>
-
-#include "packet/packet_formats.h"
 
 namespace {
 
@@ -103,8 +103,8 @@ TEST(InfAreaTest, FieldsSitAtTheirOffsets) {
 }
 
 TEST(MixRecordTest, FieldsSitAtTheirOffsets) {
-  const uint8_t bytes[kMixRecordSize] = {'a', '1', 0, 0, 0, 0, 0x34, 0x12, 0x02, 0x00,
-                                         0x78, 0x56, 0x34, 0x12};
+  const uint8_t bytes[kMixRecordSize] = {'a',  '1',  0,    0,    0,    0,    0x34,
+                                         0x12, 0x02, 0x00, 0x78, 0x56, 0x34, 0x12};
   MixRecord m;
   DecodeMixRecord(bytes, &m);
   EXPECT_EQ(m.areaNumber.str(), "a1");

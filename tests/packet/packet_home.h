@@ -24,7 +24,10 @@
 class RecordingBackend : public HeadlessBackend {
  public:
   std::vector<std::string> screens;  // one per key wait
+  // A poll (a running archiver looking for Esc) gets nothing, so the
+  // scripted keys are kept for the waits that follow.
   int ReadKey(int timeoutMs, int* mouseRow, int* mouseCol) override {
+    if (timeoutMs == 0) return -1;
     screens.push_back(ScreenText());
     return HeadlessBackend::ReadKey(timeoutMs, mouseRow, mouseCol);
   }
@@ -40,6 +43,13 @@ class RecordingBackend : public HeadlessBackend {
     return all;
   }
 };
+
+// One row of the kit's screen as it is now (CP437 bytes).
+inline std::string KitRow(int row) {
+  std::string text;
+  for (int c = 0; c < kScreenCols; ++c) text += static_cast<char>(ui_cell(row, c).ch);
+  return text;
+}
 
 inline std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

@@ -159,3 +159,38 @@ class AreaTest : public ::testing::Test {
   std::filesystem::path dir_;
   AreaNode area_;
 };
+
+// Alt-H, bound as a hot key: pressed inside any wait, it records the screen
+// so a test can see what a box or view showed.
+constexpr int kSnapshotKey = 0x2300;
+inline std::vector<std::vector<Cell>> gShots;
+
+inline void TakeShot() {
+  std::vector<Cell> cells;
+  for (int r = 0; r < kScreenRows; ++r)
+    for (int c = 0; c < kScreenCols; ++c) cells.push_back(ui_cell(r, c));
+  gShots.push_back(cells);
+}
+
+class SnapshotTest : public AreaTest {
+ protected:
+  void SetUp() override {
+    AreaTest::SetUp();
+    gShots.clear();
+    ui_set_hotkey(hotKeys_, kSnapshotKey, TakeShot);
+    ui_swap_hotkey_list(&hotKeys_);
+  }
+  void TearDown() override {
+    ui_swap_hotkey_list(nullptr);
+    AreaTest::TearDown();
+  }
+  static std::string ShotRow(const std::vector<Cell>& shot, int r) {
+    std::string s;
+    for (int c = 0; c < kScreenCols; ++c) s += static_cast<char>(shot[r * kScreenCols + c].ch);
+    return s;
+  }
+  static Attr ShotAttr(const std::vector<Cell>& shot, int r, int c) {
+    return shot[r * kScreenCols + c].attr;
+  }
+  UiHotKeyList hotKeys_;
+};

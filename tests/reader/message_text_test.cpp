@@ -61,6 +61,19 @@ TEST_F(MessageTextTest, LongTextsAreReadWholeUpTo16MiB) {
   std::fclose(dat);
 }
 
+TEST_F(MessageTextTest, TextsOver16MiBAreCutThere) {
+  WriteFile("TEST.DAT", "");
+  const int32_t cut = 16 * 1024 * 1024;
+  std::filesystem::resize_file(PathOf("TEST.DAT"), cut + 4096);
+  std::FILE* dat = std::fopen(PathOf("TEST.DAT").c_str(), "rb");
+  gReader.currentHeader.textOffset = 0;
+  gReader.currentHeader.textLength = cut + 4000;
+  ASSERT_TRUE(LoadMessageText(dat));
+  EXPECT_EQ(gReader.textLength, cut);
+  EXPECT_EQ(gReader.messageText.size(), static_cast<size_t>(cut) + 1);
+  std::fclose(dat);
+}
+
 using WriteBackTest = AreaTest;
 
 TEST_F(WriteBackTest, OnlyTheAttributeBytesOfTheAreaChange) {

@@ -29,7 +29,9 @@ void TakeSnapshot() {
   gSnapshots.push_back(text);
 }
 
-std::string Stars() { return std::string(79, '*'); }
+std::string Stars() {
+  return std::string(79, '*');
+}
 
 std::string Crlf(const std::string& text) {
   std::string out;
@@ -145,8 +147,8 @@ TEST_F(PrintSaveTest, LongNamesKeepTheRightColumnInPlace) {
   std::stringstream lines(out);
   for (std::string row; std::getline(lines, row);) rows.push_back(row);
   ASSERT_GE(rows.size(), 3u) << out;
-  EXPECT_EQ(rows[1], "  From: " + std::string(36, 'F') + std::string(10, ' ') +
-                         "Msg Num:     7 of    42");
+  EXPECT_EQ(rows[1],
+            "  From: " + std::string(36, 'F') + std::string(10, ' ') + "Msg Num:     7 of    42");
   EXPECT_EQ(rows[1].find("Msg Num:"), 54u);
   EXPECT_EQ(rows[2].find("Date: "), 53u);
 }
@@ -170,9 +172,9 @@ TEST_F(PrintSaveTest, SaveWithoutTextWritesOnlyTheFrame) {
   gConfig.saveFileName = "EMPTY.TXT";
   backend_.PushKeys("Enter");
   SaveMessage();
-  EXPECT_EQ(Contents(dir_ / "EMPTY.TXT"),
-            Crlf("\n" + Stars() + CommonRows() + " Read: N\n  Conf: General Chat\n" + Stars() +
-                 "\n\n"));
+  EXPECT_EQ(
+      Contents(dir_ / "EMPTY.TXT"),
+      Crlf("\n" + Stars() + CommonRows() + " Read: N\n  Conf: General Chat\n" + Stars() + "\n\n"));
 }
 
 TEST_F(PrintSaveTest, EscOrAnEmptyNameCreatesNoFile) {
@@ -199,8 +201,8 @@ TEST_F(PrintSaveTest, SaveFailuresAreReported) {
     gConfig.saveFileName = name;
     backend_.PushKeys("Enter 0x2300 Esc");
     SaveMessage();
-    EXPECT_NE(LastSnapshot().find("Error writing to disk."), std::string::npos)
-        << name << "\n" << LastSnapshot();
+    EXPECT_NE(LastSnapshot().find("Error writing to disk."), std::string::npos) << name << "\n"
+                                                                                << LastSnapshot();
     EXPECT_EQ(backend_.PendingKeys(), 0u) << name;
   }
 }

@@ -9,6 +9,7 @@
 
 #include "config/reader_config.h"
 #include "packet/packet_state.h"
+#include "reader/area_fixture.h"
 #include "reader/reader_ops.h"
 #include "ui/headless.h"
 
@@ -30,7 +31,9 @@ std::string ScreenBytes() {
   }
   return text;
 }
-void TakeSnapshot() { gSnapshots.push_back(ScreenBytes()); }
+void TakeSnapshot() {
+  gSnapshots.push_back(ScreenBytes());
+}
 
 FtiRecord Header(uint16_t num, const std::string& from, const std::string& to,
                  const std::string& subject) {
@@ -153,19 +156,19 @@ TEST(MatchesCriteria, Table) {
     int all;
     bool expected;
   } cases[] = {
-      {"", "", "banana", 1, true},            // any letter case
-      {"", "", "BREAD REC", 1, true},         // inside the field
+      {"", "", "banana", 1, true},     // any letter case
+      {"", "", "BREAD REC", 1, true},  // inside the field
       {"", "", "cake", 1, false},
-      {"ice", "", "", 0, true},               // part of a name
-      {"alice", "bob", "cake", 1, false},     // all: one miss fails
-      {"alice", "bob", "cake", 0, true},      // any: one hit is enough
+      {"ice", "", "", 0, true},            // part of a name
+      {"alice", "bob", "cake", 1, false},  // all: one miss fails
+      {"alice", "bob", "cake", 0, true},   // any: one hit is enough
       {"carol", "", "cake", 0, false},
       {"carol", "", "banana", 0, true},
-      {"alice", "jones", "", 1, true},        // blank subject takes no part
-      {"   ", "", "banana", 1, true},         // blanks only: no part either
-      {"", "", "", 1, true},                  // nothing to fail
-      {"", "", "", 0, false},                 // nothing to find
-      {"Smith ", "", "", 0, false},           // blanks inside a pattern count
+      {"alice", "jones", "", 1, true},  // blank subject takes no part
+      {"   ", "", "banana", 1, true},   // blanks only: no part either
+      {"", "", "", 1, true},            // nothing to fail
+      {"", "", "", 0, false},           // nothing to find
+      {"Smith ", "", "", 0, false},     // blanks inside a pattern count
   };
   for (const Case& c : cases) {
     EXPECT_EQ(MatchesCriteria(Criteria(c.from, c.to, c.subject, c.all), h), c.expected)
@@ -283,6 +286,21 @@ TEST_F(SearchTest, WalkFindsTheRightHeaderInAnyReadingOrder) {
   }
 }
 
+TEST_F(SearchTest, WalkOverACutFileEndsNormally) {
+  MakeArea({Header(1, "A", "B", "one"), Header(2, "A", "B", "two"), Header(3, "A", "B", "three")});
+  std::fclose(gReader.fti);
+  fs::resize_file(path_, 3 * kFtiRecordSize + 100);  // the last header is cut
+  gReader.fti = std::fopen(path_.c_str(), "r+b");
+  gReader.criteria = Criteria("", "", "four", 1);
+  gReader.currentMessage = 0;
+  StartSearch();
+  ExpectBox();
+  Show();
+  EXPECT_NE(LastSnapshot().find("No match found!"), std::string::npos) << LastSnapshot();
+  EXPECT_EQ(gReader.currentMessage, 0);
+  EXPECT_EQ(gReader.currentHeader, headers_[0]);
+}
+
 TEST_F(SearchTest, PersonalScanLooksForTheAreasName) {
   gPacket.infHeader.loginName.set("JOHN DOE");
   gPacket.infHeader.aliasName.set("Zorro");
@@ -369,10 +387,41 @@ TEST_F(SearchTest, FollowReplyLink) {
     EXPECT_EQ(gReader.currentMessage, c.current) << c.link;
     if (!c.result) {
       EXPECT_NE(LastSnapshot().find(" That message isn't available."), std::string::npos)
-          << c.link << "\n" << LastSnapshot();
+          << c.link << "\n"
+          << LastSnapshot();
     }
     EXPECT_EQ(backend_.PendingKeys(), 0u) << c.link;
   }
+}
+
+// The search as the reader runs it: S starts it, next skips to the next
+// match, Esc ends it and leaves the message on screen.
+class SearchInReaderTest : public AreaTest {};
+
+TEST_F(SearchInReaderTest, SearchIsAModeOfTheReader) {
+  std::vector<TestMessage> messages(5);
+  const char* subjects[] = {"alpha", "gamma one", "beta", "Gamma two", "delta"};
+  for (int i = 0; i < 5; ++i) {
+    messages[i].num = static_cast<uint16_t>(i + 1);
+    messages[i].subject = subjects[i];
+  }
+  WriteArea(messages);
+  UiHotKeyList hotKeys;
+  ui_set_hotkey(hotKeys, kSnapshotKey, TakeSnapshot);
+  ui_swap_hotkey_list(&hotKeys);
+  gSnapshots.clear();
+  Read("Right Right S Enter Enter Enter Text:gamma F10 0x2300 Right 0x2300 Esc 0x2300 Esc");
+  ui_swap_hotkey_list(nullptr);
+  ASSERT_EQ(gSnapshots.size(), 3u) << Dump();
+  auto at = [](int shot, int row, int col, size_t n) {
+    return gSnapshots[shot].substr(static_cast<size_t>(row) * (kScreenCols + 1) + col, n);
+  };
+  EXPECT_EQ(at(0, 0, 34, 11), " SEARCHING ") << gSnapshots[0];
+  EXPECT_EQ(at(0, 3, 8, 9), "gamma one") << gSnapshots[0];
+  EXPECT_EQ(at(1, 0, 34, 11), " SEARCHING ") << gSnapshots[1];
+  EXPECT_EQ(at(1, 3, 8, 9), "Gamma two") << gSnapshots[1];
+  EXPECT_EQ(at(2, 0, 34, 11), std::string(11, static_cast<char>(0xC4))) << gSnapshots[2];
+  EXPECT_EQ(at(2, 3, 8, 9), "Gamma two") << gSnapshots[2];
 }
 
 }  // namespace

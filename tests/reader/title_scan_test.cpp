@@ -4,28 +4,8 @@
 
 namespace {
 
-constexpr int kSnapshotKey = 0x2300;  // Alt-H, bound as a hot key
-std::vector<std::vector<Cell>> gShots;
-
-void TakeShot() {
-  std::vector<Cell> cells;
-  for (int r = 0; r < kScreenRows; ++r)
-    for (int c = 0; c < kScreenCols; ++c) cells.push_back(ui_cell(r, c));
-  gShots.push_back(cells);
-}
-
-class TitleScanTest : public AreaTest {
+class TitleScanTest : public SnapshotTest {
  protected:
-  void SetUp() override {
-    AreaTest::SetUp();
-    gShots.clear();
-    ui_set_hotkey(hotKeys_, kSnapshotKey, TakeShot);
-    ui_swap_hotkey_list(&hotKeys_);
-  }
-  void TearDown() override {
-    ui_swap_hotkey_list(nullptr);
-    AreaTest::TearDown();
-  }
   void FiftyMessages() {
     std::vector<TestMessage> msgs(50);
     for (int i = 0; i < 50; ++i) {
@@ -41,15 +21,6 @@ class TitleScanTest : public AreaTest {
     WriteArea(msgs);
     ASSERT_EQ(GatherMessages(), 0);
   }
-  static std::string ShotRow(const std::vector<Cell>& shot, int r) {
-    std::string s;
-    for (int c = 0; c < kScreenCols; ++c) s += static_cast<char>(shot[r * kScreenCols + c].ch);
-    return s;
-  }
-  static Attr ShotAttr(const std::vector<Cell>& shot, int r, int c) {
-    return shot[r * kScreenCols + c].attr;
-  }
-  UiHotKeyList hotKeys_;
 };
 
 TEST_F(TitleScanTest, OpensOnThePageOfTheCurrentMessage) {

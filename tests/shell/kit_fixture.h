@@ -30,11 +30,22 @@ inline std::string KitScreenText() {
   return text;
 }
 
+inline std::string KitRow(int row) {
+  std::string bytes;
+  for (int c = 0; c < kScreenCols; ++c) bytes += static_cast<char>(ui_cell(row, c).ch);
+  return platform::Cp437ToUtf8(bytes);
+}
+
 // A headless backend that looks at the screen each time the program waits
-// for a key.
+// for a key or hands the terminal over.
 class WatchingBackend : public HeadlessBackend {
  public:
   void (*onWait)(WatchingBackend& self) = nullptr;
+  void (*onSuspend)(WatchingBackend& self) = nullptr;
+  void Suspend() override {
+    if (onSuspend) onSuspend(*this);
+    HeadlessBackend::Suspend();
+  }
   int ReadKey(int timeoutMs, int* mouseRow, int* mouseCol) override {
     if (onWait) onWait(*this);
     return HeadlessBackend::ReadKey(timeoutMs, mouseRow, mouseCol);

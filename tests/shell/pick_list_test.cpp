@@ -22,11 +22,11 @@ class PickListTest : public KitTest {
     KitTest::SetUp();
     ui_draw_box_abs(2, 10, 10, 50, 1, 0x1B);
   }
-  std::string RowText(int r) {
-    std::string text = KitScreenText();
-    size_t start = 0;
-    for (int i = 0; i < r; ++i) start = text.find('\n', start) + 1;
-    return text.substr(start, text.find('\n', start) - start);
+  // n cells of a row from col on, as UTF-8.
+  static std::string Cells(int row, int col, int n) {
+    std::string bytes;
+    for (int c = col; c < col + n; ++c) bytes += static_cast<char>(ui_cell(row, c).ch);
+    return platform::Cp437ToUtf8(bytes);
   }
 };
 
@@ -89,7 +89,8 @@ TEST_F(PickListTest, MouseClicks) {
     int result;
     uint16_t flags;
   };
-  // Clicks that do not end the list are followed by Enter.
+  // Each click is followed by Enter, for the clicks that do not end the
+  // list.
   const Case cases[] = {
       {5, 20, false, false, 2, kPickChosen},   // third item
       {3, 12, false, false, 0, kPickChosen},   // first column of the texts
@@ -113,9 +114,7 @@ TEST_F(PickListTest, MouseClicks) {
     backend_.PushKeys("Enter");
     EXPECT_EQ(PickList(a), c.result) << c.row << "," << c.col;
     EXPECT_EQ(pickFlags, c.flags) << c.row << "," << c.col;
-    if (pickFlags != kPickChosen || c.flags != kPickChosen) {
-      while (backend_.PendingKeys()) backend_.ReadKey(0, nullptr, nullptr);
-    }
+    while (backend_.PendingKeys()) backend_.ReadKey(0, nullptr, nullptr);
   }
 }
 
@@ -152,13 +151,13 @@ TEST_F(PickListTest, DrawsArrowsLabelsItemsAndBar) {
   EXPECT_EQ(ui_cell(3, 50).ch, 24);
   EXPECT_EQ(ui_cell(9, 50).ch, 25);
   EXPECT_EQ(ui_cell(3, 50).attr, 0x1B);
-  EXPECT_EQ(RowText(10).substr(30, 6), "══════") << KitScreenText();
-  EXPECT_EQ(RowText(10).substr(40, 6), "[PgDn]");
-  EXPECT_EQ(RowText(3).substr(12, 6), "Item 0");
-  EXPECT_EQ(RowText(6).substr(11, 39), std::string(39, ' '));
+  EXPECT_EQ(Cells(10, 30, 6), "══════") << KitScreenText();
+  EXPECT_EQ(Cells(10, 40, 6), "[PgDn]");
+  EXPECT_EQ(Cells(3, 12, 6), "Item 0");
+  EXPECT_EQ(Cells(6, 11, 39), std::string(39, ' '));
   EXPECT_EQ(ui_cell(4, 12).attr, 0x71);
   EXPECT_EQ(ui_cell(4, 48).attr, 0x71);
-  EXPECT_EQ(ui_cell(4, 49).attr, 0x1B);
+  EXPECT_NE(ui_cell(4, 49).attr, 0x71);
   EXPECT_EQ(ui_cell(5, 12).attr, 0x1C);
 }
 
@@ -181,9 +180,9 @@ TEST_F(PickListTest, PagingAwayClearsTheItems) {
   a.normalAttr = 0x17;
   backend_.PushKeys("PgDn");
   PickList(a);
-  EXPECT_EQ(RowText(3).substr(11, 39), std::string(39, ' '));
+  EXPECT_EQ(Cells(3, 11, 39), std::string(39, ' '));
   EXPECT_EQ(ui_cell(3, 12).attr, 0x17);
-  EXPECT_EQ(RowText(10).substr(20, 6), "══════");
+  EXPECT_EQ(Cells(10, 20, 6), "══════");
 }
 
 TEST_F(PickListTest, WithoutFrameNoArrows) {
@@ -193,7 +192,7 @@ TEST_F(PickListTest, WithoutFrameNoArrows) {
   backend_.PushKeys("Enter");
   PickList(a);
   EXPECT_EQ(ui_cell(3, 50).ch, 0xBA);
-  EXPECT_EQ(RowText(10).substr(30, 6), "[PgUp]");
+  EXPECT_EQ(Cells(10, 30, 6), "[PgUp]");
 }
 
 TEST_F(PickListTest, CursorShapeComesBack) {

@@ -58,11 +58,18 @@ TEST_F(ConsoleTest, SequenceSplitAcrossWritesStillWorks) {
 TEST_F(ConsoleTest, CursorMovesAndPositions) {
   ui_console_write("\x1B[5;10Ha");
   EXPECT_EQ(ui_cell(4, 9).ch, 'a') << Dump();
-  ui_console_write("\x1B[2A" "b");
+  ui_console_write(
+      "\x1B[2A"
+      "b");
   EXPECT_EQ(ui_cell(2, 10).ch, 'b');
-  ui_console_write("\x1B[3B\x1B[4C" "c");
+  ui_console_write(
+      "\x1B[3B\x1B[4C"
+      "c");
   EXPECT_EQ(ui_cell(5, 15).ch, 'c');
-  ui_console_write("\x1B[10D" "d\x1B[f" "e");
+  ui_console_write(
+      "\x1B[10D"
+      "d\x1B[f"
+      "e");
   EXPECT_EQ(ui_cell(5, 6).ch, 'd');
   EXPECT_EQ(ui_cell(0, 0).ch, 'e');
   ui_console_write("\x1B[99;99H");
@@ -71,7 +78,9 @@ TEST_F(ConsoleTest, CursorMovesAndPositions) {
   ui_console_write("\x1B[99A\x1B[99D");
   EXPECT_EQ(CursorRow(), 0);
   EXPECT_EQ(CursorCol(), 0);
-  ui_console_write("\x1B[3;4H\x1B[s\x1B[20;1H\x1B[u" "f");
+  ui_console_write(
+      "\x1B[3;4H\x1B[s\x1B[20;1H\x1B[u"
+      "f");
   EXPECT_EQ(ui_cell(2, 3).ch, 'f') << Dump();
 }
 
@@ -112,8 +121,10 @@ TEST_F(ConsoleTest, WrapsAtColumn80AndScrollsTheWholeScreen) {
 }
 
 TEST_F(ConsoleTest, UnknownSequencesAreSwallowed) {
-  ui_console_write("\x1B[?25l\x1B[=7ha\x1B[12;3zb\x1B" "7c\x1B[" + std::string(40, ';') +
-                   "99999999999md\x1B[#x\x1B[1 qe");
+  ui_console_write(
+      "\x1B[?25l\x1B[=7ha\x1B[12;3zb\x1B"
+      "7c\x1B[" +
+      std::string(40, ';') + "99999999999md\x1B[#x\x1B[1 qe");
   EXPECT_EQ(Chars(0, 0, 6), "abcde ") << Dump();
   EXPECT_EQ(ui_cell(0, 4).attr, 0x07);
 }

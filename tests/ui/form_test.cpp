@@ -125,7 +125,8 @@ TEST_F(FormTest, EditingKeys) {
       {"*******", "hello", "Right Right Text:X Enter", "heXlo"},
       {"*******", "hello", "End Left Left Home Text:Y Enter", "Yello"},
       {"*******", "hello", "End Text:!! Enter", "hello!!"},
-      {"*******", "hello", "Right Right Right Right Right Right Right Right Text:Z Enter", "hello Z"},
+      {"*******", "hello", "Right Right Right Right Right Right Right Right Text:Z Enter",
+       "hello Z"},
   };
   for (const TypedCase& c : cases) {
     char buffer[8] = {};

@@ -1,6 +1,7 @@
+#include "ui/headless.h"
+
 #include <string>
 
-#include "ui/headless.h"
 #include "ui/keys.h"
 #include "ui_fixture.h"
 
@@ -25,29 +26,27 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"CtrlEnter", key::CtrlEnter}, NameCase{"Ctrl-Enter", key::CtrlEnter},
         NameCase{"Backspace", key::Backspace}, NameCase{"Tab", key::Tab},
         NameCase{"ShiftTab", key::ShiftTab}, NameCase{"Shift-Tab", key::ShiftTab},
-        NameCase{"Space", key::Space}, NameCase{"CtrlX", key::CtrlX}, NameCase{"Ctrl-X", key::CtrlX},
-        NameCase{"Up", key::Up}, NameCase{"Down", key::Down}, NameCase{"Left", key::Left},
-        NameCase{"Right", key::Right}, NameCase{"PgUp", key::PgUp}, NameCase{"PgDn", key::PgDn},
-        NameCase{"Home", key::Home}, NameCase{"End", key::End}, NameCase{"Ins", key::Ins},
-        NameCase{"Del", key::Del}, NameCase{"GreyPlus", key::GreyPlus},
+        NameCase{"Space", key::Space}, NameCase{"CtrlX", key::CtrlX},
+        NameCase{"Ctrl-X", key::CtrlX}, NameCase{"Up", key::Up}, NameCase{"Down", key::Down},
+        NameCase{"Left", key::Left}, NameCase{"Right", key::Right}, NameCase{"PgUp", key::PgUp},
+        NameCase{"PgDn", key::PgDn}, NameCase{"Home", key::Home}, NameCase{"End", key::End},
+        NameCase{"Ins", key::Ins}, NameCase{"Del", key::Del}, NameCase{"GreyPlus", key::GreyPlus},
         NameCase{"GreyMinus", key::GreyMinus}, NameCase{"CtrlLeft", key::CtrlLeft},
         NameCase{"Ctrl-Left", key::CtrlLeft}, NameCase{"Ctrl-Right", key::CtrlRight},
         NameCase{"Ctrl-Home", key::CtrlHome}, NameCase{"Ctrl-End", key::CtrlEnd},
         NameCase{"Ctrl-PgUp", key::CtrlPgUp}, NameCase{"Ctrl-PgDn", key::CtrlPgDn},
         NameCase{"F1", key::F1}, NameCase{"F9", key::F9}, NameCase{"F10", key::F10},
-        NameCase{"AltF1", key::AltF1}, NameCase{"Alt-F3", 0x6A00},
-        NameCase{"Alt-F10", key::AltF10}, NameCase{"Shift-F1", 0x5400},
-        NameCase{"Ctrl-F2", 0x5F00}, NameCase{"AltA", key::AltA}, NameCase{"Alt-C", key::AltC},
-        NameCase{"Alt-D", key::AltD}, NameCase{"Alt-I", key::AltI}, NameCase{"Alt-P", key::AltP},
-        NameCase{"Alt-S", key::AltS}, NameCase{"Alt-V", key::AltV}, NameCase{"Alt-1", 0x7800},
-        NameCase{"Alt-0", 0x8100}, NameCase{"Ctrl-A", 0x1E01},
+        NameCase{"AltF1", key::AltF1}, NameCase{"Alt-F3", 0x6A00}, NameCase{"Alt-F10", key::AltF10},
+        NameCase{"Shift-F1", 0x5400}, NameCase{"Ctrl-F2", 0x5F00}, NameCase{"AltA", key::AltA},
+        NameCase{"Alt-C", key::AltC}, NameCase{"Alt-D", key::AltD}, NameCase{"Alt-I", key::AltI},
+        NameCase{"Alt-P", key::AltP}, NameCase{"Alt-S", key::AltS}, NameCase{"Alt-V", key::AltV},
+        NameCase{"Alt-1", 0x7800}, NameCase{"Alt-0", 0x8100}, NameCase{"Ctrl-A", 0x1E01},
         NameCase{"MouseClick", key::MouseClick}, NameCase{"MouseClick2", key::MouseClick2},
         NameCase{"MouseCancel", key::MouseCancel}, NameCase{"RightClick", key::MouseCancel},
         NameCase{"MouseCancel2", key::MouseCancel2}, NameCase{"MouseCancel3", key::MouseCancel3},
         NameCase{"0x1C0D", 0x1C0D}, NameCase{"0x0018", 0x0018}, NameCase{"y", 0x1579},
-        NameCase{"Y", 0x1559}, NameCase{"-", 0x0C2D}, NameCase{"0x", -1},
-        NameCase{"0x12G4", -1}, NameCase{"F13", -1}, NameCase{"Alt-!", -1},
-        NameCase{"Nonsense", -1}, NameCase{"", -1}));
+        NameCase{"Y", 0x1559}, NameCase{"-", 0x0C2D}, NameCase{"0x", -1}, NameCase{"0x12G4", -1},
+        NameCase{"F13", -1}, NameCase{"Alt-!", -1}, NameCase{"Nonsense", -1}, NameCase{"", -1}));
 
 TEST(HeadlessScriptTest, QueuesTextClicksAndNames) {
   HeadlessBackend b;
@@ -100,20 +99,18 @@ TEST_P(KeyCodeTest, UsesTheUsLayout) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, KeyCodeTest,
-    testing::Values(CharCase{'y', 0x1579}, CharCase{'Y', 0x1559}, CharCase{'n', 0x316E},
-                    CharCase{'N', 0x314E}, CharCase{' ', 0x3920}, CharCase{'1', 0x0231},
-                    CharCase{'0', 0x0B30}, CharCase{'!', 0x0221}, CharCase{'@', 0x0340},
-                    CharCase{')', 0x0B29}, CharCase{'-', 0x0C2D}, CharCase{'_', 0x0C5F},
-                    CharCase{'=', 0x0D3D}, CharCase{'+', 0x0D2B}, CharCase{'[', 0x1A5B},
-                    CharCase{'}', 0x1B7D}, CharCase{';', 0x273B}, CharCase{':', 0x273A},
-                    CharCase{'\'', 0x2827}, CharCase{'"', 0x2822}, CharCase{'`', 0x2960},
-                    CharCase{'~', 0x297E}, CharCase{'\\', 0x2B5C}, CharCase{'|', 0x2B7C},
-                    CharCase{',', 0x332C}, CharCase{'<', 0x333C}, CharCase{'.', 0x342E},
-                    CharCase{'/', 0x352F}, CharCase{'?', 0x353F}, CharCase{'z', 0x2C7A},
-                    CharCase{'m', 0x326D}, CharCase{0x0D, key::Enter}, CharCase{0x1B, key::Esc},
-                    CharCase{0x08, key::Backspace}, CharCase{0x09, key::Tab},
-                    CharCase{0x0A, key::CtrlEnter}, CharCase{0x18, key::CtrlX},
-                    CharCase{0x01, 0x1E01}, CharCase{0x84, 0x0084}));
+    testing::Values(
+        CharCase{'y', 0x1579}, CharCase{'Y', 0x1559}, CharCase{'n', 0x316E}, CharCase{'N', 0x314E},
+        CharCase{' ', 0x3920}, CharCase{'1', 0x0231}, CharCase{'0', 0x0B30}, CharCase{'!', 0x0221},
+        CharCase{'@', 0x0340}, CharCase{')', 0x0B29}, CharCase{'-', 0x0C2D}, CharCase{'_', 0x0C5F},
+        CharCase{'=', 0x0D3D}, CharCase{'+', 0x0D2B}, CharCase{'[', 0x1A5B}, CharCase{'}', 0x1B7D},
+        CharCase{';', 0x273B}, CharCase{':', 0x273A}, CharCase{'\'', 0x2827}, CharCase{'"', 0x2822},
+        CharCase{'`', 0x2960}, CharCase{'~', 0x297E}, CharCase{'\\', 0x2B5C}, CharCase{'|', 0x2B7C},
+        CharCase{',', 0x332C}, CharCase{'<', 0x333C}, CharCase{'.', 0x342E}, CharCase{'/', 0x352F},
+        CharCase{'?', 0x353F}, CharCase{'z', 0x2C7A}, CharCase{'m', 0x326D},
+        CharCase{0x0D, key::Enter}, CharCase{0x1B, key::Esc}, CharCase{0x08, key::Backspace},
+        CharCase{0x09, key::Tab}, CharCase{0x0A, key::CtrlEnter}, CharCase{0x18, key::CtrlX},
+        CharCase{0x01, 0x1E01}, CharCase{0x84, 0x0084}));
 
 TEST(KeyCodeTest, AltCodes) {
   EXPECT_EQ(AltKeyCode('d'), key::AltD);

@@ -8,8 +8,12 @@ int gIdleCalls = 0;
 std::vector<int> gNestedKeys;
 int gHotKeyRuns = 0;
 
-void CountIdle() { ++gIdleCalls; }
-void CountHotKey() { ++gHotKeyRuns; }
+void CountIdle() {
+  ++gIdleCalls;
+}
+void CountHotKey() {
+  ++gHotKeyRuns;
+}
 // A hot-key routine with a key loop of its own, as the about window has.
 void WaitInsideHotKey() {
   ++gHotKeyRuns;
@@ -117,8 +121,7 @@ TEST_P(TimeoutTest, RunsOutOnTheVirtualClock) {
 }
 
 INSTANTIATE_TEST_SUITE_P(KeyWait, TimeoutTest,
-                         testing::Values(TimeoutCase{18 * 3600 * 10, 1000},
-                                         TimeoutCase{1000, 1},
+                         testing::Values(TimeoutCase{18 * 3600 * 10, 1000}, TimeoutCase{1000, 1},
                                          TimeoutCase{kTicksPerDay - 5, 20},  // across midnight
                                          TimeoutCase{kTicksPerDay - 1, 1}));
 
@@ -156,8 +159,12 @@ TEST_F(KeyWaitTest, ClicksCarryTheirPosition) {
 
 TEST_F(KeyWaitTest, ClicksAreDroppedWhenTheMouseIsOff) {
   ui_mouse_enable(false);
-  ASSERT_TRUE(backend.PushKeys("Click:5,72 a"));
+  ASSERT_TRUE(backend.PushKeys("Click:5,72 a Click:1,1 b Click:2,2 c"));
   EXPECT_EQ(ui_get_key(), 0x1E61);
+  uint32_t start = ui_ticks();
+  EXPECT_EQ(ui_get_key_timeout(5), 0x3062);  // a dropped click is no time-out
+  EXPECT_EQ(ui_ticks(), start);
+  EXPECT_EQ(ui_poll_key(), 0x2E63);
   ui_mouse_enable(true);
   EXPECT_EQ(ui_mouse_mode(0), 3);
   ASSERT_TRUE(backend.PushKeys("RightClick b"));

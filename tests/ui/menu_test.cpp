@@ -15,7 +15,9 @@ int gActions = 0;
 int gInnerResult = 0;
 int gTagInAction = 0;
 
-void LogHook(int tag) { gHooked.push_back(tag); }
+void LogHook(int tag) {
+  gHooked.push_back(tag);
+}
 
 // F2 takes a picture of the screen from inside whatever wait is running.
 void Snapshot() {
@@ -39,7 +41,9 @@ void OpenTitle() {
   ui_window_title(" Test ", kTitleCentre, 0x1B);
 }
 
-void CountAction() { ++gActions; }
+void CountAction() {
+  ++gActions;
+}
 
 // Opens a window over the menu and runs a menu of its own inside it.
 void NestedAction() {
@@ -128,11 +132,20 @@ struct KeyCase {
 
 TEST_F(MenuTest, KeysMoveTheBarAndChoose) {
   const KeyCase cases[] = {
-      {"Enter", 10},        {"Down Enter", 20},     {"Down Down Down Enter", 10},
-      {"Up Enter", 30},     {"End Enter", 30},      {"End Home Enter", 10},
-      {"b", 20},            {"C", 30},              {"KeypadEnter", 10},
-      {"Esc", -1},          {"RightClick", -1},     {"Click:5,45", 30},
-      {"Click:5,52 Enter", 10}, {"F5 x Enter", 10},
+      {"Enter", 10},
+      {"Down Enter", 20},
+      {"Down Down Down Enter", 10},
+      {"Up Enter", 30},
+      {"End Enter", 30},
+      {"End Home Enter", 10},
+      {"b", 20},
+      {"C", 30},
+      {"KeypadEnter", 10},
+      {"Esc", -1},
+      {"RightClick", -1},
+      {"Click:5,45", 30},
+      {"Click:5,52 Enter", 10},
+      {"F5 x Enter", 10},
   };
   for (const KeyCase& c : cases) {
     DefineVertical();
@@ -166,8 +179,8 @@ TEST_F(MenuTest, DrawsItemsBarAndHotKeys) {
 }
 
 TEST_F(MenuTest, DisabledItemsAreSkipped) {
-  const KeyCase cases[] = {{"Down Enter", 30}, {"b Enter", 10}, {"Click:4,44 Enter", 10},
-                           {"Up Up Enter", 10}};
+  const KeyCase cases[] = {
+      {"Down Enter", 30}, {"b Enter", 10}, {"Click:4,44 Enter", 10}, {"Up Up Enter", 10}};
   for (const KeyCase& c : cases) {
     DefineVertical(10, kItemDisabled);
     EXPECT_EQ(Run(c.script), c.tag) << c.script;
@@ -236,13 +249,20 @@ TEST_F(MenuTest, MarkedItemsAreDrawnAgainAtTheNextWait) {
 
 TEST_F(MenuTest, BarWithPullDowns) {
   const KeyCase cases[] = {
-      {"Enter Down Enter", 12},        {"Down Enter", 11},
-      {"Enter Right Enter", 22},       {"Right Down Enter", 22},
-      {"F Esc Right Right Enter", 3},  {"Esc", -1},
-      {"Enter Esc Esc", -1},           {"Enter Left Enter", 3},
-      {"e c", 21},                     {"q", 3},
-      {"Enter Click:1,15 Up Enter", 21}, {"Enter Click:4,5", 12},
-      {"Click:1,25", 3},               {"Enter Right Right Enter", 3},
+      {"Enter Down Enter", 12},
+      {"Down Enter", 11},
+      {"Enter Right Enter", 22},
+      {"Right Down Enter", 22},
+      {"F Esc Right Right Enter", 3},
+      {"Esc", -1},
+      {"Enter Esc Esc", -1},
+      {"Enter Left Enter", 3},
+      {"e c", 21},
+      {"q", 3},
+      {"Enter Click:1,15 Up Enter", 21},
+      {"Enter Click:4,5", 12},
+      {"Click:1,25", 3},
+      {"Enter Right Right Enter", 3},
   };
   for (const KeyCase& c : cases) {
     DefineBar();

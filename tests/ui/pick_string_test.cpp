@@ -60,8 +60,7 @@ class PickStringTest : public UiTest {
 
   int Pick(const std::vector<std::string>& items, int initial, const std::string& script) {
     EXPECT_TRUE(backend.PushKeys(script)) << script;
-    const int chosen =
-        ui_pick_string(5, 20, 9, 40, 0, 0x1B, 0x1B, 0x71, items, initial, OpenTitle);
+    const int chosen = ui_pick_string(5, 20, 9, 40, 0, 0x1B, 0x1B, 0x71, items, initial, OpenTitle);
     EXPECT_EQ(backend.PendingKeys(), 0u) << script;
     EXPECT_EQ(ui_window_count(), 0) << script << "\n" << Dump();
     return chosen;
@@ -76,15 +75,24 @@ TEST_F(PickStringTest, KeysMoveTheBarAndChoose) {
     int initial, chosen;
   };
   const Case cases[] = {
-      {"Enter", 0, 0},          {"Down Down Enter", 0, 2},
-      {"Up Enter", 0, 9},       {"End Down Enter", 0, 0},
-      {"PgDn Enter", 0, 3},     {"End PgUp Enter", 0, 6},
-      {"PgDn PgDn PgDn PgDn Enter", 0, 9}, {"PgUp Enter", 2, 0},
-      {"Home Enter", 5, 0},     {"Enter", 5, 5},
-      {"Enter", 42, 9},         {"Enter", -3, 0},
-      {"Esc", 3, -1},           {"RightClick", 0, -1},
-      {"Click:7,25", 0, 1},     {"End Click:6,25", 0, 7},
-      {"Click:3,3 Enter", 0, 0}, {"Click:5,25 Enter", 4, 4},
+      {"Enter", 0, 0},
+      {"Down Down Enter", 0, 2},
+      {"Up Enter", 0, 9},
+      {"End Down Enter", 0, 0},
+      {"PgDn Enter", 0, 3},
+      {"End PgUp Enter", 0, 6},
+      {"PgDn PgDn PgDn PgDn Enter", 0, 9},
+      {"PgUp Enter", 2, 0},
+      {"Home Enter", 5, 0},
+      {"Enter", 5, 5},
+      {"Enter", 42, 9},
+      {"Enter", -3, 0},
+      {"Esc", 3, -1},
+      {"RightClick", 0, -1},
+      {"Click:7,25", 0, 1},
+      {"End Click:6,25", 0, 7},
+      {"Click:3,3 Enter", 0, 0},
+      {"Click:5,25 Enter", 4, 4},
   };
   for (const Case& c : cases)
     EXPECT_EQ(Pick(TenItems(), c.initial, c.script), c.chosen) << c.script;
@@ -94,13 +102,12 @@ TEST_F(PickStringTest, KeysMoveTheBarAndChoose) {
 TEST_F(PickStringTest, ScrollsToKeepTheBarInView) {
   Pick(TenItems(), 0, "F2 Down Down Down F2 End F2 Up Up Up F2 Esc");
   ASSERT_EQ(gShots.size(), 4u);
-  const struct {
-    int first, barRow;
-  } expected[] = {{0, 6}, {1, 8}, {7, 8}, {6, 6}};
+  const struct { int first, barRow; } expected[] = {{0, 6}, {1, 8}, {7, 8}, {6, 6}};
   for (int s = 0; s < 4; ++s) {
     for (int r = 0; r < 3; ++r) {
       EXPECT_EQ(ShotRow(s, 6 + r, 21, 7), "Item " + std::to_string(expected[s].first + r) + " ")
-          << "picture " << s << "\n" << gShotTexts[s];
+          << "picture " << s << "\n"
+          << gShotTexts[s];
       const Attr want = 6 + r == expected[s].barRow ? 0x71 : 0x1B;
       EXPECT_EQ(ShotAttr(s, 6 + r, 21), want) << "picture " << s << "\n" << gShotTexts[s];
       EXPECT_EQ(ShotAttr(s, 6 + r, 39), want) << "picture " << s << "\n" << gShotTexts[s];

@@ -21,20 +21,35 @@ TEST_P(EscapeTest, SetsTheAttributeOfWhatFollows) {
   EXPECT_EQ(ui_cell(1 + row, col).attr, c.expected) << Dump();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Print, EscapeTest,
-    testing::Values(EscapeCase{"\x1B" "A\x4Fx", 0x1E, 0x4F},
-                    EscapeCase{"\x1B" "A\x4Fx", 0x9E, 0xCF},  // blink stays
-                    EscapeCase{"\x1B" "A\xCFx", 0x1E, 0x4F},  // blink is not set by A
-                    EscapeCase{"\x1B" "F\x0Cx", 0x1A, 0x1C},  // fg & 7: intensity kept
-                    EscapeCase{"\x1B" "F\x04x", 0x12, 0x14},
-                    EscapeCase{"\x1B" "B\x47x", 0x1E, 0x4E},
-                    EscapeCase{"\x1B" "B\xF0x", 0x9E, 0xFE},
-                    EscapeCase{"\x1B+x", 0x1E, 0x1F},
-                    EscapeCase{"\x1B-x", 0x1E, 0x1D},
-                    EscapeCase{"\x1BIx", 0x17, 0x1F},
-                    EscapeCase{"\x1BI\x1BIx", 0x17, 0x17},
-                    EscapeCase{"ab\x1B" "AnY", 0x4F, 0x6E}));
+INSTANTIATE_TEST_SUITE_P(Print, EscapeTest,
+                         testing::Values(EscapeCase{"\x1B"
+                                                    "A\x4Fx",
+                                                    0x1E, 0x4F},
+                                         EscapeCase{"\x1B"
+                                                    "A\x4Fx",
+                                                    0x9E, 0xCF},  // blink stays
+                                         EscapeCase{"\x1B"
+                                                    "A\xCFx",
+                                                    0x1E, 0x4F},  // blink is not set by A
+                                         EscapeCase{"\x1B"
+                                                    "F\x0Cx",
+                                                    0x1A, 0x1C},  // fg & 7: intensity kept
+                                         EscapeCase{"\x1B"
+                                                    "F\x04x",
+                                                    0x12, 0x14},
+                                         EscapeCase{"\x1B"
+                                                    "B\x47x",
+                                                    0x1E, 0x4E},
+                                         EscapeCase{"\x1B"
+                                                    "B\xF0x",
+                                                    0x9E, 0xFE},
+                                         EscapeCase{"\x1B+x", 0x1E, 0x1F},
+                                         EscapeCase{"\x1B-x", 0x1E, 0x1D},
+                                         EscapeCase{"\x1BIx", 0x17, 0x1F},
+                                         EscapeCase{"\x1BI\x1BIx", 0x17, 0x17},
+                                         EscapeCase{"ab\x1B"
+                                                    "AnY",
+                                                    0x4F, 0x6E}));
 
 struct WidthCase {
   const char* text;
@@ -49,16 +64,28 @@ TEST_P(TextWidthTest, CountsOnlyVisibleCharacters) {
 
 INSTANTIATE_TEST_SUITE_P(Print, TextWidthTest,
                          testing::Values(WidthCase{"", 0}, WidthCase{"hello", 5},
-                                         WidthCase{"\x1B" "A\x4Fhi", 2},
-                                         WidthCase{"Quit? \x1B" "AnY\b", 7},
+                                         WidthCase{"\x1B"
+                                                   "A\x4Fhi",
+                                                   2},
+                                         WidthCase{"Quit? \x1B"
+                                                   "AnY\b",
+                                                   7},
                                          WidthCase{"\x1B+\x1B-\x1BIab", 2},
-                                         WidthCase{"\x1B" "F\x41" "\x1B" "B\x42x", 1},
-                                         WidthCase{"one\ntwo three", 9},
-                                         WidthCase{"cut\x1B", 3}, WidthCase{"cut\x1B" "A", 3}));
+                                         WidthCase{"\x1B"
+                                                   "F\x41"
+                                                   "\x1B"
+                                                   "B\x42x",
+                                                   1},
+                                         WidthCase{"one\ntwo three", 9}, WidthCase{"cut\x1B", 3},
+                                         WidthCase{"cut\x1B"
+                                                   "A",
+                                                   3}));
 
 TEST_F(UiTest, QuestionLeavesTheCursorOnTheDefaultAnswer) {
   ASSERT_NE(ui_open_window(10, 10, 12, 40, 1, 0x4F, 0x4F), 0);
-  ui_print(" Quit? \x1B" "AnY\b");
+  ui_print(
+      " Quit? \x1B"
+      "AnY\b");
   EXPECT_EQ(ui_cell(11, 18).ch, 'Y') << Dump();
   EXPECT_EQ(ui_cell(11, 18).attr, 0x6E);
   int row, col;
@@ -99,7 +126,11 @@ TEST_F(UiTest, FullLineThenNewlineDoesNotSkipARow) {
 
 TEST_F(UiTest, CentredPrinting) {
   ASSERT_NE(ui_open_window(0, 0, 4, 21, 0, 0x07, 0x17), 0);  // 20 columns inside
-  ui_print_centred("\x1B" "A\x1Fmid\x1B" "A\x17" "dl");  // width 5
+  ui_print_centred(
+      "\x1B"
+      "A\x1Fmid\x1B"
+      "A\x17"
+      "dl");  // width 5
   EXPECT_EQ(Chars(1, 1 + 7, 5), "middl") << Dump();
   EXPECT_EQ(ui_cell(1, 8).attr, 0x1F);
   int row, col;

@@ -16,7 +16,8 @@ void ExpectSameScreen(const ScreenImage& before, const std::string& dump) {
   ScreenImage now = ui_save_screen();
   for (int i = 0; i < kScreenRows * kScreenCols; ++i)
     ASSERT_EQ(now.cells[i], before.cells[i])
-        << "row " << i / kScreenCols << " col " << i % kScreenCols << "\n" << dump;
+        << "row " << i / kScreenCols << " col " << i % kScreenCols << "\n"
+        << dump;
 }
 
 TEST_F(UiTest, OverlappingShadowedWindowsRestoreTheScreenExactly) {

@@ -1,0 +1,87 @@
+// Header decoding and gathering (file order and sorted) on arbitrary FTI
+// bytes: every node must point at a whole record inside the area.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "config/reader_config.h"
+#include "packet/packet_state.h"
+#include "reader/reader_ops.h"
+#include "ui/headless.h"
+
+namespace {
+
+HeadlessBackend* Backend() {
+  static HeadlessBackend* backend = [] {
+    auto* b = new HeadlessBackend;
+    ui_init(b);
+    return b;
+  }();
+  return backend;
+}
+
+std::string WorkDir() {
+  static std::string dir = [] {
+    auto path = std::filesystem::temp_directory_path() /
+                ("kestrel_fuzz_fti_" + std::to_string(std::rand()));
+    std::filesystem::create_directories(path);
+    return path.string() + "/";
+  }();
+  return dir;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  Backend();
+  if (size < 4) return 0;
+  // The first bytes choose the area: its header count and its first record.
+  uint16_t total = GetLE16(data);
+  uint16_t firstRecord = GetLE16(data + 2) % 8;
+  data += 4;
+  size -= 4;
+
+  for (size_t at = 0; at + kFtiRecordSize <= size; at += kFtiRecordSize) {
+    FtiRecord r;
+    DecodeFtiRecord(data + at, &r);
+    uint8_t again[kFtiRecordSize];
+    EncodeFtiRecord(r, again);
+    for (size_t i = 0; i < kFtiRecordSize; ++i)
+      if (again[i] != data[at + i]) std::abort();
+    FormatAttributes(r.attributes);
+    SubjectSortKey(r.subject.str());
+  }
+
+  gConfig = ConfigState{};
+  gConfig.cfg.workDir.set(WorkDir());
+  gPacket = PacketState{};
+  gPacket.boardName = "FUZZ";
+  gPacket.scratchArea.totalMessages = total;
+  gPacket.scratchArea.ftiOffset = firstRecord * kFtiRecordSize;
+  gPacket.currentArea = &gPacket.scratchArea;
+  std::FILE* f = std::fopen((WorkDir() + "FUZZ.FTI").c_str(), "wb");
+  if (!f) return 0;
+  std::fwrite(data, 1, size, f);
+  std::fclose(f);
+
+  for (int sorted = 0; sorted < 2; ++sorted) {
+    gReader = ReaderState{};
+    if ((sorted ? GatherSorted() : GatherMessages()) != 0) std::abort();
+    size_t n = gReader.messages.size();
+    if (n > total) std::abort();
+    for (size_t i = 0; i < n; ++i) {
+      const MessageNode& node = gReader.messages[i];
+      if (node.position != i + 1) std::abort();
+      if (node.headerOffset < static_cast<int32_t>(gPacket.scratchArea.ftiOffset) ||
+          node.headerOffset + kFtiRecordSize > size)
+        std::abort();
+    }
+    if (n > 0) {
+      FindMessage(gReader.messages[n / 2].msgNum);
+      SelectMessageAt(static_cast<int>(n));
+    }
+  }
+  return 0;
+}

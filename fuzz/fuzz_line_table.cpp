@@ -1,0 +1,29 @@
+// Line breaking of arbitrary texts: no shown line is wider than 80, the
+// table stays inside the text, and colouring reads only the line's bytes.
+#include <cstdint>
+#include <cstdlib>
+
+#include "config/reader_config.h"
+#include "reader/reader_ops.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  gReader = ReaderState{};
+  // The buffer is exactly the text and the byte after it, as loading leaves
+  // it, so any read or write beyond shows up under the address sanitizer.
+  gReader.messageText.assign(data, data + size);
+  gReader.messageText.push_back(0);
+  gReader.currentHeader.textLength = static_cast<int32_t>(size);
+  BuildLineTable();
+  const auto& table = gReader.lineTable;
+  if (table.size() == 1) std::abort();
+  if (size <= 1 && !table.empty()) std::abort();
+  for (size_t i = 0; i < table.size(); ++i) {
+    if (table[i] < 0 || table[i] > static_cast<int32_t>(size)) std::abort();
+    if (i > 0 && table[i] < table[i - 1]) std::abort();
+  }
+  for (int k = 0; k < gReader.lineCount(); ++k) {
+    if (ShownLine(k).size() > 80) std::abort();
+    LineColour(k);
+  }
+  return 0;
+}

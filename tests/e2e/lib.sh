@@ -1,0 +1,120 @@
+# Shared helpers of the end-to-end tests: the reader runs in a private tmux
+# server on an 80x25 window; tests send keys and wait for texts.
+# Source it, then call e2e_init.
+
+E2E_SOCKET="kstrl-e2e-$$"
+E2E_SESSION=e2e
+E2E_TMP=""
+E2E_TIMEOUT=${E2E_TIMEOUT:-10}
+
+e2e_tmux() { tmux -L "$E2E_SOCKET" "$@"; }
+
+e2e_cleanup() {
+  e2e_tmux kill-server 2>/dev/null
+  if [ -n "$E2E_TMP" ] && [ -d "$E2E_TMP" ]; then rm -rf "$E2E_TMP"; fi
+}
+
+# e2e_init: a fresh temporary directory in $E2E_TMP; everything is removed
+# on exit.
+e2e_init() {
+  E2E_TMP="${TMPDIR:-/tmp}/kstrl-e2e-$$"
+  rm -rf "$E2E_TMP"
+  mkdir -p "$E2E_TMP"
+  trap e2e_cleanup EXIT
+}
+
+e2e_screen() { e2e_tmux capture-pane -p -t "$E2E_SESSION" 2>/dev/null; }
+
+e2e_fail() {
+  echo "FAIL: $*" >&2
+  echo "---- screen ----" >&2
+  e2e_screen >&2
+  echo "----------------" >&2
+  exit 1
+}
+
+# e2e_start DIR COMMAND...: runs the command in DIR in an 80x25 window.
+e2e_start() {
+  local dir=$1
+  shift
+  local cmd="" word
+  for word in "$@"; do cmd+=" $(printf '%q' "$word")"; done
+  # The options are in place before the program starts, and a program that
+  # ends leaves its last screen to look at.
+  e2e_tmux -f /dev/null new-session -d -s "$E2E_SESSION" -x 80 -y 25 cat \; \
+    set -sg escape-time 10 \; set -g remain-on-exit on \; \
+    respawn-pane -k -t "$E2E_SESSION" -c "$dir" "LANG=C.UTF-8 exec$cmd" ||
+    e2e_fail "tmux would not start"
+}
+
+# e2e_abs PATH: the path made absolute.
+e2e_abs() {
+  case $1 in
+    /*) echo "$1" ;;
+    *) echo "$PWD/$1" ;;
+  esac
+}
+
+# e2e_keys KEY...: tmux key names (Enter, Escape, Down, C-c, y ...).
+e2e_keys() { e2e_tmux send-keys -t "$E2E_SESSION" "$@"; }
+# e2e_type TEXT: the characters as typed.
+e2e_type() { e2e_tmux send-keys -t "$E2E_SESSION" -l "$1"; }
+
+# e2e_wait TEXT [SECONDS]: until the screen shows the text.
+e2e_wait() {
+  local text=$1 limit=$(( ${2:-$E2E_TIMEOUT} * 10 )) i
+  for (( i = 0; i < limit; i++ )); do
+    [[ "$(e2e_screen)" == *"$text"* ]] && return 0
+    sleep 0.1
+  done
+  e2e_fail "timed out waiting for: $text"
+}
+
+# e2e_wait_gone TEXT [SECONDS]: until the screen no longer shows the text.
+e2e_wait_gone() {
+  local text=$1 limit=$(( ${2:-$E2E_TIMEOUT} * 10 )) i
+  for (( i = 0; i < limit; i++ )); do
+    [[ "$(e2e_screen)" != *"$text"* ]] && return 0
+    sleep 0.1
+  done
+  e2e_fail "still showing: $text"
+}
+
+e2e_expect_not() {
+  [[ "$(e2e_screen)" == *"$1"* ]] && e2e_fail "unexpected: $1"
+  return 0
+}
+
+# e2e_line_of TEXT: number of the first screen line holding the text, or -1.
+e2e_line_of() {
+  local n=0 line
+  while IFS= read -r line; do
+    if [[ "$line" == *"$1"* ]]; then echo "$n"; return; fi
+    n=$((n + 1))
+  done < <(e2e_screen)
+  echo -1
+}
+
+# e2e_expect_above A B: A is shown on a line above B.
+e2e_expect_above() {
+  local a b
+  a=$(e2e_line_of "$1")
+  b=$(e2e_line_of "$2")
+  (( a >= 0 && b >= 0 && a < b )) || e2e_fail "expected \"$1\" above \"$2\""
+}
+
+# e2e_day_ext DAYS_BACK: the two letters of the day that many days ago.
+e2e_day_ext() {
+  local days=(SU MO TU WE TH FR SA) wday
+  printf -v wday '%(%w)T' -1
+  echo "${days[(wday - $1 + 7) % 7]}"
+}
+
+# e2e_dir_empty DIR: no regular files in DIR.
+e2e_dir_empty() {
+  local f
+  for f in "$1"/* "$1"/.[!.]*; do
+    [ -f "$f" ] && return 1
+  done
+  return 0
+}

@@ -1,0 +1,280 @@
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <filesystem>
+#include <string>
+
+#include "packet_home.h"
+#include "platform/system.h"
+#include "shell/screen_helpers.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string DayName(int daysBack, const std::string& base, int n = 1) {
+  static const char* days[] = {"SU", "MO", "TU", "WE", "TH", "FR", "SA"};
+  std::tm t{};
+  platform::LocalTime(platform::Now(), &t);
+  return base + "." + days[(t.tm_wday - daysBack + 7) % 7] + std::to_string(n);
+}
+
+class OpenPacketTest : public PacketHome {
+ protected:
+  int Open(const std::string& keys = "") {
+    if (!keys.empty()) {
+      EXPECT_TRUE(backend_.PushKeys(keys));
+    }
+    return OpenMailPacket();
+  }
+  // A zip packet of kSmallPacket without one of its files.
+  void BuildWithout(const std::string& ext, const std::string& name) {
+    PacketDescription d;
+    std::string error;
+    ASSERT_TRUE(ParsePacketDescription(kSmallPacket, &d, &error));
+    fs::create_directories(home_ + "parts");
+    std::vector<std::string> files, kept;
+    ASSERT_TRUE(WritePacketFiles(d, home_ + "parts/", &files, &error));
+    for (const auto& f : files)
+      if (f.size() < 4 || f.substr(f.size() - 4) != ext) kept.push_back(f);
+    ASSERT_TRUE(PackPacketFiles("zip", kept, down_ + name, &error)) << error;
+  }
+};
+
+TEST_F(OpenPacketTest, NoPacketsSaysSo) {
+  EXPECT_EQ(Open(), 0);
+  EXPECT_TRUE(backend_.Showed("No mail packets found.")) << Screens();
+}
+
+TEST_F(OpenPacketTest, OpensTheOnlyPacketWithoutAsking) {
+  BuildPacketFile(kSmallPacket, DayName(0, "TEST"));
+  ASSERT_EQ(Open(), 1) << Screens();
+  EXPECT_EQ(gPacket.boardName, "TEST");
+  EXPECT_EQ(gPacket.packetFile, DayName(0, "TEST"));
+  ASSERT_EQ(gPacket.areaList.size(), 2u);
+  EXPECT_EQ(gPacket.areaList[0].personalMessages, 1);
+  EXPECT_EQ(gPacket.infHeader.archiveType, kArchiveZip);
+  EXPECT_TRUE(fs::exists(home_ + "TEST.INF"));
+  EXPECT_TRUE(backend_.screens.empty()) << Screens();
+  EXPECT_NE(KitRow(21).find("Current Packet: " + DayName(0, "TEST")), std::string::npos)
+      << KitRow(21);
+  EXPECT_NE(KitRow(22).find("Board Name: Test Board"), std::string::npos);
+  EXPECT_NE(KitRow(23).find("SysOp Name: Sam Sysop"), std::string::npos);
+
+  ASSERT_EQ(ClosePacket(), 1);
+  EXPECT_TRUE(FilesIn(work_).empty());
+}
+
+TEST_F(OpenPacketTest, ListsNewestDayFirst) {
+  for (const auto& name :
+       {DayName(3, "CHARLIE"), DayName(0, "ALPHA"), DayName(1, "BRAVO"), DayName(6, "DELTA")})
+    WriteFile(down_ + name, "x");
+  WriteFile(down_ + "NOTAPKT.TXT", "x");
+  EXPECT_EQ(Open("Esc"), 0);
+  ASSERT_FALSE(backend_.screens.empty());
+  const std::string& list = backend_.screens[0];
+  size_t a = list.find("ALPHA."), b = list.find("BRAVO."), c = list.find("CHARLIE."),
+         d = list.find("DELTA.");
+  ASSERT_NE(d, std::string::npos) << list;
+  EXPECT_LT(a, b);
+  EXPECT_LT(b, c);
+  EXPECT_LT(c, d);
+  EXPECT_EQ(list.find("NOTAPKT"), std::string::npos);
+  EXPECT_NE(list.find("Select Packet to Read"), std::string::npos);
+  EXPECT_NE(list.find("      1 bytes"), std::string::npos);
+}
+
+TEST_F(OpenPacketTest, OpensThePacketChosenFromTheList) {
+  BuildPacketFile(kSmallPacket, DayName(0, "TEST"));
+  BuildPacketFile(kSmallPacket, DayName(2, "TEST"));
+  ASSERT_EQ(Open("Down Enter"), 1) << Screens();
+  EXPECT_EQ(gPacket.packetFile, DayName(2, "TEST"));
+}
+
+TEST_F(OpenPacketTest, ReportsEachMissingFile) {
+  struct Case {
+    const char* ext;
+    const char* message;
+  };
+  const Case cases[] = {{".INF", "Missing *.INF file."},
+                        {".DAT", "Missing *.DAT file."},
+                        {".FTI", "Missing *.FTI file."},
+                        {".MIX", "Missing *.MIX file."}};
+  for (const auto& c : cases) {
+    std::string name = DayName(0, "TEST");
+    BuildWithout(c.ext, name);
+    backend_.screens.clear();
+    EXPECT_EQ(Open(), 0) << c.ext;
+    EXPECT_TRUE(backend_.Showed(c.message)) << c.ext << Screens();
+    fs::remove(down_ + name);
+  }
+}
+
+TEST_F(OpenPacketTest, NotAnArchiveRunsTheExternalCommand) {
+  WriteFile(down_ + DayName(0, "TEST"), "just some text");
+  gConfig.cfg.unpackCommand[kArchiveExternal].set("false @F");
+  EXPECT_EQ(Open(), 0);
+  EXPECT_EQ(gPacket.archiveType, kArchiveExternal);
+  EXPECT_TRUE(backend_.Showed("Warning: Possible Execution failure on Command Line:")) << Screens();
+  EXPECT_TRUE(backend_.Showed("FALSE returned errorlevel 1.")) << Screens();
+}
+
+TEST_F(OpenPacketTest, FailingArchiverLeavesNothingBehind) {
+  WriteFile(work_ + "STALE.TXT", "from an earlier packet");
+  WriteFile(down_ + DayName(0, "TEST"), "PK\3\4 but not really a zip archive");
+  EXPECT_EQ(Open(), 0);
+  EXPECT_TRUE(backend_.Showed("Warning: Possible Execution failure on Command Line:")) << Screens();
+  EXPECT_TRUE(FilesIn(work_).empty());
+}
+
+TEST_F(OpenPacketTest, PacketNameWithBlanksOpens) {
+  std::string description = kSmallPacket;
+  description.replace(description.find("board TEST"), 10, "board \"MY BOARD\"");
+  BuildPacketFile(description, DayName(0, "MY BOARD"));
+  ASSERT_EQ(Open(), 1) << Screens();
+  EXPECT_EQ(gPacket.boardName, "MY BOARD");
+  EXPECT_EQ(gPacket.areaList.size(), 2u);
+}
+
+TEST_F(OpenPacketTest, PasswordGetsThreeTries) {
+  std::string description = std::string(kSmallPacket) + "password Secret\n";
+  struct Case {
+    const char* keys;
+    int result;
+    int bells;
+  };
+  const Case cases[] = {
+      {"Text:wrong Enter Text:bad Enter Text:nope Enter", 0, 3},
+      {"Text:wrong Enter Text:sEcReT Enter", 1, 1},
+      {"Esc", 0, 0},
+  };
+  BuildPacketFile(description, DayName(0, "TEST"));
+  for (const auto& c : cases) {
+    int bells = backend_.BellCount();
+    backend_.screens.clear();
+    EXPECT_EQ(Open(c.keys), c.result) << c.keys << Screens();
+    EXPECT_EQ(backend_.BellCount() - bells, c.bells) << c.keys;
+    EXPECT_TRUE(backend_.Showed("Please enter it now!")) << c.keys;
+    EXPECT_EQ(gShell.clockAttribute, 0x0F);
+    if (c.result == 1) ClosePacket();
+  }
+  EXPECT_TRUE(backend_.Showed(" You have 3 tries to get it right. ")) << Screens();
+}
+
+TEST_F(OpenPacketTest, LeftoverReplyPacket) {
+  struct Case {
+    const char* keys;
+    int result;
+    bool replyPacketKept;
+    bool repliesUnpacked;
+  };
+  const Case cases[] = {
+      {"Esc", 0, true, false},
+      {"n", 1, false, false},
+      {"y", 1, false, true},
+  };
+  BuildPacketFile(kSmallPacket, DayName(0, "TEST"));
+  for (const auto& c : cases) {
+    std::string error;
+    WriteFile(home_ + "TEST.UPI", "index");
+    ASSERT_TRUE(PackPacketFiles("zip", {home_ + "TEST.UPI"}, up_ + "TEST.NEW", &error)) << error;
+    backend_.screens.clear();
+    EXPECT_EQ(Open(c.keys), c.result) << c.keys << Screens();
+    EXPECT_TRUE(backend_.Showed("A Reply Packet Exists for TEST.  Add to it?")) << Screens();
+    EXPECT_TRUE(backend_.Showed("NO will delete this Reply Packet."));
+    EXPECT_EQ(fs::exists(up_ + "TEST.NEW"), c.replyPacketKept) << c.keys;
+    EXPECT_EQ(fs::exists(work_ + "REPLY/TEST.UPI"), c.repliesUnpacked) << c.keys;
+    fs::remove(work_ + "REPLY/TEST.UPI");
+    fs::remove(up_ + "TEST.NEW");
+  }
+}
+
+TEST_F(OpenPacketTest, ClosingAsksAboutPointersWhenMarksWereWritten) {
+  BuildPacketFile(kSmallPacket, DayName(0, "TEST"));
+  ASSERT_EQ(Open(), 1);
+  gPacket.pointersWritten = true;
+  gConfig.cfg.savePointersMode = kAskPrompt;
+  backend_.PushKeys("Esc");
+  EXPECT_EQ(ClosePacket(), 0);
+  EXPECT_TRUE(backend_.Showed("Save Message Read/Reply Pointers?")) << Screens();
+  EXPECT_FALSE(FilesIn(work_).empty());
+
+  gConfig.cfg.savePointersMode = kAskNever;
+  EXPECT_EQ(ClosePacket(), 1);
+  EXPECT_TRUE(FilesIn(work_).empty());
+}
+
+TEST_F(OpenPacketTest, ClosingPacksTheReplies) {
+  BuildPacketFile(kSmallPacket, DayName(0, "TEST"));
+  ASSERT_EQ(Open(), 1);
+  WriteFile(work_ + "REPLY/TEST.UPI", "index");
+  gConfig.cfg.savePointersMode = kAskAlways;
+  EXPECT_EQ(ClosePacket(), 1) << Screens();
+  EXPECT_TRUE(fs::exists(up_ + "TEST.NEW"));
+  EXPECT_TRUE(FilesIn(work_ + "REPLY/").empty());
+}
+
+class WelcomeTest : public PacketHome {};
+
+TEST_F(WelcomeTest, PauseBeepAndColours) {
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* keys;
+    size_t waits;
+    bool shows2;
+  };
+  const Case cases[] = {
+      {"pause then end", "one\r\n{pause}\r\ntwo\r\n", "Space Space", 2, true},
+      {"last line pause", "one\r\n{PAUSE}\r\ntwo\r\n{PAUSE}\r\n", "Space Space", 2, true},
+      {"esc at pause", "one\r\n{PAUSE}\r\ntwo\r\n", "Esc", 1, false},
+      {"no pause", "one\r\ntwo\r\n", "Space", 1, true},
+  };
+  for (const auto& c : cases) {
+    WriteFile(work_ + "W.TXT", c.text);
+    backend_.screens.clear();
+    backend_.PushKeys(c.keys);
+    EXPECT_EQ(DisplayTextFile(work_ + "W.TXT"), 1) << c.name;
+    EXPECT_EQ(backend_.screens.size(), c.waits) << c.name << Screens();
+    EXPECT_EQ(backend_.Showed("two"), c.shows2) << c.name << Screens();
+    EXPECT_TRUE(backend_.Showed("Press any key to Continue")) << c.name;
+    EXPECT_FALSE(backend_.Showed("PAUSE")) << c.name;
+  }
+  EXPECT_EQ(DisplayTextFile(work_ + "NONE.TXT"), 0);
+}
+
+TEST_F(WelcomeTest, BeepLinesRingOnlyWithNoiseOn) {
+  WriteFile(work_ + "W.TXT", "{BEEP}\r\nhello\r\n");
+  for (bool noise : {false, true}) {
+    gConfig.cfg.options = noise ? optNoiseOnErrors : 0;
+    int bells = backend_.BellCount();
+    backend_.screens.clear();
+    DisplayTextFile(work_ + "W.TXT");
+    EXPECT_EQ(backend_.BellCount() - bells, noise ? 1 : 0);
+    EXPECT_FALSE(backend_.Showed("BEEP"));
+  }
+}
+
+TEST_F(WelcomeTest, AnsiColoursReachTheScreen) {
+  WriteFile(work_ + "W.TXT", "\x1B[1;31mRED\x1B[0m plain\r\n");
+  DisplayTextFile(work_ + "W.TXT");
+  EXPECT_EQ(ui_cell(0, 0).ch, 'R');
+  EXPECT_EQ(ui_cell(0, 0).attr, 0x0C);
+  EXPECT_EQ(ui_cell(0, 4).ch, 'p');
+}
+
+TEST_F(WelcomeTest, OnlyPlainNamesInTheWorkDirectoryAreShown) {
+  WriteFile(home_ + "OUTSIDE.TXT", "outside text");
+  fs::create_directories(work_ + "SUB");
+  WriteFile(work_ + "SUB/IN.TXT", "subdirectory text");
+  WriteFile(work_ + "good.txt", "inside text");
+  const char* names[] = {"../OUTSIDE.TXT", "SUB/IN.TXT", "SUB\\IN.TXT", "..", "GOOD.TXT"};
+  for (int i = 0; i < 5; ++i) gPacket.infHeader.readerFiles[i].set(names[i]);
+  ShowWelcomeFiles();
+  EXPECT_TRUE(backend_.Showed("inside text")) << Screens();
+  EXPECT_FALSE(backend_.Showed("outside text"));
+  EXPECT_FALSE(backend_.Showed("subdirectory text"));
+  EXPECT_EQ(backend_.screens.size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,99 @@
+#include "packet/packet_builder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "packet_home.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class PacketBuilderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ =
+        (fs::temp_directory_path() / ("kestrel_builder_" + std::to_string(std::random_device{}())))
+            .string() +
+        "/";
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  std::string dir_;
+};
+
+TEST_F(PacketBuilderTest, WritesTheFourFilesADoorWould) {
+  const char* description = R"(board B
+user "Me"
+alias "Alias"
+area 1 ONE "One \"quoted\"" flags=0x28
+msg from="X" to="me" subj="first" reply=7 attr=0x0001 orig=1:2/3
+line one
+..
+\e[1m
+.
+area 2 NONE "No mail"
+area 3 THREE "Three"
+bulk count=4 to="ALIAS" text="gen"
+)";
+  PacketDescription d;
+  std::string error;
+  ASSERT_TRUE(ParsePacketDescription(description, &d, &error)) << error;
+  std::vector<std::string> files;
+  ASSERT_TRUE(WritePacketFiles(d, dir_, &files, &error)) << error;
+
+  std::string inf = ReadFile(dir_ + "B.INF"), mix = ReadFile(dir_ + "B.MIX"),
+              fti = ReadFile(dir_ + "B.FTI"), dat = ReadFile(dir_ + "B.DAT");
+  ASSERT_EQ(inf.size(), kInfHeaderSize + 3 * kInfAreaSize);
+  InfArea area;
+  DecodeInfArea(reinterpret_cast<const uint8_t*>(inf.data()) + kInfHeaderSize, &area);
+  EXPECT_EQ(area.title.str(), "One \"quoted\"");
+  EXPECT_EQ(area.areaFlags, 0x28);
+
+  ASSERT_EQ(mix.size(), 2 * kMixRecordSize);  // the area without mail has none
+  MixRecord one, three;
+  DecodeMixRecord(reinterpret_cast<const uint8_t*>(mix.data()), &one);
+  DecodeMixRecord(reinterpret_cast<const uint8_t*>(mix.data()) + kMixRecordSize, &three);
+  EXPECT_EQ(one.areaNumber.str(), "1");
+  EXPECT_EQ(one.totalMessages, 1);
+  EXPECT_EQ(one.personalMessages, 1);
+  EXPECT_EQ(three.areaNumber.str(), "3");
+  EXPECT_EQ(three.totalMessages, 4);
+  EXPECT_EQ(three.personalMessages, 4);
+  EXPECT_EQ(three.ftiOffset, kFtiRecordSize);
+
+  ASSERT_EQ(fti.size(), 5 * kFtiRecordSize);
+  FtiRecord first, last;
+  DecodeFtiRecord(reinterpret_cast<const uint8_t*>(fti.data()), &first);
+  DecodeFtiRecord(reinterpret_cast<const uint8_t*>(fti.data()) + 4 * kFtiRecordSize, &last);
+  EXPECT_EQ(first.replyTo, 7);
+  EXPECT_EQ(first.attributes, attrPrivate);
+  EXPECT_EQ(first.origNode, 3);
+  EXPECT_EQ(dat.substr(first.textOffset, first.textLength), "line one\r.\r\x1B[1m\r");
+  EXPECT_EQ(last.msgNum, 4);
+  EXPECT_EQ(dat.substr(last.textOffset, last.textLength), "gen\r");
+}
+
+TEST_F(PacketBuilderTest, RefusesBrokenDescriptions) {
+  const char* cases[] = {
+      "bogus line",
+      "user \"unclosed",
+      "msg from=a\ntext\n.",
+      "area 1 A \"A\"\nmsg from=a\nno end",
+      "area 1 A \"A\" flags=zz",
+      "area 1 A \"A\"\nbulk count=70000",
+      "password x type=9",
+      "welcome A\n.\nwelcome B\n.\nwelcome C\n.\nwelcome D\n.\nwelcome E\n.\nwelcome F\n.",
+  };
+  for (const char* text : cases) {
+    PacketDescription d;
+    std::string error;
+    EXPECT_FALSE(ParsePacketDescription(text, &d, &error)) << text;
+    EXPECT_NE(error.find("line "), std::string::npos) << text;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,224 @@
+#include "shell/main_menu.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "shell/kit_fixture.h"
+#include "shell/screen_helpers.h"
+
+namespace {
+
+TEST(CommandLine, Switches) {
+  struct Case {
+    std::vector<const char*> args;
+    bool ok;
+    std::vector<int> videoOptions;
+    bool forceMono, forceColourFile;
+    const char* configPath;
+  };
+  const Case cases[] = {
+      {{"-c"}, true, {1}, false, false, ""},
+      {{"-C"}, true, {1}, false, false, ""},
+      {{"/c"}, true, {1}, false, false, ""},
+      {{"-cga"}, true, {1}, false, false, ""},
+      {{"-b"}, true, {2}, false, false, ""},
+      {{"-m"}, true, {3}, true, false, ""},
+      {{"/M", "-o"}, true, {3}, true, true, ""},
+      {{"-O"}, true, {}, false, true, ""},
+      {{"first.cfg", "second.cfg"}, true, {}, false, false, "second.cfg"},
+      {{"-b", "My.Cfg", "-c"}, true, {2, 1}, false, false, "My.Cfg"},
+      {{"-x"}, false, {}, false, false, ""},
+      {{"-"}, false, {}, false, false, ""},
+      {{"/q", "a.cfg"}, false, {}, false, false, ""},
+  };
+  for (const Case& c : cases) {
+    gShell = ShellState{};
+    gConfig = ConfigState{};
+    std::vector<char*> argv = {const_cast<char*>("kstrl")};
+    for (const char* a : c.args) argv.push_back(const_cast<char*>(a));
+    std::string shown = c.args.empty() ? "" : c.args[0];
+    EXPECT_EQ(ParseCommandLine(static_cast<int>(argv.size()), argv.data()), c.ok) << shown;
+    if (!c.ok) continue;
+    EXPECT_EQ(gShell.videoOptions, c.videoOptions) << shown;
+    EXPECT_EQ(gConfig.forceMono, c.forceMono) << shown;
+    EXPECT_EQ(gConfig.forceColourFile, c.forceColourFile) << shown;
+    EXPECT_EQ(gConfig.configPath, c.configPath) << shown;
+  }
+}
+
+TEST(CommandLine, UsageText) {
+  EXPECT_STREQ(kUsageText,
+               "Usage : KSTRL <filename.cfg> [-switches]\n\n\t-c = CGA snow elimination\n\t-b = "
+               "BIOS screen writing\n\t-m = force monochrome text attributes\n\t-o = force "
+               "loading of KSCOLOR file for monochrome systems");
+}
+
+TEST(CommandLineDeathTest, BadSwitchEndsWithCodeTwo) {
+  EXPECT_EXIT(FatalExit(2), testing::ExitedWithCode(2), "");
+}
+
+// What the program showed while it waited for keys, as a list of events,
+// printed to standard error when it exits.
+std::string events;
+bool quitShown, aboutShown, titleSeen;
+
+void Note(bool now, bool& shown, const char* name) {
+  if (now == shown) return;
+  shown = now;
+  events += std::string(name) + (now ? "+ " : "- ");
+}
+
+void WatchScreen(WatchingBackend&) {
+  std::string screen = KitScreenText();
+  Note(screen.find("Quit The Kestrel, are you sure?") != std::string::npos, quitShown, "quit");
+  Note(screen.find("The Kestrel Offline Mail Reader") != std::string::npos, aboutShown, "about");
+  if (!titleSeen && screen.find(" MAIN MENU ") != std::string::npos) {
+    titleSeen = true;
+    Cell corner = ui_cell(2, 3);
+    if (corner.ch == 0xDA && corner.attr == 0x1E) events += "title@2,3 ";
+    std::string row3;
+    for (int c = 4; c < 28; ++c) row3 += static_cast<char>(ui_cell(3, c).ch);
+    if (row3.find("K E S T R E L") != std::string::npos) events += "name ";
+    if (KitRow(2).find(" MAIN MENU ") != std::string::npos) events += "menu ";
+  }
+}
+
+void PrintEvents(int code) {
+  bool restored = true;
+  for (int r = 0; r < kScreenRows; ++r) {
+    for (int c = 0; c < kScreenCols; ++c) {
+      if (!(ui_cell(r, c) == gShell.savedScreen.cells[r * kScreenCols + c])) restored = false;
+    }
+  }
+  if (restored) events += "restored ";
+  if (platform::CurrentDirectory() == gConfig.startDirectory) events += "home ";
+  std::fprintf(stderr, "code %d: %s\n", code, events.c_str());
+}
+
+class MainMenuTest : public KitTest {
+ protected:
+  void SetUp() override {
+    KitTest::SetUp();
+    std::filesystem::create_directories(Dir() + "cfg");
+    ReaderConfig cfg;
+    cfg.workDir.set(Dir() + "cfg/WORK/");
+    cfg.downloadDir.set(Dir() + "cfg/DOWN/");
+    cfg.options = 0;
+    cfg.mouseSupport = 1;
+    uint8_t bytes[kConfigSize];
+    EncodeReaderConfig(cfg, bytes);
+    WriteFile(Dir() + "cfg/KSTRL200.CFG", std::string(reinterpret_cast<char*>(bytes), kConfigSize));
+    gConfig.configPath = Dir() + "cfg/KSTRL200.CFG";
+    events.clear();
+    quitShown = aboutShown = titleSeen = false;
+    backend_.onWait = WatchScreen;
+    gShell.exitHook = PrintEvents;
+  }
+};
+
+TEST_F(MainMenuTest, QuitAndItsQuestion) {
+  struct Case {
+    const char* script;  // the first key ends the title's wait
+    const char* events;
+  };
+  const Case cases[] = {
+      {"Space Esc Enter", "quit\\+ "},
+      {"Space Esc y", "quit\\+ "},
+      {"Space Esc Esc Esc Y", "quit\\+ quit- quit\\+ "},
+      {"Space Esc n q y", "quit\\+ quit- quit\\+ "},
+      {"Space Esc N Q Enter", "quit\\+ quit- quit\\+ "},
+      {"Space Esc RightClick Esc x Space y", "quit\\+ quit- quit\\+ "},
+      {"Space RightClick Enter", "quit\\+ "},
+      {"Space Alt-I Esc Esc y", "about\\+ about- quit\\+ "},
+      {"Space Alt-I Alt-I Esc Esc y", "about\\+ about- quit\\+ "},
+      {"Space Alt-I Q Esc y", "about\\+ about- quit\\+ "},
+      {"Space Alt-C Esc y", "quit\\+ "},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(backend_.PushKeys(c.script)) << c.script;
+    EXPECT_EXIT(RunReader(&backend_), testing::ExitedWithCode(0),
+                std::string("code 0: title@2,3 name menu ") + c.events + "restored home \n")
+        << c.script;
+    while (backend_.PendingKeys()) backend_.ReadKey(0, nullptr, nullptr);
+  }
+}
+
+TEST_F(MainMenuTest, QuittingRemovesEmptyWorkDirectories) {
+  backend_.PushKeys("Space Esc y");
+  EXPECT_EXIT(RunReader(&backend_), testing::ExitedWithCode(0), "");
+  EXPECT_FALSE(std::filesystem::exists(Dir() + "cfg/WORK"));
+}
+
+TEST_F(MainMenuTest, AWorkDirectoryWithFilesStays) {
+  std::filesystem::create_directories(Dir() + "cfg/WORK/REPLY");
+  WriteFile(Dir() + "cfg/WORK/REPLY/BOARD.UPI", "x");
+  backend_.PushKeys("Space Esc y");
+  EXPECT_EXIT(RunReader(&backend_), testing::ExitedWithCode(0), "");
+  EXPECT_TRUE(std::filesystem::exists(Dir() + "cfg/WORK/REPLY/BOARD.UPI"));
+}
+
+TEST_F(MainMenuTest, ACorruptedFileEndsWithCodeOne) {
+  WriteFile(gConfig.configPath, std::string(kConfigSize - 1, '\0'));
+  backend_.PushKeys("Space");
+  EXPECT_EXIT(RunReader(&backend_), testing::ExitedWithCode(1), "code 1: restored \n");
+}
+
+class MenuFrameTest : public KitTest {};
+
+TEST_F(MenuFrameTest, IdleAndActiveLooks) {
+  ui_open_window(2, 40, 8, 72, 1, 0x1B, 0x1B);
+  ui_print_at(0, 1, 0x1B, "Open Mail Packet");
+  SetMenuFrameActive(false);
+  EXPECT_EQ(ui_cell(2, 40).ch, 0xDA);
+  EXPECT_EQ(ui_cell(2, 40).attr, 0x07);
+  EXPECT_EQ(ui_cell(3, 42).attr, 0x0F);
+  EXPECT_EQ(ui_cell(9, 45).ch, ' ');
+  SetMenuFrameActive(true);
+  EXPECT_EQ(ui_cell(2, 40).ch, 0xC9);
+  EXPECT_EQ(ui_cell(2, 40).attr, 0x1B);
+  EXPECT_EQ(ui_cell(3, 42).attr, 0x1B);
+  EXPECT_EQ(ui_cell(9, 45).attr, 0x08);
+}
+
+class HotKeyTest : public KitTest {};
+
+TEST_F(HotKeyTest, Lists) {
+  RegisterHotKeys();
+  auto has = [](const UiHotKeyList& list, int k) {
+    for (const auto& entry : list.keys) {
+      if (entry.first == k) return true;
+    }
+    return false;
+  };
+  EXPECT_EQ(ui_active_hotkey_list(), &gShell.mainHotKeys);
+  for (int k : {key::AltD, key::AltI, key::AltF1, 0x6C00, key::AltF10}) {
+    EXPECT_TRUE(has(gShell.mainHotKeys, k)) << k;
+    EXPECT_TRUE(has(gShell.packetHotKeys, k)) << k;
+  }
+  for (int k : {key::Esc, key::MouseCancel, key::MouseCancel2, key::MouseCancel3}) {
+    EXPECT_TRUE(has(gShell.mainHotKeys, k)) << k;
+    EXPECT_FALSE(has(gShell.packetHotKeys, k)) << k;
+  }
+  EXPECT_FALSE(has(gShell.mainHotKeys, key::AltC));
+  UsePacketHotKeys();
+  EXPECT_EQ(ui_active_hotkey_list(), &gShell.packetHotKeys);
+  EXPECT_EQ(ui_cursor_shape(), kCursorHidden);
+  UseMainHotKeys();
+  EXPECT_EQ(ui_active_hotkey_list(), &gShell.mainHotKeys);
+}
+
+TEST_F(HotKeyTest, AboutWindowFromAPacketScreenKeepsThePacketKeys) {
+  RegisterHotKeys();
+  UsePacketHotKeys();
+  ui_cursor(kCursorBlock);
+  backend_.PushKeys("Alt-I Esc");
+  ui_get_key_timeout(1);
+  EXPECT_EQ(ui_active_hotkey_list(), &gShell.packetHotKeys);
+  EXPECT_EQ(ui_cursor_shape(), kCursorBlock);
+  EXPECT_FALSE(gShell.aboutShowing);
+  EXPECT_EQ(ui_window_count(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,190 @@
+#include "shell/run_program.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "shell/kit_fixture.h"
+#include "shell/screen_helpers.h"
+
+namespace {
+
+std::string ReadText(const std::string& path) {
+  std::string text;
+  platform::ReadWholeFile(path, &text);
+  return text;
+}
+
+class RunProgramTest : public KitTest {
+ protected:
+  void SetUp() override {
+    KitTest::SetUp();
+    gConfig.colours.bytes[kPromptColour] = 0x4F;
+    backend_.onWait = [](WatchingBackend&) { lastScreen = KitScreenText(); };
+    lastScreen.clear();
+  }
+  static inline std::string lastScreen;
+};
+
+TEST_F(RunProgramTest, MissingProgramShowsTheDosReason) {
+  backend_.PushKeys("Enter");
+  int bells = backend_.BellCount();
+  EXPECT_EQ(RunProgram("no-such-program-here @F", 1), -1);
+  EXPECT_NE(lastScreen.find("Execution failure on Command Line:"), std::string::npos)
+      << lastScreen;
+  EXPECT_NE(lastScreen.find("no-such-program-here @F"), std::string::npos);
+  EXPECT_NE(lastScreen.find("DOS Reports:"), std::string::npos);
+  EXPECT_NE(lastScreen.find("No such file or directory."), std::string::npos);
+  EXPECT_EQ(backend_.BellCount() - bells, 1);
+  EXPECT_EQ(ui_window_count(), 0);
+}
+
+TEST_F(RunProgramTest, ErrorlevelNamesTheProgramInCapitals) {
+  WriteScript(Dir() + "packer", "exit 3\n");
+  backend_.PushKeys("Enter");
+  std::string line = Dir() + "packer -a x.zip";
+  EXPECT_EQ(RunProgram(line, 1), 3);
+  std::string upper;
+  for (char c : Dir() + "packer") upper += AsciiUpper(c);
+  EXPECT_NE(lastScreen.find("Warning: Possible Execution failure on Command Line:"),
+            std::string::npos)
+      << lastScreen;
+  EXPECT_NE(lastScreen.find(upper + " returned errorlevel 3."), std::string::npos) << lastScreen;
+  EXPECT_NE(lastScreen.find("Please check the above program's documentation for more details."),
+            std::string::npos);
+}
+
+TEST_F(RunProgramTest, ReportFlagZeroIsSilent) {
+  WriteScript(Dir() + "fails", "exit 4\n");
+  EXPECT_EQ(RunProgram(Dir() + "fails", 0), 4);
+  EXPECT_EQ(RunProgram("no-such-program-here", 0), -1);
+  EXPECT_EQ(lastScreen.find("Command Line:"), std::string::npos) << lastScreen;
+  EXPECT_EQ(backend_.BellCount(), 0);
+}
+
+TEST_F(RunProgramTest, SuccessShowsNoBox) {
+  EXPECT_EQ(RunProgram("true", 1), 0);
+  EXPECT_EQ(lastScreen.find("Command Line:"), std::string::npos) << lastScreen;
+}
+
+TEST_F(RunProgramTest, KeepsTwentyWords) {
+  WriteScript(Dir() + "count", "echo $# > \"$(dirname \"$0\")/count.txt\"\n");
+  std::string line = Dir() + "count";
+  for (int i = 1; i <= 24; ++i) line += (i % 2 ? " " : "\t") + std::to_string(i);
+  EXPECT_EQ(RunProgram(line, 1), 0);
+  EXPECT_EQ(ReadText(Dir() + "count.txt"), "19\n");
+}
+
+TEST_F(RunProgramTest, ConsoleOutputGoesToTheScreenFromTheCursor) {
+  ui_cursor_abs(7, 1);
+  EXPECT_EQ(RunProgram("echo inflating: BOARD.FTI", 1), 0);
+  EXPECT_EQ(KitRow(7).substr(0, 21), " inflating: BOARD.FTI") << Screen();
+}
+
+TEST_F(RunProgramTest, EscStopsAConsoleChild) {
+  backend_.PushKeys("Esc");
+  EXPECT_EQ(RunProgram("sleep 30", 0), 255);
+}
+
+TEST_F(RunProgramTest, InteractiveChildGetsTheTerminal) {
+  int suspends = backend_.SuspendCount();
+  EXPECT_EQ(RunProgram("true", 1, RunMode::kInteractive), 0);
+  EXPECT_EQ(backend_.SuspendCount() - suspends, 1);
+}
+
+TEST_F(RunProgramTest, SwapDirectoryBecomesTmpdir) {
+  gConfig.cfg.options = optMemorySwap;
+  gConfig.cfg.swapDir.set(Dir());
+  WriteScript(Dir() + "tmp", "echo \"$TMPDIR\" > \"$(dirname \"$0\")/tmp.txt\"\n");
+  EXPECT_EQ(RunProgram(Dir() + "tmp", 1), 0);
+  std::string tmp = ReadText(Dir() + "tmp.txt");
+  EXPECT_EQ(platform::AbsolutePath(tmp.substr(0, tmp.size() - 1)),
+            platform::AbsolutePath(Dir()));
+}
+
+TEST(DosErrorText, Table) {
+  struct Case {
+    int code;
+    const char* text;
+  };
+  const Case cases[] = {
+      {2, "No such file or directory."}, {4, "Too many open files."},
+      {5, "Read/Write permission denied."}, {6, "Bad File Number."},
+      {8, "Not enough memory."},          {15, "No such device name."},
+      {19, "Invalid command argument."},  {21, "Exec format error."},
+      {0, "Unknown DOS Error."},          {3, "Unknown DOS Error."},
+  };
+  for (const Case& c : cases) EXPECT_STREQ(DosErrorText(c.code), c.text) << c.code;
+}
+
+class ShellKeysTest : public RunProgramTest {
+ protected:
+  void SetUp() override {
+    RunProgramTest::SetUp();
+    gConfig.configPath = Dir() + "KSTRL200.CFG";
+    std::filesystem::create_directories(Dir() + "elsewhere");
+    env_.Set("PATH", Dir() + "elsewhere:/usr/bin:/bin");
+  }
+  EnvGuard env_;
+};
+
+TEST_F(ShellKeysTest, AltKeyScriptGetsTheLastReply) {
+  WriteFile(Dir() + "ALTF3.sh", "echo \"[$1] $#\" > \"" + Dir() + "altf3.txt\"\n");
+  RunAltKeyBatch(3);
+  EXPECT_EQ(ReadText(Dir() + "altf3.txt"), "[] 0\n");
+  gShell.lastReplyFile = Dir() + "WORK/REPLY/a b.1";
+  RunAltKeyBatch(3);
+  EXPECT_EQ(ReadText(Dir() + "altf3.txt"), "[" + Dir() + "WORK/REPLY/a b.1] 1\n");
+}
+
+TEST_F(ShellKeysTest, AltKeyScriptLineAndClearedScreen) {
+  static std::string seen;
+  backend_.onSuspend = [](WatchingBackend&) { seen = KitScreenText(); };
+  ui_print_abs(10, 10, 0x1E, "menu");
+  gConfig.cfg.options = optMemorySwap;
+  RunAltKeyBatch(2);
+  EXPECT_EQ(seen.substr(0, 2 * 81), std::string(80, ' ') + "\n" + "Swapping..." +
+                                        std::string(69, ' ') + "\n")
+      << seen;
+  EXPECT_NE(seen.find("Executing ALTF2.sh  "), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("menu"), std::string::npos);
+  gShell.lastReplyFile = "/w/REPLY/B.1";
+  RunAltKeyBatch(4);
+  EXPECT_NE(seen.find("Executing ALTF4.sh /w/REPLY/B.1  "), std::string::npos) << seen;
+}
+
+TEST_F(ShellKeysTest, AltKeyScriptFoundAlongPath) {
+  WriteFile(Dir() + "elsewhere/ALTF10.sh", "echo ten > \"" + Dir() + "altf10.txt\"\n");
+  RunAltKeyBatch(10);
+  EXPECT_EQ(ReadText(Dir() + "altf10.txt"), "ten\n");
+}
+
+TEST_F(ShellKeysTest, ScreenDirectoryAndClockComeBack) {
+  ui_print_abs(5, 5, 0x1E, "before");
+  gConfig.cfg.options = optClock;
+  ui_set_idle_hook(ClockTick);
+  std::filesystem::create_directories(Dir() + "away");
+  WriteScript(Dir() + "shell", "cd \"" + Dir() + "away\"\n");
+  env_.Set("COMSPEC", Dir() + "shell");
+  std::string before = Screen();
+  DosShell();
+  EXPECT_EQ(Screen(), before);
+  EXPECT_EQ(platform::CurrentDirectory(), dir_.string());
+  RunAltKeyBatch(1);
+  EXPECT_EQ(Screen(), before);
+  EXPECT_EQ(ui_idle_hook(), ClockTick);
+}
+
+TEST_F(ShellKeysTest, DosShellRunsComspecThenShell) {
+  WriteScript(Dir() + "comspec", "echo comspec > \"$(dirname \"$0\")/which.txt\"\n");
+  WriteScript(Dir() + "usershell", "echo shell > \"$(dirname \"$0\")/which.txt\"\n");
+  env_.Set("COMSPEC", Dir() + "comspec");
+  env_.Set("SHELL", Dir() + "usershell");
+  DosShell();
+  EXPECT_EQ(ReadText(Dir() + "which.txt"), "comspec\n");
+  env_.Unset("COMSPEC");
+  DosShell();
+  EXPECT_EQ(ReadText(Dir() + "which.txt"), "shell\n");
+}
+
+}  // namespace
