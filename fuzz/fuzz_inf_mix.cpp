@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,8 @@ std::string MixPath() {
   static const std::string path = (std::filesystem::temp_directory_path() /
                                    ("kestrel_fuzz_mix_" + std::to_string(std::random_device{}())))
                                       .string();
+  static const int removed = std::atexit([] { std::remove(MixPath().c_str()); });
+  (void)removed;
   return path;
 }
 

@@ -1,6 +1,8 @@
 // Welcome files of any bytes through DisplayTextFile and the console
 // renderer, on the headless backend with a key always waiting.
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -32,6 +34,8 @@ std::string WelcomePath() {
       (std::filesystem::temp_directory_path() /
        ("kestrel_fuzz_welcome_" + std::to_string(std::random_device{}())))
           .string();
+  static const int removed = std::atexit([] { std::remove(WelcomePath().c_str()); });
+  (void)removed;
   return path;
 }
 

@@ -13,10 +13,12 @@ e2e_cleanup_server() { e2e_tmux kill-server 2>/dev/null; }
 
 # e2e_exit_code: the exit status of the program once it has ended.
 e2e_exit_code() {
-  local i
+  local i status
   for (( i = 0; i < E2E_TIMEOUT * 10; i++ )); do
-    if [ "$(e2e_tmux display -p -t "$E2E_SESSION" '#{pane_dead}')" = 1 ]; then
-      e2e_tmux display -p -t "$E2E_SESSION" '#{pane_dead_status}'
+    # tmux marks the pane dead a moment before it records the status.
+    status=$(e2e_tmux display -p -t "$E2E_SESSION" '#{?pane_dead,#{pane_dead_status},}')
+    if [ -n "$status" ]; then
+      echo "$status"
       return
     fi
     sleep 0.1
@@ -61,7 +63,8 @@ e2e_wait_gone "Quit The Kestrel, are you sure?"
 e2e_keys Escape
 e2e_wait "Quit The Kestrel, are you sure?"
 e2e_keys Enter
-[ "$(e2e_exit_code)" = 0 ] || e2e_fail "quitting did not end with exit code 0"
+code=$(e2e_exit_code)
+[ "$code" = 0 ] || e2e_fail "quitting did not end with exit code 0 ($code)"
 [ ! -e "$E2E_TMP/new/WORK" ] || e2e_fail "the empty work directory stayed"
 e2e_cleanup_server
 
@@ -70,5 +73,6 @@ head -c 1505 "$E2E_TMP/new/KSTRL200.CFG" >"$E2E_TMP/new/short.cfg"
 e2e_start "$E2E_TMP/new" "$kstrl" short.cfg
 e2e_wait "Configuration file is corrupted."
 e2e_keys Enter
-[ "$(e2e_exit_code)" = 1 ] || e2e_fail "a corrupted file did not end with exit code 1"
+code=$(e2e_exit_code)
+[ "$code" = 1 ] || e2e_fail "a corrupted file did not end with exit code 1 ($code)"
 echo PASS

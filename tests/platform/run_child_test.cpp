@@ -1,6 +1,7 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "platform/files.h"
 #include "platform/process.h"
 #include "platform/system.h"
 #include "scratch_dir.h"
@@ -69,6 +70,20 @@ TEST_F(RunChildFilesTest, StartFailuresGiveTheDosReason) {
   ConsoleRun none = RunConsole({});
   EXPECT_EQ(none.result, -1);
   EXPECT_EQ(none.dosError, 2);
+}
+
+TEST_F(RunChildFilesTest, ProgramsInTheCurrentDirectoryDoNotRun) {
+  std::filesystem::path planted = Write("kestrel-planted", "#!/bin/sh\necho planted\n");
+  std::filesystem::permissions(planted, std::filesystem::perms::owner_all);
+  std::string saved = platform::CurrentDirectory();
+  ASSERT_TRUE(platform::ChangeDirectory(dir));
+  ConsoleRun byName = RunConsole({"kestrel-planted"});
+  ConsoleRun byPath = RunConsole({"./kestrel-planted"});
+  ASSERT_TRUE(platform::ChangeDirectory(saved));
+  EXPECT_EQ(byName.result, -1);
+  EXPECT_EQ(byName.dosError, 2);
+  EXPECT_EQ(byPath.result, 0);
+  EXPECT_EQ(byPath.output, "planted\n");
 }
 
 TEST(RunChildTest, ConsoleOutputAndErrorsAreCapturedWithNoInput) {

@@ -3,6 +3,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "platform/files.h"
 #include "scratch_dir.h"
 
 namespace {
@@ -79,6 +80,15 @@ TEST_F(FindOnPathTest, FirstExecutableAlongPath) {
   EXPECT_EQ(platform::FindOnPath(""), "");
   EXPECT_EQ(platform::FindOnPath(dir + "bin2/tool"), dir + "bin2/tool");
   EXPECT_EQ(platform::FindOnPath(dir + "bin1/notexec"), "");
+}
+
+TEST_F(FindOnPathTest, CurrentDirectoryFirstExceptForExec) {
+  std::string saved = platform::CurrentDirectory();
+  ASSERT_TRUE(platform::ChangeDirectory(dir + "bin2"));
+  EXPECT_EQ(platform::FindOnPath("tool"), dir + "bin2/tool");
+  EXPECT_EQ(platform::FindOnExecPath("tool"), dir + "bin1/tool");
+  EXPECT_EQ(platform::FindOnExecPath(dir + "bin2/tool"), dir + "bin2/tool");
+  ASSERT_TRUE(platform::ChangeDirectory(saved));
 }
 
 TEST_F(FindOnPathTest, AnyRegularFileForFindFileOnPath) {
