@@ -1,3 +1,5 @@
 #include "shell/main_menu.h"
 
-int main(int argc, char** argv) { return KestrelMain(argc, argv); }
+int main(int argc, char** argv) {
+  return KestrelMain(argc, argv);
+}

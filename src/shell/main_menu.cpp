@@ -1,5 +1,7 @@
 #include "shell/main_menu.h"
 
+#include <utility>
+
 #include "config/reader_config.h"
 #include "packet/packet_ops.h"
 #include "packet/packet_state.h"
@@ -38,9 +40,15 @@ void OpenMenuWindow(const char* title) {
   AddShadow();
   ui_window_title(title, kTitleCentre, kMenuAttr);
 }
-void OpenMainMenu() { OpenMenuWindow(" MAIN MENU "); }
-void OpenOpenPacketMenu() { OpenMenuWindow(" OPEN PACKET MENU "); }
-void OpenClosedPacketMenu() { OpenMenuWindow(" CLOSED PACKET MENU "); }
+void OpenMainMenu() {
+  OpenMenuWindow(" MAIN MENU ");
+}
+void OpenOpenPacketMenu() {
+  OpenMenuWindow(" OPEN PACKET MENU ");
+}
+void OpenClosedPacketMenu() {
+  OpenMenuWindow(" CLOSED PACKET MENU ");
+}
 
 void EndMenu() {
   ui_menu_end(0, kMenuVertical, 0, 0, kMenuAttr, kMenuHotKeyAttr, kMenuAttr, kMenuBarAttr);
@@ -99,7 +107,9 @@ void ConfirmQuit() {
   UsePacketHotKeys();
   if (!ui_open_window(10, 20, 14, 58, 0 | ExplodeStyle(), 0x4F, 0x4F, kCentreBoth)) FatalExit(1);
   AddShadow();
-  ui_print("\n Quit The Kestrel, are you sure? \x1B" "AnY\b");
+  ui_print(
+      "\n Quit The Kestrel, are you sure? \x1B"
+      "AnY\b");
   ui_flush_keys();
   ui_cursor(kCursorNormal);
   int answer = ReadYesNoKey();

@@ -102,8 +102,10 @@ Outcome HandleClick(Page& page) {
   const PickArgs& a = page.a;
   int row = 0, col = 0;
   ui_mouse_position(&row, &col);
-  if (row == a.bottom && col >= a.right - 20 && col <= a.right - 15) return HandleKey(page, key::PgUp);
-  if (row == a.bottom && col >= a.right - 10 && col <= a.right - 5) return HandleKey(page, key::PgDn);
+  if (row == a.bottom && col >= a.right - 20 && col <= a.right - 15)
+    return HandleKey(page, key::PgUp);
+  if (row == a.bottom && col >= a.right - 10 && col <= a.right - 5)
+    return HandleKey(page, key::PgDn);
   if (row > a.top && row <= a.top + page.count && col >= a.left + 2 && col <= a.right - 2) {
     page.Move(row - a.top - 1);
     return HandleKey(page, key::Enter);

@@ -63,8 +63,8 @@ void ShowReportBox(const char* rows[4]) {
 // show. An interactive child's banner is written on the kit's screen and,
 // once the terminal is handed over, on the terminal too, where the user
 // sees it above the child's own output.
-int RunWords(const std::vector<std::string>& words, const std::string& commandLine,
-             int reportFlag, RunMode mode, const std::string& banner = "") {
+int RunWords(const std::vector<std::string>& words, const std::string& commandLine, int reportFlag,
+             RunMode mode, const std::string& banner = "") {
   if (!banner.empty()) ui_console_write(platform::Utf8ToCp437(banner));
   ui_cursor(kCursorNormal);
   int dosError = 2;
@@ -159,9 +159,9 @@ void ReportRunFailure(int dosError, const std::string& commandLine) {
 void ReportErrorlevel(int exitCode, const std::string& commandLine, const std::string& program) {
   char line[256];
   std::snprintf(line, sizeof line, "%s returned errorlevel %d.", program.c_str(), exitCode);
-  const char* rows[4] = {"Warning: Possible Execution failure on Command Line:",
-                         commandLine.c_str(), line,
-                         "Please check the above program's documentation for more details."};
+  const char* rows[4] = {
+      "Warning: Possible Execution failure on Command Line:", commandLine.c_str(), line,
+      "Please check the above program's documentation for more details."};
   ShowReportBox(rows);
 }
 

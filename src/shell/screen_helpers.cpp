@@ -13,9 +13,9 @@ constexpr const char* kDosMonths[13] = {"",    "Jan", "Feb", "Mar", "Apr", "May"
                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 constexpr const char* kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                      "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-constexpr const char* kFullMonths[12] = {"January", "February", "March",     "April",
-                                         "May",     "June",     "July",      "August",
-                                         "September", "October", "November", "December"};
+constexpr const char* kFullMonths[12] = {"January",   "February", "March",    "April",
+                                         "May",       "June",     "July",     "August",
+                                         "September", "October",  "November", "December"};
 // About 30 seconds after midnight: below this a count that seems not yet
 // due is a count that has started again from 0.
 constexpr uint32_t kMidnightTicks = 540;
@@ -23,7 +23,9 @@ constexpr double kTicksPerSecond = 18.2065;
 
 }  // namespace
 
-void AddShadow() { ui_window_shadow(0x08); }
+void AddShadow() {
+  ui_window_shadow(0x08);
+}
 
 void ShowError(const char* message) {
   int width = ui_text_width(message);
@@ -75,7 +77,9 @@ int AskYesNo(const char* question) {
   // The question and its "Y" centred together on the one row.
   ui_goto(0, 2);
   ui_print(question);
-  ui_print("\x1B" "AnY\b");
+  ui_print(
+      "\x1B"
+      "AnY\b");
   ui_flush_keys();
   ui_cursor(kCursorNormal);
   int answer = ReadYesNoKey();
@@ -134,7 +138,9 @@ long FileSize(std::FILE* file) {
   return size;
 }
 
-char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char AsciiUpper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 bool EqualsNoCase(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;

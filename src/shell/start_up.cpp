@@ -17,7 +17,9 @@ const char* const kUsageText =
     "\t-m = force monochrome text attributes\n"
     "\t-o = force loading of KSCOLOR file for monochrome systems";
 
-const char* VersionNumber() { return "2.00"; }
+const char* VersionNumber() {
+  return "2.00";
+}
 
 bool ParseCommandLine(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
@@ -87,7 +89,9 @@ void ShutDownWithCode(int code) {
   ExitProgram(code);
 }
 
-void ShutDown() { ShutDownWithCode(0); }
+void ShutDown() {
+  ShutDownWithCode(0);
+}
 
 void RunReader(UiBackend* backend) {
   platform::IgnoreInterrupt();

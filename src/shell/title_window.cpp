@@ -10,7 +10,9 @@ namespace {
 
 constexpr const char* kNoticeLine = " Offline mail for bulletin-board users ";
 
-std::string VersionText() { return std::string("Version ") + VersionNumber(); }
+std::string VersionText() {
+  return std::string("Version ") + VersionNumber();
+}
 
 }  // namespace
 
@@ -37,8 +39,7 @@ void ShowTitleWindow() {
   ui_move_window(2, 3);
 
   RegisterHotKeys();
-  gShell.messageClockAttribute =
-      static_cast<Attr>((Colours().headerTitleColour() & 0xF0) | 0x0F);
+  gShell.messageClockAttribute = static_cast<Attr>((Colours().headerTitleColour() & 0xF0) | 0x0F);
 }
 
 void ShowAboutWindow() {

@@ -118,8 +118,14 @@ TEST_F(DefaultConfigurationTest, EditorOrder) {
   };
   for (const char* p : {"myvisual", "myeditor", "vi"}) AddProgram(p);
   for (const Case& c : cases) {
-    if (c.visual) env_.Set("VISUAL", c.visual); else env_.Unset("VISUAL");
-    if (c.editor) env_.Set("EDITOR", c.editor); else env_.Unset("EDITOR");
+    if (c.visual)
+      env_.Set("VISUAL", c.visual);
+    else
+      env_.Unset("VISUAL");
+    if (c.editor)
+      env_.Set("EDITOR", c.editor);
+    else
+      env_.Unset("EDITOR");
     Build(dir_.string());
     EXPECT_EQ(gConfig.cfg.editorPath.str(), bin_ + c.expected) << (c.visual ? c.visual : "-");
   }

@@ -41,7 +41,10 @@ TEST_F(FindConfigurationTest, SearchOrder) {
     std::filesystem::remove(Dir() + "path/KSTRL200.CFG");
     if (c.inCurrent) WriteFile(Dir() + "KSTRL200.CFG", "x");
     if (c.inPath) WriteFile(Dir() + "path/KSTRL200.CFG", "x");
-    if (c.kstrl) env_.Set("KSTRL", c.kstrl); else env_.Unset("KSTRL");
+    if (c.kstrl)
+      env_.Set("KSTRL", c.kstrl);
+    else
+      env_.Unset("KSTRL");
     EXPECT_EQ(platform::AbsolutePath(FindConfigurationFile(c.commandLine)),
               platform::AbsolutePath(c.expected))
         << c.commandLine << " / " << (c.kstrl ? c.kstrl : "unset");

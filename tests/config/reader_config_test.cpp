@@ -1,10 +1,11 @@
+#include "config/reader_config.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <random>
 #include <vector>
 
-#include "config/reader_config.h"
 #include "shell/kit_fixture.h"
 
 namespace {

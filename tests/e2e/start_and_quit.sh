@@ -8,22 +8,30 @@ kstrl=$(e2e_abs "$1")
 
 e2e_init
 export LC_ALL=C.UTF-8
+export STATUS_FILE="$E2E_TMP/status"
 
 e2e_cleanup_server() { e2e_tmux kill-server 2>/dev/null; }
 
-# e2e_exit_code: the exit status of the program once it has ended.
-e2e_exit_code() {
-  local i status
+# run_kstrl DIR ARGS...: starts the reader in DIR; its exit status goes to
+# $E2E_TMP/status (tmux does not always report the status of a dead pane).
+run_kstrl() {
+  local dir=$1
+  shift
+  rm -f "$E2E_TMP/status"
+  e2e_start "$dir" sh -c '"$0" "$@"; echo $? >"$STATUS_FILE"' "$kstrl" "$@"
+}
+
+# exit_status: the exit status of the reader once it has ended.
+exit_status() {
+  local i
   for (( i = 0; i < E2E_TIMEOUT * 10; i++ )); do
-    # tmux marks the pane dead a moment before it records the status.
-    status=$(e2e_tmux display -p -t "$E2E_SESSION" '#{?pane_dead,#{pane_dead_status},}')
-    if [ -n "$status" ]; then
-      echo "$status"
+    if [ -s "$E2E_TMP/status" ]; then
+      cat "$E2E_TMP/status"
       return
     fi
     sleep 0.1
   done
-  e2e_fail "the program did not end"
+  echo "none"
 }
 
 # A bad switch: the usage text and exit code 2, nothing created.
@@ -34,17 +42,18 @@ grep -q "Usage : KSTRL <filename.cfg> \[-switches\]" "$E2E_TMP/usage.txt" ||
 
 # Declining the new file creates nothing.
 mkdir -p "$E2E_TMP/declined"
-e2e_start "$E2E_TMP/declined" "$kstrl"
+run_kstrl "$E2E_TMP/declined"
 e2e_wait "KSTRL200.CFG was not found."
 e2e_wait "Do you wish to continue building a NEW configuration file?"
 e2e_keys Escape
-code=$(e2e_exit_code); [ "$code" = 1 ] || e2e_fail "declining did not end with exit code 1 ($code)"
+code=$(exit_status)
+[ "$code" = 1 ] || e2e_fail "declining did not end with exit code 1 ($code)"
 [ -z "$(ls -A "$E2E_TMP/declined")" ] || e2e_fail "declining created files"
 e2e_cleanup_server
 
 # Accepting builds the file and the directories; the menu comes up.
 mkdir -p "$E2E_TMP/new"
-e2e_start "$E2E_TMP/new" "$kstrl"
+run_kstrl "$E2E_TMP/new"
 e2e_wait "KSTRL200.CFG was not found."
 e2e_keys y
 e2e_wait " MAIN MENU "
@@ -63,16 +72,16 @@ e2e_wait_gone "Quit The Kestrel, are you sure?"
 e2e_keys Escape
 e2e_wait "Quit The Kestrel, are you sure?"
 e2e_keys Enter
-code=$(e2e_exit_code)
+code=$(exit_status)
 [ "$code" = 0 ] || e2e_fail "quitting did not end with exit code 0 ($code)"
 [ ! -e "$E2E_TMP/new/WORK" ] || e2e_fail "the empty work directory stayed"
 e2e_cleanup_server
 
 # A file of the wrong size is reported and ends the program.
 head -c 1505 "$E2E_TMP/new/KSTRL200.CFG" >"$E2E_TMP/new/short.cfg"
-e2e_start "$E2E_TMP/new" "$kstrl" short.cfg
+run_kstrl "$E2E_TMP/new" short.cfg
 e2e_wait "Configuration file is corrupted."
 e2e_keys Enter
-code=$(e2e_exit_code)
+code=$(exit_status)
 [ "$code" = 1 ] || e2e_fail "a corrupted file did not end with exit code 1 ($code)"
 echo PASS

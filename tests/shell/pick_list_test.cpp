@@ -92,12 +92,12 @@ TEST_F(PickListTest, MouseClicks) {
   // Each click is followed by Enter, for the clicks that do not end the
   // list.
   const Case cases[] = {
-      {5, 20, false, false, 2, kPickChosen},   // third item
-      {3, 12, false, false, 0, kPickChosen},   // first column of the texts
-      {7, 48, false, false, 4, kPickChosen},   // last column of the bar
-      {10, 30, true, true, 1, kPickPgUp},      // [PgUp] at right - 20
+      {5, 20, false, false, 2, kPickChosen},  // third item
+      {3, 12, false, false, 0, kPickChosen},  // first column of the texts
+      {7, 48, false, false, 4, kPickChosen},  // last column of the bar
+      {10, 30, true, true, 1, kPickPgUp},     // [PgUp] at right - 20
       {10, 35, true, true, 1, kPickPgUp},
-      {10, 40, true, true, 1, kPickPgDn},      // [PgDn] at right - 10
+      {10, 40, true, true, 1, kPickPgDn},  // [PgDn] at right - 10
       {10, 45, true, true, 1, kPickPgDn},
       {10, 40, false, false, 4, kPickChosen},  // no next page: End, then Enter
       {3, 50, true, false, 0, kPickChosen},    // up arrow moves the bar
@@ -221,6 +221,22 @@ TEST_F(PickListTest, AnEmptyListIsAChoiceOfNothing) {
   EXPECT_EQ(pickFlags, kPickEsc);
   EXPECT_NE(seen.find("Array of pointers is invalid."), std::string::npos) << seen;
   EXPECT_EQ(ui_window_count(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+class PickListMonoTest : public KitTest {};
+
+TEST_F(PickListMonoTest, AttributesMappedOnAMonochromeDisplay) {
+  ui_video_option(3);
+  PickArgs a = Frame(2);
+  a.itemAttrs = {0x1B, 0x1C};
+  backend_.PushKeys("Enter");
+  PickList(a);
+  EXPECT_EQ(ui_cell(3, 12).attr, ui_mono_attr(0x71));
+  EXPECT_EQ(ui_cell(4, 12).attr, ui_mono_attr(0x1C));
 }
 
 }  // namespace

@@ -30,8 +30,7 @@ TEST_F(RunProgramTest, MissingProgramShowsTheDosReason) {
   backend_.PushKeys("Enter");
   int bells = backend_.BellCount();
   EXPECT_EQ(RunProgram("no-such-program-here @F", 1), -1);
-  EXPECT_NE(lastScreen.find("Execution failure on Command Line:"), std::string::npos)
-      << lastScreen;
+  EXPECT_NE(lastScreen.find("Execution failure on Command Line:"), std::string::npos) << lastScreen;
   EXPECT_NE(lastScreen.find("no-such-program-here @F"), std::string::npos);
   EXPECT_NE(lastScreen.find("DOS Reports:"), std::string::npos);
   EXPECT_NE(lastScreen.find("No such file or directory."), std::string::npos);
@@ -98,8 +97,7 @@ TEST_F(RunProgramTest, SwapDirectoryBecomesTmpdir) {
   WriteScript(Dir() + "tmp", "echo \"$TMPDIR\" > \"$(dirname \"$0\")/tmp.txt\"\n");
   EXPECT_EQ(RunProgram(Dir() + "tmp", 1), 0);
   std::string tmp = ReadText(Dir() + "tmp.txt");
-  EXPECT_EQ(platform::AbsolutePath(tmp.substr(0, tmp.size() - 1)),
-            platform::AbsolutePath(Dir()));
+  EXPECT_EQ(platform::AbsolutePath(tmp.substr(0, tmp.size() - 1)), platform::AbsolutePath(Dir()));
 }
 
 TEST(DosErrorText, Table) {
@@ -108,11 +106,16 @@ TEST(DosErrorText, Table) {
     const char* text;
   };
   const Case cases[] = {
-      {2, "No such file or directory."}, {4, "Too many open files."},
-      {5, "Read/Write permission denied."}, {6, "Bad File Number."},
-      {8, "Not enough memory."},          {15, "No such device name."},
-      {19, "Invalid command argument."},  {21, "Exec format error."},
-      {0, "Unknown DOS Error."},          {3, "Unknown DOS Error."},
+      {2, "No such file or directory."},
+      {4, "Too many open files."},
+      {5, "Read/Write permission denied."},
+      {6, "Bad File Number."},
+      {8, "Not enough memory."},
+      {15, "No such device name."},
+      {19, "Invalid command argument."},
+      {21, "Exec format error."},
+      {0, "Unknown DOS Error."},
+      {3, "Unknown DOS Error."},
   };
   for (const Case& c : cases) EXPECT_STREQ(DosErrorText(c.code), c.text) << c.code;
 }
@@ -143,8 +146,8 @@ TEST_F(ShellKeysTest, AltKeyScriptLineAndClearedScreen) {
   ui_print_abs(10, 10, 0x1E, "menu");
   gConfig.cfg.options = optMemorySwap;
   RunAltKeyBatch(2);
-  EXPECT_EQ(seen.substr(0, 2 * 81), std::string(80, ' ') + "\n" + "Swapping..." +
-                                        std::string(69, ' ') + "\n")
+  EXPECT_EQ(seen.substr(0, 2 * 81),
+            std::string(80, ' ') + "\n" + "Swapping..." + std::string(69, ' ') + "\n")
       << seen;
   EXPECT_NE(seen.find("Executing ALTF2.sh  "), std::string::npos) << seen;
   EXPECT_EQ(seen.find("menu"), std::string::npos);

@@ -22,12 +22,9 @@ TEST(DateTexts, DosDateText) {
     const char* text;
   };
   const Case cases[] = {
-      {DosDate(1991, 9, 20), "Sep 20, 1991"},
-      {DosDate(1991, 9, 5), "Sep  5, 1991"},
-      {DosDate(2026, 12, 31), "Dec 31, 2026"},
-      {DosDate(1980, 1, 1), "Jan  1, 1980"},
-      {DosDate(1995, 0, 7), "  7, 1995"},
-      {DosDate(1995, 13, 7), "  7, 1995"},
+      {DosDate(1991, 9, 20), "Sep 20, 1991"},  {DosDate(1991, 9, 5), "Sep  5, 1991"},
+      {DosDate(2026, 12, 31), "Dec 31, 2026"}, {DosDate(1980, 1, 1), "Jan  1, 1980"},
+      {DosDate(1995, 0, 7), "  7, 1995"},      {DosDate(1995, 13, 7), "  7, 1995"},
       {DosDate(1995, 15, 7), "  7, 1995"},
   };
   for (const Case& c : cases) EXPECT_EQ(DosDateText(c.date), c.text) << c.date;
@@ -67,9 +64,14 @@ TEST(FindTextNoCase, Positions) {
     int at;
   };
   const Case cases[] = {
-      {"Hello World", "world", 6}, {"Hello World", "HELLO", 0}, {"Hello", "hello!", -1},
-      {"abcabc", "CA", 2},         {"abc", "x", -1},            {"", "a", -1},
-      {"aaab", "aab", 1},          {"Re: MEETING", "meeting", 4},
+      {"Hello World", "world", 6},
+      {"Hello World", "HELLO", 0},
+      {"Hello", "hello!", -1},
+      {"abcabc", "CA", 2},
+      {"abc", "x", -1},
+      {"", "a", -1},
+      {"aaab", "aab", 1},
+      {"Re: MEETING", "meeting", 4},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(FindTextNoCase(c.text, c.pattern), c.at) << c.text << " / " << c.pattern;
@@ -81,8 +83,8 @@ TEST(Paths, AddTrailingBackslash) {
     const char* in;
     const char* out;
   };
-  for (const Case& c : {Case{"WORK", "WORK/"}, Case{"WORK/", "WORK/"}, Case{"", "/"},
-                        Case{"/a/b", "/a/b/"}}) {
+  for (const Case& c :
+       {Case{"WORK", "WORK/"}, Case{"WORK/", "WORK/"}, Case{"", "/"}, Case{"/a/b", "/a/b/"}}) {
     std::string path = c.in;
     AddTrailingBackslash(path);
     EXPECT_EQ(path, c.out);
@@ -157,8 +159,8 @@ TEST_F(ReadYesNoKeyTest, AskYesNo) {
     const char* script;
     int result;
   };
-  for (const Case& c : {Case{"y", 1}, Case{"Enter", 1}, Case{"n", 0}, Case{"Esc", 0},
-                        Case{"Space N", 0}}) {
+  for (const Case& c :
+       {Case{"y", 1}, Case{"Enter", 1}, Case{"n", 0}, Case{"Esc", 0}, Case{"Space N", 0}}) {
     backend_.PushKeys(c.script);
     EXPECT_EQ(AskYesNo("Delete it?"), c.result) << c.script;
   }
@@ -186,8 +188,15 @@ TEST_F(ErrorBoxTest, WidthCountsOnlyVisibleText) {
   };
   const Case cases[] = {
       {"Disk full.", 10},
-      {"\x1B" "A\x1F" "Disk\x1B" "A\x4E full.", 10},
-      {"\x1B" "F\x01" "ab\x1B+\x1B-\x1BIcd", 4},
+      {"\x1B"
+       "A\x1F"
+       "Disk\x1B"
+       "A\x4E full.",
+       10},
+      {"\x1B"
+       "F\x01"
+       "ab\x1B+\x1B-\x1BIcd",
+       4},
   };
   backend_.onWait = FindBox;
   for (const Case& c : cases) {
