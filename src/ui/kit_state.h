@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <string>
 #include <vector>
 
 #include "ui/backend.h"
@@ -22,6 +23,14 @@ struct KitWindow {
   int savedCursorRow = 0, savedCursorCol = 0;  // the screen cursor at opening
   int shadowAttr = -1;
   std::vector<Cell> underShadow;  // cells the shadow covers, as they were
+  // Titles and border texts, drawn again when the frame is redrawn.
+  struct BorderText {
+    bool bottom;
+    int col;  // screen column relative to the left corner
+    std::string text;
+    Attr attr;
+  };
+  std::vector<BorderText> borderTexts;
 
   bool Framed() const { return style != kBorderNone; }
   int InTop() const { return Framed() ? top + 1 : top; }

@@ -72,6 +72,19 @@ void PutBorderText(const KitWindow& w, int row, int col, const char* text, Attr 
     if (col > w.left) PutCell(row, col, static_cast<uint8_t>(*p), attr);
 }
 
+// Draws a border text and remembers it, replacing one at the same place.
+void AddBorderText(KitWindow& w, bool bottom, int col, const char* text, Attr attr) {
+  PutBorderText(w, bottom ? w.bottom : w.top, col, text, attr);
+  int rel = col - w.left;
+  auto& texts = w.borderTexts;
+  for (auto it = texts.begin(); it != texts.end(); ++it)
+    if (it->bottom == bottom && it->col == rel) {
+      texts.erase(it);
+      break;
+    }
+  texts.push_back({bottom, rel, text, attr});
+}
+
 }  // namespace
 
 KitWindow* FindWindow(WindowHandle w) {
@@ -187,13 +200,13 @@ void ui_window_title(const char* text, int position, Attr attr) {
     col = w->left + 1 + std::max(inner - len, 0) / 2;
   else if (position == kTitleRight)
     col = std::max(w->right - len, w->left + 1);
-  PutBorderText(*w, w->top, col, text, attr);
+  AddBorderText(*w, false, col, text, attr);
 }
 
 void ui_border_text(int side, int offset, const char* text, Attr attr) {
   KitWindow* w = FindWindow(gKit.active);
   if (!w || !w->Framed() || !text) return;
-  PutBorderText(*w, side == kBorderBottom ? w->bottom : w->top, w->left + offset, text, attr);
+  AddBorderText(*w, side == kBorderBottom, w->left + offset, text, attr);
 }
 
 void ui_window_shadow(int attr) {
@@ -254,6 +267,8 @@ void ui_set_border(int borderStyle, Attr borderAttr) {
   w->borderAttr = borderAttr;
   if (w->Framed()) {
     DrawFrame(*w);
+    for (const KitWindow::BorderText& t : w->borderTexts)
+      PutBorderText(*w, t.bottom ? w->bottom : w->top, w->left + t.col, t.text.c_str(), t.attr);
   } else if (wasFramed) {
     // The frame's cells join the interior.
     for (int r = w->top; r <= w->bottom; ++r)

@@ -223,3 +223,16 @@ TEST_F(UiTest, ExplodingWindowIsDrawnAtOnce) {
 }
 
 }  // namespace
+
+TEST_F(UiTest, RestyledFrameKeepsItsTitleAndBorderTexts) {
+  ASSERT_NE(ui_open_window(2, 40, 8, 72, 1, 0x1B, 0x1B), 0);
+  ui_window_title(" MAIN MENU ", kTitleCentre, 0x1B);
+  ui_border_text(kBorderBottom, 2, " F1 ", 0x1E);
+  ui_set_border(0, 0x07);
+  ui_set_border(1, 0x1B);
+  EXPECT_EQ(Chars(2, 51, 11), " MAIN MENU ") << Dump();
+  EXPECT_EQ(ui_cell(2, 51).attr, 0x1B);
+  EXPECT_EQ(Chars(8, 42, 4), " F1 ") << Dump();
+  EXPECT_EQ(ui_cell(8, 42).attr, 0x1E);
+  EXPECT_EQ(ui_cell(2, 40).ch, 0xC9);  // double-line corner again
+}
