@@ -194,10 +194,6 @@ void ViewAnsi() {
 }
 
 void ShowNotAvailable() {
-  Attr w = Colours().windowColour();
-  ui_open_window(0, 0, 2, 32, 0 | ExplodeStyle(), w, w, kCentreBoth);
-  AddShadow();
-  ui_print_centred(" That message isn't available.");
-  ui_get_key_timeout(40);
-  ui_close_window();
+  ShowTimedBox(33, 0 | ExplodeStyle(), Colours().windowColour(), " That message isn't available.",
+               40);
 }

@@ -19,12 +19,7 @@ std::string AreaSaveFileName(const std::string& echoTag) {
 namespace {
 
 void ShowNoMessages() {
-  Attr attr = Colours().promptColour();
-  ui_open_window(0, 0, 2, 28, 0 | ExplodeStyle(), attr, attr, kCentreBoth);
-  AddShadow();
-  ui_print_centred(" No messages in this area.");
-  ui_get_key_timeout(56);
-  ui_close_window();
+  ShowTimedBox(29, 0 | ExplodeStyle(), Colours().promptColour(), " No messages in this area.", 56);
 }
 
 }  // namespace

@@ -146,11 +146,7 @@ class HeaderReadAhead {
 };
 
 void ShowNoMoreMatches() {
-  ui_open_window(0, 0, 2, 25, 1, Colours().windowColour(), Colours().windowColour(), kCentreBoth);
-  AddShadow();
-  ui_print_centred("No more matches found!");
-  ui_get_key_timeout(50);
-  ui_close_window();
+  ShowTimedBox(26, 1, Colours().windowColour(), "No more matches found!", 50);
 }
 
 bool InRange(uint16_t n) {
@@ -253,12 +249,8 @@ bool SearchCommand() {
 bool PersonalScan() {
   const AreaNode* area = gPacket.currentArea;
   if (area == nullptr || area->personalMessages == 0) {
-    Attr colour = Colours().windowColour();
-    ui_open_window(0, 0, 2, 30, 1 | ExplodeStyle(), colour, colour, kCentreBoth);
-    AddShadow();
-    ui_print_centred("No personal messages found!");
-    ui_get_key_timeout(50);
-    ui_close_window();
+    ShowTimedBox(31, 1 | ExplodeStyle(), Colours().windowColour(), "No personal messages found!",
+                 50);
     return false;
   }
   ClearCriteria();

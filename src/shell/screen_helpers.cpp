@@ -88,14 +88,17 @@ int AskYesNo(const char* question) {
   return answer == kYesKey || answer == key::Enter;
 }
 
-void ShowNotice(const char* text) {
-  int width = static_cast<int>(std::strlen(text)) + 7;
-  if (!ui_open_window(0, 0, 2, width - 1, 0 | ExplodeStyle(), 0x4F, 0x4F, kCentreBoth)) return;
+void ShowTimedBox(int cols, int borderStyle, Attr attr, const char* text, long ticks) {
+  if (!ui_open_window(0, 0, 2, cols - 1, borderStyle, attr, attr, kCentreBoth)) return;
   AddShadow();
-  ui_print_centred_row(0, 0x4F, text);
+  ui_print_centred_row(0, attr, text);
   ui_cursor(kCursorHidden);
-  ui_get_key_timeout(50);
+  ui_get_key_timeout(ticks);
   ui_close_window();
+}
+
+void ShowNotice(const char* text) {
+  ShowTimedBox(static_cast<int>(std::strlen(text)) + 7, 0 | ExplodeStyle(), 0x4F, text, 50);
 }
 
 void AddTrailingBackslash(std::string& path) {

@@ -17,6 +17,9 @@ constexpr int kYesKey = 0x1579;
 constexpr int kNoKey = 0x316E;
 int AskYesNo(const char* question);
 void ShowNotice(const char* text);
+// A box of 3 rows by `cols` columns centred on the screen, with the standard
+// shadow and the text centred, that goes after `ticks` clock ticks or a key.
+void ShowTimedBox(int cols, int borderStyle, Attr attr, const char* text, long ticks);
 void AddTrailingBackslash(std::string& path);
 void ClockTick();
 bool FileExists(const std::string& pathOrPattern);
