@@ -1,6 +1,6 @@
-// Gathering the largest area a packet can hold (65,535 headers), beside
-// the time it takes only to read the same FTI bytes, and breaking a long
-// text into lines.
+// Gathering and searching the largest area a packet can hold (65,535
+// headers), beside the time it takes only to read the same FTI bytes, and
+// breaking a long text into lines.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -70,27 +70,42 @@ void BM_ReadFtiBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadFtiBytes)->Unit(benchmark::kMillisecond);
 
-void BM_GatherMessages(benchmark::State& state) {
+void BM_Gather(benchmark::State& state, int (*gather)()) {
   HeadlessBackend backend;
   ui_init(&backend);
   SetUpArea();
   for (auto _ : state) {
-    if (GatherMessages() != 0 || gReader.messages.size() != kMessages) state.SkipWithError("gather");
+    if (gather() != 0 || gReader.messages.size() != kMessages) state.SkipWithError("gather");
   }
   ui_end();
 }
-BENCHMARK(BM_GatherMessages)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Gather, FileOrder, GatherMessages)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Gather, SortedBySubject, GatherSorted)->Unit(benchmark::kMillisecond);
 
-void BM_GatherSorted(benchmark::State& state) {
+// A search that matches nothing walks the whole area and comes back.
+void BM_SearchNoMatch(benchmark::State& state) {
   HeadlessBackend backend;
   ui_init(&backend);
   SetUpArea();
+  if (GatherMessages() != 0) state.SkipWithError("gather");
+  gReader.fti = std::fopen(FtiPath().c_str(), "r+b");
+  std::snprintf(gReader.criteria.subject, sizeof gReader.criteria.subject, "%s", "no such text");
+  gReader.criteria.matchAll = 1;
   for (auto _ : state) {
-    if (GatherSorted() != 0 || gReader.messages.size() != kMessages) state.SkipWithError("gather");
+    gReader.currentMessage = 0;
+    gReader.searchStart = 0;
+    gReader.searching = true;
+    gReader.searchForward = true;
+    gReader.hitShown = true;  // the "No more matches" box, closed by the key below
+    ReadHeader(gReader.fti, gReader.messages[0], &gReader.currentHeader);
+    backend.PushKey(key::Esc);
+    SearchStep();
   }
+  std::fclose(gReader.fti);
+  gReader = ReaderState{};
   ui_end();
 }
-BENCHMARK(BM_GatherSorted)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchNoMatch)->Unit(benchmark::kMillisecond);
 
 void BM_BuildLineTable(benchmark::State& state) {
   std::string text;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds <build dir>/demo as a home for trying the reader: a configuration
 # for this machine and a mail packet in DOWN/. Rebuilt from scratch each run.
+# The welcome file's frame is written in the PC character set (\xHH).
 set -euo pipefail
 build=$(cd "${1:?usage: make-demo.sh <build dir>}" && pwd)
 demo="$build/demo"
@@ -14,9 +15,9 @@ sysop "Sam Sysop"
 system "Kestrel Demonstration Board"
 address 1:234/56.7
 welcome WELCOME.TXT
-\e[1;36m+--------------------------------------------------+\e[0m
-\e[1;36m|\e[1;33m     Welcome to the Kestrel Demonstration Board   \e[1;36m|\e[0m
-\e[1;36m+--------------------------------------------------+\e[0m
+\e[1;36m\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB\e[0m
+\e[1;36m\xBA\e[1;33m   Welcome to the Kestrel Demonstration Board   \e[1;36m\xBA\e[0m
+\e[1;36m\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBC\e[0m
 
 \e[0;32mThis packet holds a few areas to try the reader on:\e[0m
   \e[1;37mGENERAL\e[0m  an echo area with a thread of replies

@@ -1,14 +1,30 @@
 // Builds a mail packet from a text description (see packet_builder.h):
 //   kpacket DESCRIPTION|- OUTPUT_DIRECTORY
 // The packet is written as OUTPUT_DIRECTORY/<packet name> and its path
-// printed.
+// printed. A packet whose first bytes the reader would not take for its
+// archiver's (arc stores a small first member under another signature) is
+// reported on standard error.
 #include <cstdio>
 #include <iostream>
 #include <iterator>
 #include <string>
 
+#include "config/reader_config.h"
 #include "packet/packet_builder.h"
+#include "packet/packet_ops.h"
+#include "packet/packet_state.h"
 #include "platform/files.h"
+
+namespace {
+
+int ExpectedType(const std::string& archiver) {
+  if (archiver == "arc") return kArchiveArc;
+  if (archiver == "lzh") return kArchiveLzh;
+  if (archiver == "arj") return kArchiveArj;
+  return kArchiveZip;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -37,6 +53,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kpacket: %s\n", error.c_str());
     return 1;
   }
+  DetectArchiveType(out, "");
+  if (gPacket.archiveType != ExpectedType(d.archiver))
+    std::fprintf(stderr,
+                 "kpacket: warning: %s lacks the signature of %s; the reader will run "
+                 "the External command line for it (make its first member larger)\n",
+                 out.c_str(), d.archiver.c_str());
   std::printf("%s\n", out.c_str());
   return 0;
 }

@@ -10,16 +10,11 @@
 
 namespace {
 
-std::string UpperCased(std::string text) {
-  for (char& c : text) c = AsciiUpper(c);
-  return text;
-}
-
 // Asks whether to build a new file; ends the program on No or Esc.
-void AskForNewFile() {
+void AskForNewFile(const std::string& path) {
   ui_clear_screen(0x0B);
   if (!ui_open_window(0, 0, 5, 70, 1, 0x4F, 0x4F, kCentreBoth)) FatalExit(1);
-  std::string line = UpperCased(gConfig.configPath) + " was not found.";
+  std::string line = UpperCased(path) + " was not found.";
   ui_print_centred_row(1, 0x4F, line.c_str());
   ui_print_at(2, 4, 0x4F, "Do you wish to continue building a NEW configuration file? ");
   ui_print_at(2, 64, 0x4E, "Y");
@@ -82,18 +77,14 @@ std::string FindConfigurationFile(const std::string& commandLinePath) {
 }
 
 void LoadConfiguration() {
-  gConfig.configPath = FindConfigurationFile(gConfig.configPath);
-
-  std::FILE* file = std::fopen(gConfig.configPath.c_str(), "rb");
+  std::string found = FindConfigurationFile(gConfig.configPath);
   // Saving comes after the move to the configuration directory, so the
   // path must not depend on the current directory.
-  std::string shownPath = gConfig.configPath;
-  gConfig.configPath = platform::AbsolutePath(gConfig.configPath);
+  gConfig.configPath = platform::AbsolutePath(found);
+
+  std::FILE* file = std::fopen(gConfig.configPath.c_str(), "rb");
   if (!file) {
-    std::string absolute = gConfig.configPath;
-    gConfig.configPath = shownPath;
-    AskForNewFile();
-    gConfig.configPath = absolute;
+    AskForNewFile(found);
     if (!CreateNewFile() || !(file = std::fopen(gConfig.configPath.c_str(), "rb"))) {
       ShowError("Trouble creating configuration file.");
       ExitProgram(1);

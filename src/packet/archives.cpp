@@ -43,6 +43,14 @@ bool PacketFileThere(const std::string& path) {
   return !platform::ResolveCase(path).empty();
 }
 
+// 1, -1 when the archive cannot be opened, -10 when its unpacker failed.
+int UnpackInto(const std::string& archiveName, const std::string& archiveDir,
+               const std::string& target) {
+  DetectArchiveType(archiveName, archiveDir);
+  if (gPacket.archiveType == -1) return -1;
+  return RunArchiver(kUnpack, archiveName, archiveDir, target, false) ? 1 : -10;
+}
+
 }  // namespace
 
 void DetectArchiveType(const std::string& fileName, const std::string& directory) {
@@ -107,10 +115,8 @@ int RunArchiver(int direction, const std::string& archiveName, const std::string
 }
 
 int UnpackMailPacket(const std::string& packetFile) {
-  std::string download = gConfig.cfg.downloadDir.str();
-  DetectArchiveType(packetFile, download);
-  if (gPacket.archiveType == -1) return -1;
-  if (!RunArchiver(kUnpack, packetFile, download, WorkDir(), false)) return -10;
+  int result = UnpackInto(packetFile, gConfig.cfg.downloadDir.str(), WorkDir());
+  if (result != 1) return result;
   std::string base = WorkDir() + gPacket.boardName;
   if (!PacketFileThere(base + ".INF")) return -9;
   if (!PacketFileThere(base + ".DAT")) return -8;
@@ -120,10 +126,8 @@ int UnpackMailPacket(const std::string& packetFile) {
 }
 
 int UnpackReplyPacket(const std::string& replyPacketName) {
-  std::string upload = gConfig.cfg.uploadDir.str();
-  DetectArchiveType(replyPacketName, upload);
-  if (gPacket.archiveType == -1) return -1;
-  if (!RunArchiver(kUnpack, replyPacketName, upload, ReplyDir(), false)) return -10;
+  int result = UnpackInto(replyPacketName, gConfig.cfg.uploadDir.str(), ReplyDir());
+  if (result != 1) return result;
   if (!PacketFileThere(ReplyDir() + gPacket.boardName + ".UPI")) return -9;
   return 1;
 }

@@ -53,12 +53,6 @@ void PacketPickerOpen() {
   AddShadow();
 }
 
-std::string PacketFileName(const std::string& extension) {
-  std::string path = gConfig.cfg.workDir.str() + gPacket.boardName + extension;
-  std::string resolved = platform::ResolveCase(path);
-  return resolved.empty() ? path : resolved;
-}
-
 void BackToMainMenu(const ScreenImage& saved) {
   ui_restore_screen(saved);
   SetMenuFrameActive(true);
@@ -108,6 +102,12 @@ bool TakeLeftoverReplies(const ScreenImage& saved) {
 
 }  // namespace
 
+std::string WorkFilePath(const std::string& extension) {
+  std::string path = gConfig.cfg.workDir.str() + gPacket.boardName + extension;
+  std::string resolved = platform::ResolveCase(path);
+  return resolved.empty() ? path : resolved;
+}
+
 int AskAddToReplyPacket() {
   std::string board;
   for (char c : gPacket.boardName) board += AsciiUpper(c);
@@ -133,7 +133,6 @@ void FindEditor() {
 int OpenMailPacket() {
   UsePacketHotKeys();
   SetMenuFrameActive(false);
-  FreeAreaList();
   gPacket.currentArea = nullptr;
   gPacket.areaListTop = 0;
   gPacket.areaListSelection = 0;
@@ -174,7 +173,7 @@ int OpenMailPacket() {
     return 0;
   }
   FindEditor();
-  gPacket.infPath = PacketFileName(".INF");
+  gPacket.infPath = WorkFilePath(".INF");
   UpdateLocalInf(gPacket.boardName);
 
   std::FILE* inf = std::fopen(gPacket.infPath.c_str(), "rb");
@@ -194,7 +193,7 @@ int OpenMailPacket() {
     BackToMainMenu(saved);
     return 0;
   }
-  std::string mixPath = PacketFileName(".MIX");
+  std::string mixPath = WorkFilePath(".MIX");
   if (!LoadAreaList(inf, mixPath)) {
     ui_console_write("File not there: " + mixPath + "\r\n");
     BackToMainMenu(saved);
@@ -211,8 +210,9 @@ int ClosePacket() {
   std::string work = gConfig.cfg.workDir.str();
   std::string upi = work + "REPLY/" + gPacket.boardName + ".UPI";
   std::string packetPath = gConfig.cfg.downloadDir.str() + gPacket.packetFile;
-  std::string ftiPath = PacketFileName(".FTI");
-  bool haveReplies = platform::IsRegularFile(upi);
+  std::string ftiPath = WorkFilePath(".FTI");
+  // A reply packet added to may have come back with its names in lower case.
+  bool haveReplies = !platform::ResolveCase(upi).empty();
 
   if (haveReplies || gPacket.pointersWritten) {
     bool keep = true;

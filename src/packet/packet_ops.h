@@ -22,6 +22,10 @@ int UnpackReplyPacket(const std::string& replyPacketName);
 int PackReplies(const std::string& replyPacketName);
 bool UpdatePacketTags(const std::string& packetPath, const std::string& ftiPath);
 
+// Work directory + board name + extension, in whatever letter case the
+// archiver gave the file.
+std::string WorkFilePath(const std::string& extension);
+
 int OpenMailPacket();
 int ClosePacket();
 int AskPacketPassword();

@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "config/reader_config.h"
 #include "packet/packet_ops.h"
@@ -12,6 +13,22 @@ namespace {
 
 int AcceptOnF10(int k) {
   return k == key::F10 ? key::CtrlEnter : k;
+}
+
+constexpr const char* kTriesTitle = " You have %d tries to get it right. ";
+constexpr const char* kLastTryTitle = " This is your last try. ";
+
+// Border texts stay until overdrawn, so the span of the longer title is
+// drawn as plain frame line before a shorter one goes on.
+void PutTriesTitle(int triesLeft, Attr frame) {
+  char title[48];
+  if (triesLeft < 2)
+    std::snprintf(title, sizeof title, "%s", kLastTryTitle);
+  else
+    std::snprintf(title, sizeof title, kTriesTitle, triesLeft);
+  std::string line(std::strlen(kTriesTitle) - 1, '\xC4');
+  ui_window_title(line.c_str(), kTitleCentre, frame);
+  ui_window_title(title, kTitleCentre, 0x4E);
 }
 
 }  // namespace
@@ -34,13 +51,7 @@ int AskPacketPassword() {
   bool matched = false;
   for (int triesLeft = 3; triesLeft > 0 && !matched;) {
     char typed[21] = {};
-    char title[48];
-    if (triesLeft < 2)
-      std::snprintf(title, sizeof title, " This is your last try. ");
-    else
-      std::snprintf(title, sizeof title, " You have %d tries to get it right. ", triesLeft);
-    ui_set_border(0, prompt);
-    ui_window_title(title, kTitleCentre, 0x4E);
+    PutTriesTitle(triesLeft, prompt);
     ui_print_at(0, 1, prompt, "Enter Password : ");
     ui_form_begin(prompt, prompt);
     ui_form_field(0, 18, typed, "PPPPPPPPPPPPPPPPPPPP", nullptr);

@@ -45,6 +45,42 @@ std::string PositionText() {
 }
 
 int StatusRow() { return ScreenLines() - 1; }
+
+struct Placed {
+  int row;
+  int col;
+  const char* text;
+};
+
+const Placed kHeaderLabels[] = {
+    {1, 2, "From: "}, {2, 4, "To: "},   {3, 2, "Subj: "},     {1, 55, "Msg Num: "}, {1, 70, "of "},
+    {2, 54, "Date: "}, {4, 2, "Attr: "}, {4, 60, "Replied: "}, {4, 71, "Read: "},
+};
+
+const Placed kHelpTexts[] = {
+    {2, 5, "\x1A - Next Message in Area"},
+    {3, 5, "\x1B - Previous Message in Area"},
+    {4, 5, "\x18 - Up one line"},
+    {5, 5, "\x19 - Down one line"},
+    {2, 45, "<Home> - Top of Message"},
+    {3, 45, " <End> - End of Message"},
+    {4, 45, "<PgUp> - Up one screen"},
+    {5, 45, "<PgDn> - Down one screen"},
+    {8, 1, "S - Search Message Headers"},
+    {9, 1, "R - Reply to Current Message"},
+    {10, 1, "E - Enter Message in Current Area"},
+    {11, 1, "P - Personal Mail in Current Area"},
+    {12, 1, "F - First Message in Current Area"},
+    {13, 1, "L - Last Message in Current Area"},
+    {14, 1, "J - Jump to Message #"},
+    {8, 40, " <Alt-A> - Adopt a Signature"},
+    {9, 40, " <Alt-D> - Dos Shell"},
+    {10, 40, " <Alt-P> - Print Message"},
+    {11, 40, " <Alt-S> - Save Message to Disk"},
+    {12, 40, " <Alt-V> - View ANSI Message"},
+    {13, 40, "<Ctrl-\x1B> - Read Original Message"},
+    {14, 40, "<Ctrl-\x1A> - Read Message Reply"},
+};
 int TextBottomRow() { return ScreenLines() - 2; }
 
 }  // namespace
@@ -59,15 +95,7 @@ void DrawHeaderFrame() {
   ui_draw_box_abs(0, 0, 5, 79, 0, title);
   ui_print_abs(5, 72, HeaderHighlight(), "<NEXT>");
   ui_print_abs(5, 2, HeaderHighlight(), "<PREV>");
-  ui_print_abs(1, 2, title, "From: ");
-  ui_print_abs(2, 4, title, "To: ");
-  ui_print_abs(3, 2, title, "Subj: ");
-  ui_print_abs(1, 55, title, "Msg Num: ");
-  ui_print_abs(1, 70, title, "of ");
-  ui_print_abs(2, 54, title, "Date: ");
-  ui_print_abs(4, 2, title, "Attr: ");
-  ui_print_abs(4, 60, title, "Replied: ");
-  ui_print_abs(4, 71, title, "Read: ");
+  for (const Placed& label : kHeaderLabels) ui_print_abs(label.row, label.col, title, label.text);
 }
 
 void DrawHeaderValues(bool netmail) {
@@ -140,31 +168,8 @@ void ShowReaderHelp() {
   AddShadow();
   PutCentred(0, w, "Kestrel Message Command Keys");
   PutCentred(1, 0x1E, "MOVEMENT");
-  PutWindowText(2, 5, w, "\x1A - Next Message in Area");
-  PutWindowText(3, 5, w, "\x1B - Previous Message in Area");
-  PutWindowText(4, 5, w, "\x18 - Up one line");
-  PutWindowText(5, 5, w, "\x19 - Down one line");
-  PutWindowText(2, 45, w, "<Home> - Top of Message");
-  PutWindowText(3, 45, w, " <End> - End of Message");
-  PutWindowText(4, 45, w, "<PgUp> - Up one screen");
-  PutWindowText(5, 45, w, "<PgDn> - Down one screen");
   PutCentred(7, 0x1E, "COMMANDS");
-  static const char* const kLeft[] = {
-      "S - Search Message Headers",        "R - Reply to Current Message",
-      "E - Enter Message in Current Area", "P - Personal Mail in Current Area",
-      "F - First Message in Current Area", "L - Last Message in Current Area",
-      "J - Jump to Message #",
-  };
-  static const char* const kRight[] = {
-      " <Alt-A> - Adopt a Signature",   " <Alt-D> - Dos Shell",
-      " <Alt-P> - Print Message",       " <Alt-S> - Save Message to Disk",
-      " <Alt-V> - View ANSI Message",   "<Ctrl-\x1B> - Read Original Message",
-      "<Ctrl-\x1A> - Read Message Reply",
-  };
-  for (int i = 0; i < 7; ++i) {
-    PutWindowText(8 + i, 1, w, kLeft[i]);
-    PutWindowText(8 + i, 40, w, kRight[i]);
-  }
+  for (const Placed& text : kHelpTexts) PutWindowText(text.row, text.col, w, text.text);
   ui_get_key();
   ui_close_window();
   ui_cursor(kCursorHidden);

@@ -15,10 +15,6 @@ namespace {
 constexpr char kFormFeed = 0x0C;
 constexpr int kSaveNameLength = 42;
 
-int AcceptOnF10(int key) {
-  return key == key::F10 ? key::CtrlEnter : key;
-}
-
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string Format(const char* format, ...) {
   va_list args;
@@ -74,7 +70,6 @@ bool AskSaveFileName() {
   const std::string nameTemplate(kSaveNameLength, 'F');
   ui_form_begin(0x70, 0x70);
   ui_form_field(1, 17, name, nameTemplate.c_str(), nullptr);
-  ui_form_callbacks(AcceptOnF10);
   ui_form_attr(0x1B);
   int aborted = ui_form_run();
   ui_close_window();

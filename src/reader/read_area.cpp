@@ -155,33 +155,48 @@ int TranslateClick() {
   return 0;
 }
 
+using Scroll = void (*)(View&);
+struct ScrollKey {
+  int code;
+  Scroll scroll;
+};
+const ScrollKey kScrollKeys[] = {
+    {key::Down, ScrollDown}, {0x0018, ScrollDown},   {key::Up, ScrollUp},
+    {key::PgDn, PageDown},   {key::PgUp, PageUp},    {key::Home, TopOfMessage},
+    {key::End, EndOfMessage},
+};
+
+// Commands that leave the message on screen; they also clear endPresses.
+// Replies, new messages and signatures are not written yet.
+void Nothing() {}
+using Command = void (*)();
+struct CommandKey {
+  int code;
+  Command command;
+};
+const CommandKey kCommandKeys[] = {
+    {key::AltP, PrintMessage}, {key::AltS, SaveMessage}, {key::AltV, ViewAnsi},
+    {key::F1, ShowReaderHelp}, {0x1352, Nothing},        {0x1372, Nothing},
+    {0x1245, Nothing},         {0x1265, Nothing},        {key::Ins, Nothing},
+    {key::AltA, Nothing},
+};
+
+Outcome ShowIf(bool chosen) { return chosen ? Outcome::kShow : Outcome::kStay; }
+
 Outcome ActOnKey(View& v, int code) {
+  for (const ScrollKey& k : kScrollKeys) {
+    if (k.code != code) continue;
+    v.endPresses = 0;
+    k.scroll(v);
+    return Outcome::kStay;
+  }
+  for (const CommandKey& k : kCommandKeys) {
+    if (k.code != code) continue;
+    v.endPresses = 0;
+    k.command();
+    return Outcome::kStay;
+  }
   switch (code) {
-    case key::Down:
-    case 0x0018:
-      v.endPresses = 0;
-      ScrollDown(v);
-      return Outcome::kStay;
-    case key::Up:
-      v.endPresses = 0;
-      ScrollUp(v);
-      return Outcome::kStay;
-    case key::PgDn:
-      v.endPresses = 0;
-      PageDown(v);
-      return Outcome::kStay;
-    case key::PgUp:
-      v.endPresses = 0;
-      PageUp(v);
-      return Outcome::kStay;
-    case key::Home:
-      v.endPresses = 0;
-      TopOfMessage(v);
-      return Outcome::kStay;
-    case key::End:
-      v.endPresses = 0;
-      EndOfMessage(v);
-      return Outcome::kStay;
     case key::Space:
       if (v.bottomLine != v.lastLine) {
         ui_stuff_key(key::PgDn);
@@ -210,42 +225,18 @@ Outcome ActOnKey(View& v, int code) {
       return Outcome::kShow;
     case 0x1F53:
     case 0x1F73:
-      return SearchCommand() ? Outcome::kShow : Outcome::kStay;
+      return ShowIf(SearchCommand());
     case 0x1950:
     case 0x1970:
-      return PersonalScan() ? Outcome::kShow : Outcome::kStay;
+      return ShowIf(PersonalScan());
     case 0x244A:
     case 0x246A:
       v.endPresses = 0;
-      return JumpToMessage() ? Outcome::kShow : Outcome::kStay;
+      return ShowIf(JumpToMessage());
     case key::CtrlLeft:
-      return FollowReplyLink(gReader.currentHeader.replyTo) ? Outcome::kShow : Outcome::kStay;
+      return ShowIf(FollowReplyLink(gReader.currentHeader.replyTo));
     case key::CtrlRight:
-      return FollowReplyLink(gReader.currentHeader.replyAt) ? Outcome::kShow : Outcome::kStay;
-    case key::AltP:
-      v.endPresses = 0;
-      PrintMessage();
-      return Outcome::kStay;
-    case key::AltS:
-      v.endPresses = 0;
-      SaveMessage();
-      return Outcome::kStay;
-    case key::AltV:
-      v.endPresses = 0;
-      ViewAnsi();
-      return Outcome::kStay;
-    case key::F1:
-      v.endPresses = 0;
-      ShowReaderHelp();
-      return Outcome::kStay;
-    case 0x1352:
-    case 0x1372:
-    case 0x1245:
-    case 0x1265:
-    case key::Ins:
-    case key::AltA:
-      v.endPresses = 0;
-      return Outcome::kStay;
+      return ShowIf(FollowReplyLink(gReader.currentHeader.replyAt));
     case key::Esc:
     case key::MouseCancel:
       if (gReader.searching) {

@@ -28,9 +28,6 @@ void DrawHeading() {
   PutRun(2, 33, 0x1A, 0xC4, 15);
   PutRun(2, 48, 0x1A, ' ', 1);
   PutRun(2, 58, 0x1A, 0xC4, 20);
-  // The first run reaches into the heading; the " #" above the numbers stays.
-  ui_put_cell_abs(2, 6, ' ', 0x1F);
-  ui_put_cell_abs(2, 7, '#', 0x1F);
 }
 
 std::string Cut(const std::string& text, size_t n) { return text.substr(0, std::min(n, text.size())); }
@@ -56,22 +53,18 @@ Page BuildPage(std::FILE* fti, int pageBase, int pageSize) {
                   from.c_str(), to.c_str(), Cut(header.subject.str(), 28).c_str());
     std::string text(line);
     Attr attr = kScanAttr;
-    if (IsUserName(header.from.str())) {
+    // A monochrome screen brackets the user's name; a colour one colours the line.
+    auto mark = [&](const std::string& field, const std::string& shown, size_t column, Attr colour) {
+      if (!IsUserName(field)) return;
       if (mono) {
-        text[7] = '[';
-        text[8 + from.size()] = ']';
+        text[column] = '[';
+        text[column + 1 + shown.size()] = ']';
       } else {
-        attr = kFromUserAttr;
+        attr = colour;
       }
-    }
-    if (IsUserName(header.to.str())) {
-      if (mono) {
-        text[27] = '[';
-        text[28 + to.size()] = ']';
-      } else {
-        attr = kToUserAttr;
-      }
-    }
+    };
+    mark(header.from.str(), from, 7, kFromUserAttr);
+    mark(header.to.str(), to, 27, kToUserAttr);
     page.lines.push_back(text);
     page.attrs.push_back(attr);
     if (!ok) break;

@@ -1,5 +1,6 @@
 #include "shell/main_menu.h"
 
+#include <initializer_list>
 #include <utility>
 
 #include "config/reader_config.h"
@@ -36,22 +37,35 @@ void SetSharedHotKeys(UiHotKeyList& list) {
 // Menu items whose screens are not part of the program yet.
 void NothingYet() {}
 
-void OpenMenuWindow(const char* title) {
+constexpr char kMainMenuTitle[] = " MAIN MENU ";
+constexpr char kOpenPacketMenuTitle[] = " OPEN PACKET MENU ";
+constexpr char kClosedPacketMenuTitle[] = " CLOSED PACKET MENU ";
+
+template <const char* Title>
+void OpenMenuWindow() {
   AddShadow();
-  ui_window_title(title, kTitleCentre, kMenuAttr);
-}
-void OpenMainMenu() {
-  OpenMenuWindow(" MAIN MENU ");
-}
-void OpenOpenPacketMenu() {
-  OpenMenuWindow(" OPEN PACKET MENU ");
-}
-void OpenClosedPacketMenu() {
-  OpenMenuWindow(" CLOSED PACKET MENU ");
+  ui_window_title(Title, kTitleCentre, kMenuAttr);
 }
 
-void EndMenu() {
+struct MenuEntry {
+  const char* text;
+  char hotKey;
+  UiItemAction action;  // none: the item leaves the menu
+};
+
+// The three menus share their look; each item sits on its own row, tagged
+// with that row.
+void RunMenu(int top, int left, int bottom, int right, UiMenuOpen open,
+             std::initializer_list<MenuEntry> items) {
+  ui_menu_begin(top, left, bottom, right, 1 | ExplodeStyle(), kMenuAttr, kMenuAttr, open);
+  int row = 0;
+  for (const MenuEntry& item : items) {
+    ui_menu_item(row, 1, item.text, item.hotKey, row, item.action ? 0 : kItemQuit, item.action);
+    ++row;
+  }
   ui_menu_end(0, kMenuVertical, 0, 0, kMenuAttr, kMenuHotKeyAttr, kMenuAttr, kMenuBarAttr);
+  ui_menu_run();
+  if (ui_menu_failed()) FatalExit(1);
 }
 
 void OpenMailPacketItem() {
@@ -120,45 +134,36 @@ void ConfirmQuit() {
 }
 
 void MainMenu() {
-  ui_menu_begin(2, 40, 8, 72, 1 | ExplodeStyle(), kMenuAttr, kMenuAttr, OpenMainMenu);
-  ui_menu_item(0, 1, "Open Mail Packet", 'O', 0, 0, OpenMailPacketItem);
-  ui_menu_item(1, 1, "Closed Packet Menu", 'C', 1, 0, NothingYet);
-  ui_menu_item(2, 1, "Purge Mail Packets", 'P', 2, 0, NothingYet);
-  ui_menu_item(3, 1, "Setup Parameters", 'S', 3, 0, NothingYet);
-  ui_menu_item(4, 1, "Quit The Kestrel Reader", 'Q', 4, 0, ConfirmQuit);
-  EndMenu();
-  ui_menu_run();
-  if (ui_menu_failed()) FatalExit(1);
+  RunMenu(2, 40, 8, 72, OpenMenuWindow<kMainMenuTitle>,
+          {{"Open Mail Packet", 'O', OpenMailPacketItem},
+           {"Closed Packet Menu", 'C', NothingYet},
+           {"Purge Mail Packets", 'P', NothingYet},
+           {"Setup Parameters", 'S', NothingYet},
+           {"Quit The Kestrel Reader", 'Q', ConfirmQuit}});
 }
 
 void OpenPacketMenu() {
   gShell.lastReplyFile.clear();
   do {
-    ui_menu_begin(10, 40, 18, 72, 1 | ExplodeStyle(), kMenuAttr, kMenuAttr, OpenOpenPacketMenu);
-    ui_menu_item(0, 1, "Read Mail Packet", 'R', 0, 0, ReadMailPacket);
-    ui_menu_item(1, 1, "Enter New Mail in Any Area", 'E', 1, 0, NothingYet);
-    ui_menu_item(2, 1, "View, Edit, or Kill Replies", 'V', 2, 0, NothingYet);
-    ui_menu_item(3, 1, "Welcome Messages", 'W', 3, 0, ShowWelcomeFiles);
-    ui_menu_item(4, 1, "Offline Configuration", 'O', 4, 0, NothingYet);
-    ui_menu_item(5, 1, "File Request", 'F', 5, 0, NothingYet);
-    ui_menu_item(6, 1, "Quit to Main Menu", 'Q', 6, kItemQuit, nullptr);
-    EndMenu();
-    ui_menu_run();
-    if (ui_menu_failed()) FatalExit(1);
+    RunMenu(10, 40, 18, 72, OpenMenuWindow<kOpenPacketMenuTitle>,
+            {{"Read Mail Packet", 'R', ReadMailPacket},
+             {"Enter New Mail in Any Area", 'E', NothingYet},
+             {"View, Edit, or Kill Replies", 'V', NothingYet},
+             {"Welcome Messages", 'W', ShowWelcomeFiles},
+             {"Offline Configuration", 'O', NothingYet},
+             {"File Request", 'F', NothingYet},
+             {"Quit to Main Menu", 'Q', nullptr}});
   } while (ClosePacket() == 0);
   gShell.lastReplyFile.clear();
 }
 
 void ClosedPacketMenu() {
-  ui_menu_begin(11, 40, 17, 73, 1 | ExplodeStyle(), kMenuAttr, kMenuAttr, OpenClosedPacketMenu);
-  ui_menu_item(0, 1, "Enter New Mail in Any Area", 'E', 0, 0, NothingYet);
-  ui_menu_item(1, 1, "View, Edit, or Kill Replies", 'V', 1, 0, NothingYet);
-  ui_menu_item(2, 1, "Offline Configuration", 'O', 2, 0, NothingYet);
-  ui_menu_item(3, 1, "File Request", 'F', 3, 0, NothingYet);
-  ui_menu_item(4, 1, "Quit to Main Menu", 'Q', 4, kItemQuit, nullptr);
-  EndMenu();
-  ui_menu_run();
-  if (ui_menu_failed()) FatalExit(1);
+  RunMenu(11, 40, 17, 73, OpenMenuWindow<kClosedPacketMenuTitle>,
+          {{"Enter New Mail in Any Area", 'E', NothingYet},
+           {"View, Edit, or Kill Replies", 'V', NothingYet},
+           {"Offline Configuration", 'O', NothingYet},
+           {"File Request", 'F', NothingYet},
+           {"Quit to Main Menu", 'Q', nullptr}});
   const std::string& board = gPacket.boardName;
   if (FileExists(gConfig.cfg.workDir.str() + "REPLY/" + board + ".UPI")) {
     ScreenImage screen = ui_save_screen();

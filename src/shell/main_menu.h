@@ -14,7 +14,8 @@ class UiBackend;
 // title window, MAIN MENU. Ends the program.
 [[noreturn]] void RunReader(UiBackend* backend);
 
-[[noreturn]] void FatalExit(int code);
+// Ends the program with the code; 0 is no failure and returns at once.
+void FatalExit(int code);
 // Ends the program with the terminal handed back.
 [[noreturn]] void ExitProgram(int code);
 [[noreturn]] void ShutDown();

@@ -182,9 +182,9 @@ Outcome HandleKey(Page& page, int k) {
 }  // namespace
 
 int PickList(const PickArgs& args) {
+  int shape = ui_cursor_shape();
   pickFlags = 0;
   if (args.openRoutine) args.openRoutine();
-  int shape = ui_cursor_shape();
 
   Page page(args);
   bool mono = ui_is_mono();
@@ -207,6 +207,7 @@ int PickList(const PickArgs& args) {
   if (page.count == 0) {
     ShowError("Array of pointers is invalid.");
     pickFlags = kPickEsc;
+    ui_cursor(shape);
     return 0;
   }
   page.DrawItems();

@@ -13,11 +13,6 @@
 
 namespace {
 
-std::string UpperCased(std::string text) {
-  for (char& c : text) c = AsciiUpper(c);
-  return text;
-}
-
 // Output of a console child goes to the screen as CP437; a UTF-8 sequence
 // cut between two reads waits for its end.
 class ConsoleSink {

@@ -16,9 +16,7 @@ constexpr const char* kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
 constexpr const char* kFullMonths[12] = {"January",   "February", "March",    "April",
                                          "May",       "June",     "July",     "August",
                                          "September", "October",  "November", "December"};
-// About 30 seconds after midnight: below this a count that seems not yet
-// due is a count that has started again from 0.
-constexpr uint32_t kMidnightTicks = 540;
+constexpr uint32_t kTicksPerRedraw = 18;
 constexpr double kTicksPerSecond = 18.2065;
 
 }  // namespace
@@ -107,7 +105,10 @@ void AddTrailingBackslash(std::string& path) {
 
 void ClockTick() {
   uint32_t ticks = ui_ticks();
-  if (ticks < gShell.nextClockTick && ticks >= kMidnightTicks) return;
+  // The count starts again from 0 at midnight: a count that has gone back is
+  // due at once, and the clock then goes on once a second.
+  bool wentBack = gShell.nextClockTick > ticks + kTicksPerRedraw;
+  if (ticks < gShell.nextClockTick && !wentBack) return;
   long seconds = static_cast<long>(ticks / kTicksPerSecond);
   char time[16];
   std::snprintf(time, sizeof time, " %02ld:%02ld:%02ld ", (seconds / 3600) % 24,
@@ -120,7 +121,7 @@ void ClockTick() {
   }
   ui_print_abs(0, 67, gShell.clockAttribute, time);
   ui_print_abs(0, 3, gShell.clockAttribute, date);
-  gShell.nextClockTick = ticks + 18;
+  gShell.nextClockTick = ticks + kTicksPerRedraw;
 }
 
 bool FileExists(const std::string& pathOrPattern) {
@@ -143,6 +144,11 @@ long FileSize(std::FILE* file) {
 
 char AsciiUpper(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+std::string UpperCased(std::string text) {
+  for (char& c : text) c = AsciiUpper(c);
+  return text;
 }
 
 bool EqualsNoCase(const std::string& a, const std::string& b) {

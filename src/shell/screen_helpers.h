@@ -31,4 +31,5 @@ int64_t DosStampToTime(uint16_t dosDate, uint16_t dosTime);
 std::string DateStamp(int64_t t);
 // Upper-cases ASCII letters only (the comparisons of the packet formats).
 char AsciiUpper(char c);
+std::string UpperCased(std::string text);
 bool EqualsNoCase(const std::string& a, const std::string& b);

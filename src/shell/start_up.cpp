@@ -59,6 +59,7 @@ void ExitProgram(int code) {
 }
 
 void FatalExit(int code) {
+  if (code == 0) return;
   if (code == 1 && gShell.kitStarted) ShowError("A screen window or menu could not be opened.");
   if (code == 2) {
     if (gShell.kitStarted) {

@@ -15,8 +15,10 @@ class UiBackend {
   // Shows the screen (kScreenRows * kScreenCols cells) and the cursor.
   // Only cells that changed since the last call need writing.
   virtual void Present(const Cell* cells, int cursorRow, int cursorCol, int cursorShape) = 0;
-  // Waits at most timeoutMs (0: do not wait, -1: for ever) for input and
-  // returns a BIOS key code, or -1 when none came. Mouse clicks come back as
+  // Waits at most timeoutMs (0: do not wait) for input and returns a BIOS
+  // key code, or -1 when none came. With -1 there is no deadline, but the
+  // backend may still come back empty after a fraction of a second: the kit
+  // then calls the idle routine and waits again. Mouse clicks come back as
   // key::MouseClick / key::MouseCancel with the position in *row, *col.
   virtual int ReadKey(int timeoutMs, int* mouseRow, int* mouseCol) = 0;
   // Drops keys typed ahead (a scripted backend keeps its script).

@@ -51,37 +51,44 @@ int Param(int i, int fallback) {
   return i < s.paramCount && s.params[i] > 0 ? s.params[i] : fallback;
 }
 
+// SGR parameters that switch one flag of the console on or off.
+struct FlagParam {
+  int param;
+  bool ConsoleState::*flag;
+  bool on;
+};
+constexpr FlagParam kFlagParams[] = {
+    {1, &ConsoleState::bold, true},    {5, &ConsoleState::blink, true},
+    {7, &ConsoleState::reverse, true}, {22, &ConsoleState::bold, false},
+    {25, &ConsoleState::blink, false}, {27, &ConsoleState::reverse, false},
+};
+
+void SelectGraphic(ConsoleState& s, int p) {
+  for (const FlagParam& f : kFlagParams) {
+    if (f.param == p) {
+      s.*f.flag = f.on;
+      return;
+    }
+  }
+  if (p == 0) {
+    s.fg = 7;
+    s.bg = 0;
+    s.bold = s.blink = s.reverse = false;
+  } else if (p >= 30 && p <= 37) {
+    s.fg = kAnsiToPc[p - 30];
+  } else if (p == 39) {
+    s.fg = 7;
+  } else if (p >= 40 && p <= 47) {
+    s.bg = kAnsiToPc[p - 40];
+  } else if (p == 49) {
+    s.bg = 0;
+  }
+}
+
 void SelectGraphics() {
   ConsoleState& s = Con();
   int count = std::max(s.paramCount, 1);
-  for (int i = 0; i < count; ++i) {
-    int p = i < s.paramCount ? s.params[i] : 0;
-    if (p == 0) {
-      s.fg = 7;
-      s.bg = 0;
-      s.bold = s.blink = s.reverse = false;
-    } else if (p == 1) {
-      s.bold = true;
-    } else if (p == 5) {
-      s.blink = true;
-    } else if (p == 7) {
-      s.reverse = true;
-    } else if (p == 22) {
-      s.bold = false;
-    } else if (p == 25) {
-      s.blink = false;
-    } else if (p == 27) {
-      s.reverse = false;
-    } else if (p >= 30 && p <= 37) {
-      s.fg = kAnsiToPc[p - 30];
-    } else if (p == 39) {
-      s.fg = 7;
-    } else if (p >= 40 && p <= 47) {
-      s.bg = kAnsiToPc[p - 40];
-    } else if (p == 49) {
-      s.bg = 0;
-    }
-  }
+  for (int i = 0; i < count; ++i) SelectGraphic(s, i < s.paramCount ? s.params[i] : 0);
   UpdateAttr();
 }
 

@@ -231,8 +231,7 @@ struct FormRun {
 
   // 0 accepted, 1 aborted, -1 go on.
   int Handle(int k) {
-    if (k == key::Esc || k == key::MouseCancel || k == key::MouseCancel2 ||
-        k == key::MouseCancel3) {
+    if (key::IsCancel(k)) {
       Abort();
       return 1;
     }

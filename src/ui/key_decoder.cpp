@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <string>
 
 #include "platform/cp437.h"
@@ -184,41 +185,17 @@ int KeypadKey(char final) {
   return -1;
 }
 
-// ESC [ n ~ -> key (vt220 numbering).
+// ESC [ n ~ -> key (vt220 numbering; 7 and 8 are rxvt's Home and End).
+constexpr int kNoKey = -1;
+constexpr int kTildeBase[] = {
+    kNoKey,  kHome,   kIns,    kDel,    kEnd,    kPgUp,    kPgDn,    kHome,  kEnd,
+    kNoKey,  kNoKey,  kF1,     kF1 + 1, kF1 + 2, kF1 + 3,  kF1 + 4,  kNoKey, kF1 + 5,
+    kF1 + 6, kF1 + 7, kF1 + 8, kF1 + 9, kNoKey,  kF1 + 10, kF1 + 11,
+};
+
 int TildeKey(int n, int modifier) {
-  switch (n) {
-    case 1:
-    case 7:
-      return WithModifier(kHome, modifier);
-    case 2:
-      return WithModifier(kIns, modifier);
-    case 3:
-      return WithModifier(kDel, modifier);
-    case 4:
-    case 8:
-      return WithModifier(kEnd, modifier);
-    case 5:
-      return WithModifier(kPgUp, modifier);
-    case 6:
-      return WithModifier(kPgDn, modifier);
-    case 11:
-    case 12:
-    case 13:
-    case 14:
-    case 15:
-      return WithModifier(kF1 + n - 11, modifier);
-    case 17:
-    case 18:
-    case 19:
-    case 20:
-    case 21:
-      return WithModifier(kF1 + 5 + n - 17, modifier);
-    case 23:
-    case 24:
-      return WithModifier(kF1 + 10 + n - 23, modifier);
-    default:
-      return -1;
-  }
+  if (n < 0 || n >= static_cast<int>(std::size(kTildeBase)) || kTildeBase[n] == kNoKey) return -1;
+  return WithModifier(kTildeBase[n], modifier);
 }
 
 constexpr int kCtrlModifier = 5, kShiftModifier = 2;

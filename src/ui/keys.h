@@ -58,9 +58,22 @@ constexpr int MouseCancel = 0xD412;
 constexpr int MouseCancel2 = 0xD422;
 constexpr int MouseCancel3 = 0xD442;
 
+// Esc, or a mouse code that cancels like it.
+constexpr bool IsCancel(int code) {
+  return code == Esc || code == MouseCancel || code == MouseCancel2 || code == MouseCancel3;
+}
+// A code the mouse produces (it comes with a screen position).
+constexpr bool IsMouse(int code) {
+  return code == MouseClick || code == MouseClick2 || (code != Esc && IsCancel(code));
+}
+
 // The character part of a code (0 for function keys).
-constexpr int Char(int code) { return code & 0xFF; }
-constexpr int Scan(int code) { return (code >> 8) & 0xFF; }
+constexpr int Char(int code) {
+  return code & 0xFF;
+}
+constexpr int Scan(int code) {
+  return (code >> 8) & 0xFF;
+}
 
 }  // namespace key
 

@@ -8,17 +8,12 @@ namespace {
 constexpr int kSliceMs = 100;
 constexpr int kDropped = -2;  // a mouse event the kit does not want
 
-bool IsMouseCode(int code) {
-  return code == key::MouseClick || code == key::MouseClick2 || code == key::MouseCancel ||
-         code == key::MouseCancel2 || code == key::MouseCancel3;
-}
-
 // One read from the backend: a key, -1 when none came, or kDropped.
 int ReadBackend(int timeoutMs) {
   if (!gKit.backend) return -1;
   int row = gKit.mouseRow, col = gKit.mouseCol;
   int code = gKit.backend->ReadKey(timeoutMs, &row, &col);
-  if (code >= 0 && IsMouseCode(code)) {
+  if (code >= 0 && key::IsMouse(code)) {
     if (!gKit.mouseEnabled || gKit.mouseMode == 0) return kDropped;
     gKit.mouseRow = row;
     gKit.mouseCol = col;

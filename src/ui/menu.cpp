@@ -52,10 +52,6 @@ struct MenuState {
 
 MenuState gMenu;
 
-bool IsCancel(int k) {
-  return k == key::Esc || k == key::MouseCancel || k == key::MouseCancel2 || k == key::MouseCancel3;
-}
-
 bool IsEnabled(const MenuItem& item) {
   return !(item.flags & kItemDisabled);
 }
@@ -294,7 +290,7 @@ Outcome HandleKey(MenuDef& menu, MenuDef* bar, const MenuDef& root, int k) {
              (!vertical && k == key::Down && menu.current >= 0 &&
               menu.items[menu.current].pullDown)) {
     return Choose(menu, bar, root);
-  } else if (IsCancel(k)) {
+  } else if (key::IsCancel(k)) {
     return {Exit::Escape};
   } else if (k == key::MouseClick || k == key::MouseClick2) {
     int row = 0, col = 0;

@@ -48,10 +48,6 @@ struct PickView {
   }
 };
 
-bool IsCancel(int k) {
-  return k == key::Esc || k == key::MouseCancel || k == key::MouseCancel2 || k == key::MouseCancel3;
-}
-
 }  // namespace
 
 int ui_pick_string(int top, int left, int bottom, int right, int borderStyle, Attr borderAttr,
@@ -94,7 +90,7 @@ int ui_pick_string(int top, int left, int bottom, int right, int borderStyle, At
       view.current = last;
     } else if (k == key::Enter || k == key::KeypadEnter) {
       chosen = view.current;
-    } else if (IsCancel(k)) {
+    } else if (key::IsCancel(k)) {
       chosen = -1;
     } else if (k == key::MouseClick || k == key::MouseClick2) {
       int row = 0, col = 0;

@@ -1,6 +1,4 @@
 #include <algorithm>
-#include <cstdarg>
-#include <cstdio>
 #include <string>
 
 #include "ui/kit_state.h"
@@ -90,21 +88,6 @@ void ui_print(const char* text) {
   PrintIn(w, text, w.attr);
 }
 
-void ui_printf(const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  va_list copy;
-  va_copy(copy, args);
-  int n = std::vsnprintf(nullptr, 0, format, copy);
-  va_end(copy);
-  if (n > 0) {
-    std::string text(static_cast<size_t>(n) + 1, '\0');
-    std::vsnprintf(text.data(), text.size(), format, args);
-    ui_print(text.c_str());
-  }
-  va_end(args);
-}
-
 void ui_print_at(int row, int col, Attr attr, const char* text) {
   ui_goto(row, col);
   PrintIn(ActiveWindow(), text, attr);
@@ -172,16 +155,6 @@ void ui_clear_to_end() {
   if (w.row + 1 < w.InRows())
     ui_clear_region_abs(w.InTop() + w.row + 1, w.InLeft(), w.InTop() + w.InRows() - 1,
                         w.InLeft() + w.InCols() - 1, w.attr);
-}
-
-void ui_clear_window() {
-  KitWindow& w = ActiveWindow();
-  if (w.InRows() > 0 && w.InCols() > 0)
-    ui_clear_region_abs(w.InTop(), w.InLeft(), w.InTop() + w.InRows() - 1,
-                        w.InLeft() + w.InCols() - 1, w.attr);
-  w.row = 0;
-  w.col = 0;
-  SyncCursor(w);
 }
 
 int ui_text_width(const char* text) {

@@ -65,10 +65,6 @@ void ui_end() {
   gKit.backend->Suspend();
 }
 
-UiBackend* ui_backend() {
-  return gKit.backend;
-}
-
 void ui_video_option(int option) {
   if (option == 3) gKit.mono = true;
 }

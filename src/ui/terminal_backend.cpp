@@ -309,7 +309,9 @@ int TerminalBackend::ReadKey(int timeoutMs, int* mouseRow, int* mouseCol) {
       platform::AppendUtf8(pendingBytes_, static_cast<char32_t>(ch));
     } else if (rc == KEY_CODE_YES) {
       pendingKey_ = static_cast<int>(ch);
-    } else if (timeoutMs >= 0 && MonotonicMs() >= deadline) {
+    } else if (timeoutMs < 0 || MonotonicMs() >= deadline) {
+      // An untimed wait also comes back empty now and then, so that the
+      // kit runs its idle routine (the clock) while the user thinks.
       return -1;
     }
   }

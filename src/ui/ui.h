@@ -31,7 +31,6 @@ void ui_init(UiBackend* backend);
 // Ends the kit: closes every window, switches the mouse off and hands the
 // terminal back through the backend.
 void ui_end();
-UiBackend* ui_backend();
 
 // Video options: 1 CGA snow (no effect), 2 BIOS writing (no effect),
 // 3 monochrome attribute mapping.
@@ -127,7 +126,6 @@ uint8_t ui_password_echo_char();
 // ESC 'I', backspace, newline (CR and LF), wrapping at the window edge and
 // scrolling the window at its bottom.
 void ui_print(const char* text);
-void ui_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // As ui_print, starting at interior row, col in attr.
 void ui_print_at(int row, int col, Attr attr, const char* text);
 // Centred on the cursor's row in the window attribute (cursor to next row).
@@ -141,7 +139,6 @@ void ui_goto(int row, int col);
 void ui_window_cursor(int* row, int* col);
 void ui_clear_to_eol();
 void ui_clear_to_end();
-void ui_clear_window();
 // Visible width of a text: escapes and their argument bytes are not counted.
 int ui_text_width(const char* text);
 

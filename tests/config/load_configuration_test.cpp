@@ -138,7 +138,7 @@ TEST_F(LoadConfigurationTest, DecliningANewFileCreatesNothing) {
     backend_.PushKeys(answer);
     backend_.onWait = PrintScreen;
     EXPECT_EXIT(LoadConfiguration(), testing::ExitedWithCode(1),
-                "KSTRL200\\.CFG was not found\\.(.|\n)*Do you wish to continue building a NEW "
+                "║ +KSTRL200\\.CFG was not found\\.(.|\n)*Do you wish to continue building a NEW "
                 "configuration file\\?")
         << answer;
     EXPECT_FALSE(std::filesystem::exists(Dir() + "KSTRL200.CFG"));

@@ -51,14 +51,32 @@ Old text.
 .
 DESCRIPTION
 
+main_menu_framed="╔══════════ MAIN MENU ══════════╗"
+
 e2e_start "$home" "$kstrl"
-e2e_wait "Open Mail Packet"
+e2e_wait "$main_menu_framed"
 e2e_keys o
 e2e_wait "Select Packet to Read"
 e2e_expect_above "$today" "$older"
 e2e_keys Enter
 
+# Three wrong passwords open nothing.
 e2e_wait "Please enter it now!"
+e2e_wait "┌── You have 3 tries to get it right. ──┐"
+e2e_type wrong
+e2e_keys Enter
+e2e_wait "┌── You have 2 tries to get it right. ──┐"
+e2e_type wrong
+e2e_keys Enter
+e2e_wait "┌─────── This is your last try. ────────┐"
+e2e_type wrong
+e2e_keys Enter
+e2e_wait "$main_menu_framed"
+e2e_expect_not "Current Packet:"
+
+e2e_keys o
+e2e_wait "Select Packet to Read"
+e2e_keys Enter
 e2e_wait "You have 3 tries to get it right."
 e2e_type wrong
 e2e_keys Enter
@@ -87,7 +105,17 @@ e2e_wait_gone "Choose Area to Read"
 e2e_wait "Quit to Main Menu"
 e2e_keys q
 e2e_wait_gone "Current Packet:"
-e2e_wait "Open Mail Packet"
+e2e_wait "$main_menu_framed"
 e2e_dir_empty "$home/WORK" || e2e_fail "work directory not emptied"
 [ -f "$home/BOARD.INF" ] || e2e_fail "no local INF copy"
+
+# A packet the unpacker refuses: its report, and nothing left behind.
+rm -f "$home/DOWN/"*
+printf 'PK\003\004 not really a zip archive' >"$home/DOWN/$today"
+e2e_keys o
+e2e_wait "Warning: Possible Execution failure on Command Line:"
+e2e_wait "returned errorlevel 9."
+e2e_dir_empty "$home/WORK" || e2e_fail "a failed unpack left files behind"
+e2e_keys Enter
+e2e_wait "$main_menu_framed"
 echo "open_packet: ok"

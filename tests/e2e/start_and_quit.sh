@@ -64,9 +64,32 @@ e2e_wait "Quit The Kestrel Reader"
 row2=$(e2e_screen | sed -n 3p)
 [ "${row2:3:1}" = "┌" ] || e2e_fail "title window not at row 2, column 3"
 
-# Esc asks, Esc declines, Enter quits with exit code 0.
+# screen_below_clock: the screen without row 0, where the clock ticks.
+screen_below_clock() { e2e_screen | sed 1d; }
+
+# Alt-I shows the about window; Esc closes it without asking to quit.
+e2e_keys M-i
+e2e_wait "The Kestrel Offline Mail Reader"
+e2e_keys Escape
+e2e_wait_gone "The Kestrel Offline Mail Reader"
+sleep 0.5
+[[ "$(e2e_screen)" != *"Quit The Kestrel, are you sure?"* ]] ||
+  e2e_fail "Esc in the about window opened the quit box"
+
+# Alt-C does nothing at the MAIN MENU.
+before=$(screen_below_clock)
+e2e_keys M-c
+sleep 0.5
+[ "$(screen_below_clock)" = "$before" ] || e2e_fail "Alt-C changed the MAIN MENU screen"
+
+# Esc asks in a box over rows 10-14, columns 20-58; Esc declines, Enter
+# quits with exit code 0.
 e2e_keys Escape
 e2e_wait "Quit The Kestrel, are you sure?"
+top=$(e2e_screen | sed -n 11p)
+bottom=$(e2e_screen | sed -n 15p)
+[ "${top:20:1}${top:58:1}${bottom:20:1}${bottom:58:1}" = "┌┐└┘" ] ||
+  e2e_fail "the quit box is not at rows 10-14, columns 20-58"
 e2e_keys Escape
 e2e_wait_gone "Quit The Kestrel, are you sure?"
 e2e_keys Escape
@@ -77,11 +100,29 @@ code=$(exit_status)
 [ ! -e "$E2E_TMP/new/WORK" ] || e2e_fail "the empty work directory stayed"
 e2e_cleanup_server
 
-# A file of the wrong size is reported and ends the program.
-head -c 1505 "$E2E_TMP/new/KSTRL200.CFG" >"$E2E_TMP/new/short.cfg"
-run_kstrl "$E2E_TMP/new" short.cfg
-e2e_wait "Configuration file is corrupted."
-e2e_keys Enter
+# A file named after a switch is the one used.
+mkdir -p "$E2E_TMP/other"
+cp "$E2E_TMP/new/KSTRL200.CFG" "$E2E_TMP/other/other.cfg"
+run_kstrl "$E2E_TMP/other" /c other.cfg
+e2e_wait " MAIN MENU "
+[[ "$(e2e_screen)" != *"was not found"* ]] || e2e_fail "other.cfg was not used"
+e2e_keys Escape
+e2e_wait "Quit The Kestrel, are you sure?"
+e2e_keys y
 code=$(exit_status)
-[ "$code" = 1 ] || e2e_fail "a corrupted file did not end with exit code 1 ($code)"
+[ "$code" = 0 ] || e2e_fail "quitting with other.cfg did not end with exit code 0 ($code)"
+[ ! -e "$E2E_TMP/other/KSTRL200.CFG" ] || e2e_fail "a KSTRL200.CFG was made beside other.cfg"
+e2e_cleanup_server
+
+# A file one byte short or long is reported and ends the program.
+for size in 1505 1507; do
+  head -c "$size" /dev/zero >"$E2E_TMP/new/wrong.cfg"
+  run_kstrl "$E2E_TMP/new" wrong.cfg
+  e2e_wait "Configuration file is corrupted."
+  e2e_wait "Please erase file and try again."
+  e2e_keys Enter
+  code=$(exit_status)
+  [ "$code" = 1 ] || e2e_fail "a $size-byte file did not end with exit code 1 ($code)"
+  e2e_cleanup_server
+done
 echo PASS

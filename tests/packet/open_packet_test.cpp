@@ -84,6 +84,24 @@ TEST_F(OpenPacketTest, ListsNewestDayFirst) {
   EXPECT_NE(list.find("      1 bytes"), std::string::npos);
 }
 
+TEST_F(OpenPacketTest, ListsAtMostFiftyPackets) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 60; ++i) {
+    char base[8];
+    std::snprintf(base, sizeof base, "P%02d", i);
+    names.push_back(DayName(i % 7, base));
+    WriteFile(down_ + names.back(), "x");
+  }
+  // Walking the bar past every row shows each listed packet once.
+  std::string keys;
+  for (int i = 0; i < 60; ++i) keys += "Down ";
+  EXPECT_EQ(Open(keys + "Esc"), 0);
+  int listed = 0;
+  for (const auto& name : names)
+    if (backend_.Showed(name + "        ")) ++listed;
+  EXPECT_EQ(listed, 50) << Screens();
+}
+
 TEST_F(OpenPacketTest, OpensThePacketChosenFromTheList) {
   BuildPacketFile(kSmallPacket, DayName(0, "TEST"));
   BuildPacketFile(kSmallPacket, DayName(2, "TEST"));
@@ -161,6 +179,15 @@ TEST_F(OpenPacketTest, PasswordGetsThreeTries) {
   EXPECT_TRUE(backend_.Showed(" You have 3 tries to get it right. ")) << Screens();
 }
 
+TEST_F(OpenPacketTest, EachPasswordTitleStandsAloneOnTheFrame) {
+  BuildPacketFile(std::string(kSmallPacket) + "password Secret\n", DayName(0, "TEST"));
+  EXPECT_EQ(Open("Text:a Enter Text:b Enter Text:c Enter"), 0);
+  for (const char* frame : {"┌── You have 3 tries to get it right. ──┐",
+                            "┌── You have 2 tries to get it right. ──┐",
+                            "┌─────── This is your last try. ────────┐"})
+    EXPECT_TRUE(backend_.Showed(frame)) << frame << Screens();
+}
+
 TEST_F(OpenPacketTest, LeftoverReplyPacket) {
   struct Case {
     const char* keys;
@@ -206,12 +233,16 @@ TEST_F(OpenPacketTest, ClosingAsksAboutPointersWhenMarksWereWritten) {
 
 TEST_F(OpenPacketTest, ClosingPacksTheReplies) {
   BuildPacketFile(kSmallPacket, DayName(0, "TEST"));
-  ASSERT_EQ(Open(), 1);
-  WriteFile(work_ + "REPLY/TEST.UPI", "index");
   gConfig.cfg.savePointersMode = kAskAlways;
-  EXPECT_EQ(ClosePacket(), 1) << Screens();
-  EXPECT_TRUE(fs::exists(up_ + "TEST.NEW"));
-  EXPECT_TRUE(FilesIn(work_ + "REPLY/").empty());
+  // The second as an unpacker that lower-cases names leaves it.
+  for (const char* index : {"TEST.UPI", "test.upi"}) {
+    ASSERT_EQ(Open(), 1);
+    WriteFile(work_ + "REPLY/" + index, "index");
+    EXPECT_EQ(ClosePacket(), 1) << index << Screens();
+    EXPECT_TRUE(fs::exists(up_ + "TEST.NEW")) << index;
+    EXPECT_TRUE(FilesIn(work_ + "REPLY/").empty()) << index;
+    fs::remove(up_ + "TEST.NEW");
+  }
 }
 
 class WelcomeTest : public PacketHome {};

@@ -45,7 +45,22 @@ inline std::vector<uint8_t> ReadBytes(const std::string& path) {
   return bytes;
 }
 
-class AreaTest : public ::testing::Test {
+// Alt-H, bound as a hot key: pressed inside any wait, it records the screen
+// so a test can see what a box or view showed.
+constexpr int kSnapshotKey = 0x2300;
+inline std::vector<std::vector<Cell>> gShots;
+
+inline void TakeShot() {
+  std::vector<Cell> cells;
+  for (int r = 0; r < kScreenRows; ++r)
+    for (int c = 0; c < kScreenCols; ++c) cells.push_back(ui_cell(r, c));
+  gShots.push_back(cells);
+}
+
+// Fresh reader, packet and configuration state on the headless backend,
+// with the snapshot key bound. The current area is the packet's scratch
+// area until a test writes one.
+class ReaderTest : public ::testing::Test {
  protected:
   // Colours that differ from each other, so tests can tell them apart.
   static constexpr Attr kText = 0x07, kQuote = 0x0A, kSig = 0x0D, kTear = 0x0E, kOrigin = 0x0B;
@@ -69,16 +84,56 @@ class AreaTest : public ::testing::Test {
     c[kStatusColour] = kStatus;
     c[kWindowColour] = kWindow;
     c[kPromptColour] = 0x1E;
+    gPacket.scratchArea.title = "Test Area";
+    gPacket.currentArea = &gPacket.scratchArea;
+    ui_init(&backend_);
+    gShots.clear();
+    ui_set_hotkey(hotKeys_, kSnapshotKey, TakeShot);
+    ui_swap_hotkey_list(&hotKeys_);
+  }
+  void TearDown() override {
+    ui_swap_hotkey_list(nullptr);
+    ui_end();
+  }
+
+  static std::string ShotRow(const std::vector<Cell>& shot, int r) {
+    std::string s;
+    for (int c = 0; c < kScreenCols; ++c) s += static_cast<char>(shot[r * kScreenCols + c].ch);
+    return s;
+  }
+  static Attr ShotAttr(const std::vector<Cell>& shot, int r, int c) {
+    return shot[r * kScreenCols + c].attr;
+  }
+  // The characters of a snapshot, one line per row.
+  static std::string ShotText(const std::vector<Cell>& shot) {
+    std::string text;
+    for (int r = 0; r < kScreenRows; ++r) text += ShotRow(shot, r) + "\n";
+    return text;
+  }
+  static std::string LastShotText() { return gShots.empty() ? "" : ShotText(gShots.back()); }
+  std::string Dump() {
+    ui_flush();
+    return "\n" + backend_.ScreenText();
+  }
+
+  HeadlessBackend backend_;
+  UiHotKeyList hotKeys_;
+};
+
+// An area written to a temporary work directory.
+class AreaTest : public ReaderTest {
+ protected:
+  void SetUp() override {
+    ReaderTest::SetUp();
     dir_ = std::filesystem::temp_directory_path() /
            ("kestrel_reader_" + std::to_string(std::random_device{}()));
     std::filesystem::create_directories(dir_);
     gConfig.cfg.workDir.set(dir_.string() + "/");
     gPacket.boardName = "TEST";
     gPacket.infHeader.loginName.set("USER NAME");
-    ui_init(&backend_);
   }
   void TearDown() override {
-    ui_end();
+    ReaderTest::TearDown();
     std::filesystem::remove_all(dir_);
   }
 
@@ -150,47 +205,6 @@ class AreaTest : public ::testing::Test {
   }
   // The text of a row from col, count cells.
   std::string At(int r, int col, int count) const { return Row(r).substr(col, count); }
-  std::string Dump() {
-    ui_flush();
-    return "\n" + backend_.ScreenText();
-  }
-
-  HeadlessBackend backend_;
   std::filesystem::path dir_;
   AreaNode area_;
-};
-
-// Alt-H, bound as a hot key: pressed inside any wait, it records the screen
-// so a test can see what a box or view showed.
-constexpr int kSnapshotKey = 0x2300;
-inline std::vector<std::vector<Cell>> gShots;
-
-inline void TakeShot() {
-  std::vector<Cell> cells;
-  for (int r = 0; r < kScreenRows; ++r)
-    for (int c = 0; c < kScreenCols; ++c) cells.push_back(ui_cell(r, c));
-  gShots.push_back(cells);
-}
-
-class SnapshotTest : public AreaTest {
- protected:
-  void SetUp() override {
-    AreaTest::SetUp();
-    gShots.clear();
-    ui_set_hotkey(hotKeys_, kSnapshotKey, TakeShot);
-    ui_swap_hotkey_list(&hotKeys_);
-  }
-  void TearDown() override {
-    ui_swap_hotkey_list(nullptr);
-    AreaTest::TearDown();
-  }
-  static std::string ShotRow(const std::vector<Cell>& shot, int r) {
-    std::string s;
-    for (int c = 0; c < kScreenCols; ++c) s += static_cast<char>(shot[r * kScreenCols + c].ch);
-    return s;
-  }
-  static Attr ShotAttr(const std::vector<Cell>& shot, int r, int c) {
-    return shot[r * kScreenCols + c].attr;
-  }
-  UiHotKeyList hotKeys_;
 };

@@ -4,7 +4,7 @@
 
 namespace {
 
-using MessageScreenTest = SnapshotTest;
+using MessageScreenTest = AreaTest;
 
 TEST_F(MessageScreenTest, AnsiViewShowsTheTextAndReturnsOnAnyKey) {
   std::vector<TestMessage> msgs(1);

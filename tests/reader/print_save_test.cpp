@@ -10,24 +10,13 @@
 #include "config/reader_config.h"
 #include "packet/packet_state.h"
 #include "platform/system.h"
+#include "reader/area_fixture.h"
 #include "reader/reader_ops.h"
 #include "ui/headless.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr int kSnapshotKey = 0x2300;  // Alt-H, bound to record the screen
-std::vector<std::string> gSnapshots;
-
-void TakeSnapshot() {
-  std::string text;
-  for (int r = 0; r < kScreenRows; ++r) {
-    for (int c = 0; c < kScreenCols; ++c) text += static_cast<char>(ui_cell(r, c).ch);
-    text += '\n';
-  }
-  gSnapshots.push_back(text);
-}
 
 std::string Stars() {
   return std::string(79, '*');
@@ -45,17 +34,13 @@ std::string CommonRows() {
          "    To: Bob Jones" + std::string(36, ' ') + "Date: 01-02-93 10:20\n" +
          "  Subj: Hello there\n" + "  Attr: Pvt  Local  " + std::string(49, ' ');
 }
-const char* kText = "Hello world\r\nSecond line";
+const char* kMessageText = "Hello world\r\nSecond line";
 
-class PrintSaveTest : public ::testing::Test {
+class PrintSaveTest : public ReaderTest {
  protected:
   void SetUp() override {
-    gReader = ReaderState{};
-    gPacket = PacketState{};
-    gConfig = ConfigState{};
-    gConfig.colours.bytes[kWindowColour] = 0x1F;
+    ReaderTest::SetUp();
     gPacket.scratchArea.title = "General Chat";
-    gPacket.currentArea = &gPacket.scratchArea;
     for (uint16_t n : {7, 8, 42}) {
       MessageNode node;
       node.msgNum = n;
@@ -69,16 +54,12 @@ class PrintSaveTest : public ::testing::Test {
     h.date.set("01-02-93 10:20");
     h.msgNum = 7;
     h.attributes = attrPrivate | attrLocal;
-    std::string text = kText;
+    std::string text = kMessageText;
     h.textLength = static_cast<int32_t>(text.size());
     gReader.messageText.assign(text.begin(), text.end());
     gReader.messageText.push_back(0);
     gReader.lineTable = {0, 11, static_cast<int32_t>(text.size())};
 
-    ui_init(&backend_);
-    gSnapshots.clear();
-    ui_set_hotkey(hotKeys_, kSnapshotKey, TakeSnapshot);
-    ui_swap_hotkey_list(&hotKeys_);
 
     oldDir_ = fs::current_path();
     dir_ = fs::temp_directory_path() /
@@ -98,8 +79,7 @@ class PrintSaveTest : public ::testing::Test {
     platform::SetEnv("PATH", oldPath_);
     fs::current_path(oldDir_);
     fs::remove_all(dir_);
-    ui_swap_hotkey_list(nullptr);
-    ui_end();
+    ReaderTest::TearDown();
   }
 
   static std::string Contents(const fs::path& path) {
@@ -108,10 +88,8 @@ class PrintSaveTest : public ::testing::Test {
     s << in.rdbuf();
     return s.str();
   }
-  std::string LastSnapshot() const { return gSnapshots.empty() ? "" : gSnapshots.back(); }
+  static std::string LastSnapshot() { return LastShotText(); }
 
-  HeadlessBackend backend_;
-  UiHotKeyList hotKeys_;
   fs::path oldDir_, dir_;
   std::string oldPrint_, oldPath_;
   bool printWasSet_ = false;
@@ -157,7 +135,7 @@ TEST_F(PrintSaveTest, TwoSavesAppendTwoFramedCopiesWithCrLf) {
   gConfig.saveFileName = "MSGS.TXT";
   backend_.PushKeys("Enter");
   SaveMessage();
-  backend_.PushKeys("F10");
+  backend_.PushKeys("Enter");
   SaveMessage();
   std::string one = "\n" + Stars() + CommonRows() + " Read: N\n  Conf: General Chat\n" + Stars() +
                     "\nHello world\nSecond line\n\n";
@@ -188,7 +166,7 @@ TEST_F(PrintSaveTest, EscOrAnEmptyNameCreatesNoFile) {
     SaveMessage();
     EXPECT_TRUE(fs::is_empty(dir_)) << c.keys;
     EXPECT_EQ(gConfig.saveFileName, c.name);
-    EXPECT_TRUE(gSnapshots.empty());
+    EXPECT_TRUE(gShots.empty());
   }
 }
 
@@ -197,7 +175,7 @@ TEST_F(PrintSaveTest, SaveFailuresAreReported) {
   // A device that refuses every write: the save must not pass for done.
   if (fs::exists("/dev/full")) names.push_back("/dev/full");
   for (const std::string& name : names) {
-    gSnapshots.clear();
+    gShots.clear();
     gConfig.saveFileName = name;
     backend_.PushKeys("Enter 0x2300 Esc");
     SaveMessage();
@@ -216,7 +194,7 @@ TEST_F(PrintSaveTest, PrintGoesToThePrintCommand) {
     PrintMessage();
     EXPECT_EQ(Contents(dir_ / "OUT.PRN"), expected + (formFeed ? "\x0C" : "")) << formFeed;
   }
-  EXPECT_TRUE(gSnapshots.empty());
+  EXPECT_TRUE(gShots.empty());
 }
 
 TEST_F(PrintSaveTest, NoPrinter) {

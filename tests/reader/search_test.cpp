@@ -17,24 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A key the tests bind as a hot key: pressed inside the wait of a box, it
-// records the screen so the test can see what the box said.
-constexpr int kSnapshotKey = 0x2300;  // Alt-H
-HeadlessBackend* gBackend = nullptr;
-std::vector<std::string> gSnapshots;
-
-std::string ScreenBytes() {
-  std::string text;
-  for (int r = 0; r < kScreenRows; ++r) {
-    for (int c = 0; c < kScreenCols; ++c) text += static_cast<char>(ui_cell(r, c).ch);
-    text += '\n';
-  }
-  return text;
-}
-void TakeSnapshot() {
-  gSnapshots.push_back(ScreenBytes());
-}
-
 FtiRecord Header(uint16_t num, const std::string& from, const std::string& to,
                  const std::string& subject) {
   FtiRecord h;
@@ -48,33 +30,21 @@ FtiRecord Header(uint16_t num, const std::string& from, const std::string& to,
   return h;
 }
 
-class SearchTest : public ::testing::Test {
+class SearchTest : public ReaderTest {
  protected:
   void SetUp() override {
-    gReader = ReaderState{};
-    gPacket = PacketState{};
-    gConfig = ConfigState{};
-    gConfig.colours.bytes[kWindowColour] = 0x1F;
-    gConfig.colours.bytes[kHeaderTitleColour] = 0x1B;
+    ReaderTest::SetUp();
     gPacket.scratchArea.title = "General";
     gPacket.scratchArea.personalMessages = 1;
-    gPacket.currentArea = &gPacket.scratchArea;
-    ui_init(&backend_);
-    gBackend = &backend_;
-    gSnapshots.clear();
-    ui_set_hotkey(hotKeys_, kSnapshotKey, TakeSnapshot);
-    ui_swap_hotkey_list(&hotKeys_);
     // The top border of the header box, where the indicator goes.
-    ui_fill_attr_abs(0, 1, 0, 78, 0xC4, 0x1B);
+    ui_fill_attr_abs(0, 1, 0, 78, 0xC4, kHeaderTitle);
     path_ = fs::temp_directory_path() /
             ("kestrel_search_" + std::to_string(std::random_device{}()) + ".FTI");
   }
   void TearDown() override {
     if (gReader.fti) std::fclose(gReader.fti);
     gReader.fti = nullptr;
-    ui_swap_hotkey_list(nullptr);
-    ui_end();
-    gBackend = nullptr;
+    ReaderTest::TearDown();
     fs::remove(path_);
   }
 
@@ -126,16 +96,14 @@ class SearchTest : public ::testing::Test {
   bool BorderPlain() const {
     for (int i = 0; i < 11; ++i) {
       Cell cell = ui_cell(0, 34 + i);
-      if (cell.ch != 0xC4 || cell.attr != 0x1B) return false;
+      if (cell.ch != 0xC4 || cell.attr != kHeaderTitle) return false;
     }
     return true;
   }
   // Presses the snapshot key and Esc in the next box.
   void ExpectBox() { backend_.PushKeys("0x2300 Esc"); }
-  std::string LastSnapshot() const { return gSnapshots.empty() ? "" : gSnapshots.back(); }
+  static std::string LastSnapshot() { return LastShotText(); }
 
-  HeadlessBackend backend_;
-  UiHotKeyList hotKeys_;
   fs::path path_;
   std::vector<FtiRecord> headers_;
 };
@@ -351,13 +319,13 @@ TEST_F(SearchTest, JumpToMessage) {
       {"14", "Enter 0x2300 Esc", false, 1, "Invalid message number"},
       {"12", "Enter 0x2300 Esc", false, 1, " That message isn't available."},
       {"13", "Enter", true, 2, nullptr},
-      {"10", "F10", true, 0, nullptr},
+      {"10", "Enter", true, 0, nullptr},
       {"13", "Esc", false, 1, nullptr},
   };
   for (const Case& c : cases) {
     gReader.currentMessage = 1;
     std::snprintf(gReader.jumpText, sizeof gReader.jumpText, "%s", c.text);
-    gSnapshots.clear();
+    gShots.clear();
     backend_.PushKeys(c.keys);
     EXPECT_EQ(JumpToMessage(), c.result) << c.text;
     EXPECT_EQ(gReader.currentMessage, c.current) << c.text;
@@ -365,7 +333,7 @@ TEST_F(SearchTest, JumpToMessage) {
     if (c.box) {
       EXPECT_NE(LastSnapshot().find(c.box), std::string::npos) << c.text << "\n" << LastSnapshot();
     } else {
-      EXPECT_TRUE(gSnapshots.empty()) << c.text;
+      EXPECT_TRUE(gShots.empty()) << c.text;
     }
     EXPECT_EQ(backend_.PendingKeys(), 0u) << c.text;
     EXPECT_EQ(ui_window_count(), 0) << c.text;
@@ -381,7 +349,7 @@ TEST_F(SearchTest, FollowReplyLink) {
   } cases[] = {{0, false, 0}, {3, false, 0}, {5, false, 0}, {4, true, 2}, {2, true, 1}};
   for (const Case& c : cases) {
     gReader.currentMessage = 0;
-    gSnapshots.clear();
+    gShots.clear();
     if (!c.result) ExpectBox();
     EXPECT_EQ(FollowReplyLink(c.link), c.result) << c.link;
     EXPECT_EQ(gReader.currentMessage, c.current) << c.link;
@@ -406,22 +374,17 @@ TEST_F(SearchInReaderTest, SearchIsAModeOfTheReader) {
     messages[i].subject = subjects[i];
   }
   WriteArea(messages);
-  UiHotKeyList hotKeys;
-  ui_set_hotkey(hotKeys, kSnapshotKey, TakeSnapshot);
-  ui_swap_hotkey_list(&hotKeys);
-  gSnapshots.clear();
   Read("Right Right S Enter Enter Enter Text:gamma F10 0x2300 Right 0x2300 Esc 0x2300 Esc");
-  ui_swap_hotkey_list(nullptr);
-  ASSERT_EQ(gSnapshots.size(), 3u) << Dump();
+  ASSERT_EQ(gShots.size(), 3u) << Dump();
   auto at = [](int shot, int row, int col, size_t n) {
-    return gSnapshots[shot].substr(static_cast<size_t>(row) * (kScreenCols + 1) + col, n);
+    return ShotRow(gShots[shot], row).substr(col, n);
   };
-  EXPECT_EQ(at(0, 0, 34, 11), " SEARCHING ") << gSnapshots[0];
-  EXPECT_EQ(at(0, 3, 8, 9), "gamma one") << gSnapshots[0];
-  EXPECT_EQ(at(1, 0, 34, 11), " SEARCHING ") << gSnapshots[1];
-  EXPECT_EQ(at(1, 3, 8, 9), "Gamma two") << gSnapshots[1];
-  EXPECT_EQ(at(2, 0, 34, 11), std::string(11, static_cast<char>(0xC4))) << gSnapshots[2];
-  EXPECT_EQ(at(2, 3, 8, 9), "Gamma two") << gSnapshots[2];
+  EXPECT_EQ(at(0, 0, 34, 11), " SEARCHING ") << ShotText(gShots[0]);
+  EXPECT_EQ(at(0, 3, 8, 9), "gamma one") << ShotText(gShots[0]);
+  EXPECT_EQ(at(1, 0, 34, 11), " SEARCHING ") << ShotText(gShots[1]);
+  EXPECT_EQ(at(1, 3, 8, 9), "Gamma two") << ShotText(gShots[1]);
+  EXPECT_EQ(at(2, 0, 34, 11), std::string(11, static_cast<char>(0xC4))) << ShotText(gShots[2]);
+  EXPECT_EQ(at(2, 3, 8, 9), "Gamma two") << ShotText(gShots[2]);
 }
 
 }  // namespace

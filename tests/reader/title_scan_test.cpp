@@ -4,7 +4,7 @@
 
 namespace {
 
-class TitleScanTest : public SnapshotTest {
+class TitleScanTest : public AreaTest {
  protected:
   void FiftyMessages() {
     std::vector<TestMessage> msgs(50);
@@ -42,9 +42,15 @@ TEST_F(TitleScanTest, OpensOnThePageOfTheCurrentMessage) {
   EXPECT_EQ(ShotAttr(shot, 8, 10), 0x1D);  // both
   EXPECT_NE(ShotRow(shot, 1).find(" Test Area "), std::string::npos);
   EXPECT_EQ(ShotRow(shot, 24).substr(1, 21), " * = Previously Read ");
-  EXPECT_EQ(ShotRow(shot, 2).substr(6, 9), " #  From ");
+  // The heading from column 6, with the first run of lines drawn over its " #".
+  const std::string line(6, static_cast<char>(0xC4));
+  EXPECT_EQ(ShotRow(shot, 2).substr(2, 13), line + "  From ") << ShotRow(shot, 2);
+  EXPECT_EQ(ShotAttr(shot, 2, 7), 0x1A);
   EXPECT_EQ(ShotAttr(shot, 2, 8), 0x1F);
   EXPECT_EQ(ShotAttr(shot, 2, 20), 0x1A);
+  EXPECT_EQ(ShotRow(shot, 2).substr(28, 5), "  To ");
+  EXPECT_EQ(ShotAttr(shot, 2, 28), 0x1A);  // the blank after a run
+  EXPECT_EQ(ShotRow(shot, 2).substr(48, 9), "  Subject");
 }
 
 TEST_F(TitleScanTest, MonochromeBracketsTheUsersNames) {

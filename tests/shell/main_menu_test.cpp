@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "shell/kit_fixture.h"
@@ -55,8 +56,10 @@ TEST(CommandLine, UsageText) {
                "loading of KSCOLOR file for monochrome systems");
 }
 
-TEST(CommandLineDeathTest, BadSwitchEndsWithCodeTwo) {
+TEST(FatalExitDeathTest, CodesTwoAndZero) {
   EXPECT_EXIT(FatalExit(2), testing::ExitedWithCode(2), "");
+  FatalExit(0);
+  SUCCEED() << "code 0 returns";
 }
 
 // What the program showed while it waited for keys, as a list of events,
@@ -82,6 +85,20 @@ void WatchScreen(WatchingBackend&) {
     for (int c = 4; c < 28; ++c) row3 += static_cast<char>(ui_cell(3, c).ch);
     if (row3.find("K E S T R E L") != std::string::npos) events += "name ";
     if (KitRow(2).find(" MAIN MENU ") != std::string::npos) events += "menu ";
+    // Five items from row 3, column 42, their hot-key letters in 0x1F and
+    // the bar (0x71) on the first.
+    const char* items[] = {"Open Mail Packet", "Closed Packet Menu", "Purge Mail Packets",
+                           "Setup Parameters", "Quit The Kestrel Reader"};
+    bool laidOut = ui_cell(3, 42).attr == 0x71;
+    for (int i = 0; i < 5; ++i) {
+      std::string text;
+      for (size_t c = 0; c < std::strlen(items[i]); ++c)
+        text += static_cast<char>(ui_cell(3 + i, 42 + c).ch);
+      laidOut = laidOut && text == items[i];
+      if (i > 0)
+        laidOut = laidOut && ui_cell(3 + i, 42).attr == 0x1F && ui_cell(3 + i, 43).attr == 0x1B;
+    }
+    if (laidOut) events += "items ";
   }
 }
 
@@ -139,7 +156,7 @@ TEST_F(MainMenuTest, QuitAndItsQuestion) {
   for (const Case& c : cases) {
     ASSERT_TRUE(backend_.PushKeys(c.script)) << c.script;
     EXPECT_EXIT(RunReader(&backend_), testing::ExitedWithCode(0),
-                std::string("code 0: title@2,3 name menu ") + c.events + "restored home \n")
+                std::string("code 0: title@2,3 name menu items ") + c.events + "restored home \n")
         << c.script;
     while (backend_.PendingKeys()) backend_.ReadKey(0, nullptr, nullptr);
   }
@@ -163,6 +180,41 @@ TEST_F(MainMenuTest, ACorruptedFileEndsWithCodeOne) {
   WriteFile(gConfig.configPath, std::string(kConfigSize - 1, '\0'));
   backend_.PushKeys("Space");
   EXPECT_EXIT(RunReader(&backend_), testing::ExitedWithCode(1), "code 1: restored \n");
+}
+
+class QuitBoxTest : public KitTest {
+ protected:
+  static inline std::string seen;
+  static void Look(WatchingBackend& b) {
+    seen.clear();
+    auto at = [](int row, int col, uint8_t ch) {
+      Cell cell = ui_cell(row, col);
+      return cell.ch == ch && cell.attr == 0x4F;
+    };
+    if (at(10, 20, 0xDA) && at(10, 58, 0xBF) && at(14, 20, 0xC0) && at(14, 58, 0xD9) &&
+        ui_cell(10, 19).ch != 0xDA)
+      seen += "box ";
+    std::string question;
+    for (int c = 21; c < 54; ++c) question += static_cast<char>(ui_cell(12, c).ch);
+    if (question == " Quit The Kestrel, are you sure? ") seen += "question ";
+    if (ui_cell(12, 54).ch == 'Y' && ui_cell(12, 54).attr == 0x6E && b.CursorRow() == 12 &&
+        b.CursorCol() == 54 && b.CursorShape() != kCursorHidden)
+      seen += "default ";
+    if (ui_cell(15, 22).attr == 0x08 && ui_cell(11, 59).attr == 0x08) seen += "shadow ";
+  }
+};
+
+TEST_F(QuitBoxTest, BoxQuestionAndDefault) {
+  for (int explode : {0, static_cast<int>(kBorderExplode)}) {
+    gConfig.explodeStyle = static_cast<uint8_t>(explode);
+    RegisterHotKeys();
+    backend_.onWait = Look;
+    backend_.PushKeys("n");
+    ConfirmQuit();
+    EXPECT_EQ(seen, "box question default shadow ") << backend_.ScreenText();
+    EXPECT_EQ(ui_window_count(), 0);
+    EXPECT_EQ(ui_active_hotkey_list(), &gShell.mainHotKeys);
+  }
 }
 
 class MenuFrameTest : public KitTest {};

@@ -196,10 +196,14 @@ TEST_F(PickListTest, WithoutFrameNoArrows) {
 }
 
 TEST_F(PickListTest, CursorShapeComesBack) {
-  ui_cursor(kCursorBlock);
-  backend_.PushKeys("Esc");
-  PickList(Frame(2));
-  EXPECT_EQ(ui_cursor_shape(), kCursorBlock);
+  for (int items : {2, 0}) {
+    ui_cursor(kCursorBlock);
+    PickArgs a = Frame(items);
+    a.openRoutine = [] { ui_cursor(kCursorHidden); };
+    backend_.PushKeys("Esc");
+    PickList(a);
+    EXPECT_EQ(ui_cursor_shape(), kCursorBlock) << items;
+  }
 }
 
 TEST_F(PickListTest, OpenRoutineRunsFirst) {

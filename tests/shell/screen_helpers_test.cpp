@@ -269,6 +269,17 @@ TEST_F(ClockTest, KeepsRunningAcrossMidnight) {
   ui_flush();
   EXPECT_EQ(ClockText(), " 00:00:00 ");
   EXPECT_EQ(backend_.CellAt(0, 67).attr, 0x1F);
+
+  // After midnight still no more than once a second.
+  Scribble();
+  backend_.SetTicks(10);
+  ClockTick();
+  ui_flush();
+  EXPECT_EQ(ClockText(), "XXXXXXXXXX");
+  backend_.SetTicks(23);
+  ClockTick();
+  ui_flush();
+  EXPECT_EQ(ClockText(), " 00:00:01 ");
 }
 
 TEST_F(KitTest, NoticeGoesByItself) {

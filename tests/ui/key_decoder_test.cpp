@@ -104,54 +104,25 @@ TEST(KeyDecoderTest, AltFunctionKeys) {
   });
 }
 
+// ESC followed by the text: how terminals send Alt + key.
+std::string Alt(const char* text) {
+  return std::string("\x1b") + text;
+}
+
 TEST(KeyDecoderTest, AltLettersFoldCase) {
   ExpectKeys({
-      {0x1E00,
-       {"\x1b"
-        "a",
-        "\x1b"
-        "A"}},
-      {0x2E00,
-       {"\x1b"
-        "c",
-        "\x1b"
-        "C"}},
-      {0x2000,
-       {"\x1b"
-        "d",
-        "\x1b"
-        "D"}},
-      {0x1700,
-       {"\x1b"
-        "i",
-        "\x1b"
-        "I"}},
-      {0x1900,
-       {"\x1b"
-        "p",
-        "\x1b"
-        "P"}},
-      {0x1F00,
-       {"\x1b"
-        "s",
-        "\x1b"
-        "S"}},
-      {0x2F00,
-       {"\x1b"
-        "v",
-        "\x1b"
-        "V"}},
-      {0x2D00,
-       {"\x1b"
-        "x"}},
-      {0x7800,
-       {"\x1b"
-        "1"}},
-      {0x8100,
-       {"\x1b"
-        "0"}},
-      {0x1C00, {"\x1b\r"}},
-      {0x0E00, {"\x1b\x7f"}},
+      {0x1E00, {Alt("a"), Alt("A")}},
+      {0x2E00, {Alt("c"), Alt("C")}},
+      {0x2000, {Alt("d"), Alt("D")}},
+      {0x1700, {Alt("i"), Alt("I")}},
+      {0x1900, {Alt("p"), Alt("P")}},
+      {0x1F00, {Alt("s"), Alt("S")}},
+      {0x2F00, {Alt("v"), Alt("V")}},
+      {0x2D00, {Alt("x")}},
+      {0x7800, {Alt("1")}},
+      {0x8100, {Alt("0")}},
+      {0x1C00, {Alt("\r")}},
+      {0x0E00, {Alt("\x7f")}},
   });
   // "ESC O" and "ESC [" begin sequences; alone they are Alt-O and Alt-[.
   ExpectKeys({{0x1800, {"\x1bO", "\x1bo"}}}, true);
@@ -183,10 +154,30 @@ TEST(KeyDecoderTest, PlainAndControlCharacters) {
       // Ctrl-X; the reader's other Down code 0x0018 has no key of its own.
       {0x2D18, {"\x18"}},
       {0x2E03, {"\x03"}},  // Ctrl-C is a key like the others in raw mode
-      {0x1579, {"y"}},
+      // The letter commands of the menus and the reader, both cases.
       {0x1559, {"Y"}},
+      {0x1579, {"y"}},
+      {0x314E, {"N"}},
+      {0x316E, {"n"}},
       {0x2146, {"F"}},
       {0x2166, {"f"}},
+      {0x264C, {"L"}},
+      {0x266C, {"l"}},
+      {0x1454, {"T"}},
+      {0x1474, {"t"}},
+      {0x1352, {"R"}},
+      {0x1372, {"r"}},
+      {0x1245, {"E"}},
+      {0x1265, {"e"}},
+      {0x1F53, {"S"}},
+      {0x1F73, {"s"}},
+      {0x1950, {"P"}},
+      {0x1970, {"p"}},
+      {0x244A, {"J"}},
+      {0x246A, {"j"}},
+      {0x1051, {"Q"}},
+      {0x1071, {"q"}},
+      {0x1655, {"U"}},
       {0x0B30, {"0"}},
       {0x0D2B, {"+"}},
       {0x0C2D, {"-"}},

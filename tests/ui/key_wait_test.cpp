@@ -97,6 +97,33 @@ TEST_F(KeyWaitTest, IdleHookRunsDuringEveryWait) {
   EXPECT_EQ(ui_set_idle_hook(nullptr), CountIdle);
 }
 
+// A terminal comes back empty-handed from an untimed read now and then; the
+// wait must go on and keep the idle routine (the clock) running meanwhile.
+class IdleTerminal : public HeadlessBackend {
+ public:
+  int emptyReads = 0;
+  int ReadKey(int timeoutMs, int* row, int* col) override {
+    if (timeoutMs < 0 && emptyReads > 0) {
+      --emptyReads;
+      return -1;
+    }
+    return HeadlessBackend::ReadKey(timeoutMs, row, col);
+  }
+};
+
+TEST(KeyWaitIdleTest, UntimedWaitCallsTheIdleHookUntilAKeyComes) {
+  IdleTerminal terminal;
+  ui_init(&terminal);
+  gIdleCalls = 0;
+  ui_set_idle_hook(CountIdle);
+  terminal.emptyReads = 5;
+  ASSERT_TRUE(terminal.PushKeys("a"));
+  EXPECT_EQ(ui_get_key(), 0x1E61);
+  EXPECT_EQ(gIdleCalls, 6);
+  ui_set_idle_hook(nullptr);
+  ui_end();
+}
+
 TEST_F(KeyWaitTest, WaitsPresentTheScreenFirst) {
   ui_print_abs(3, 4, 0x1F, "shown");
   ASSERT_TRUE(backend.PushKeys("x"));
