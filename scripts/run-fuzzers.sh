@@ -10,7 +10,10 @@ for target in "$build"/fuzz_*; do
   corpus="$build/corpus/$name"
   mkdir -p "$corpus"
   echo "== $name ($seconds s)"
-  if ! "$target" -max_total_time="$seconds" -rss_limit_mb=2048 "$corpus" >"$build/$name.log" 2>&1; then
+  # -timeout: an input that hangs is a failure after 10 s, not after the
+  # default 20 minutes, so the whole run stays within its time.
+  if ! "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 "$corpus" \
+      </dev/null >"$build/$name.log" 2>&1; then
     tail -40 "$build/$name.log"
     status=1
   fi

@@ -103,6 +103,19 @@ void AddTrailingBackslash(std::string& path) {
   if (path.empty() || path.back() != platform::kSeparator) path += platform::kSeparator;
 }
 
+void DrawClockDate(const char* date) {
+  ui_print_abs(0, 3, gShell.clockAttribute, date);
+  // A shorter date (a new month) must not leave the end of the old one: the
+  // cells it gives back take the frame cell that follows the old text.
+  int width = static_cast<int>(std::strlen(date));
+  if (width < gShell.clockDateWidth && 3 + gShell.clockDateWidth < kScreenCols) {
+    Cell frame = ui_cell(0, 3 + gShell.clockDateWidth);
+    for (int c = 3 + width; c < 3 + gShell.clockDateWidth; ++c)
+      ui_put_cell_abs(0, c, frame.ch, frame.attr);
+  }
+  gShell.clockDateWidth = width;
+}
+
 void ClockTick() {
   uint32_t ticks = ui_ticks();
   // The count starts again from 0 at midnight: a count that has gone back is
@@ -120,7 +133,7 @@ void ClockTick() {
                   now.tm_year + 1900);
   }
   ui_print_abs(0, 67, gShell.clockAttribute, time);
-  ui_print_abs(0, 3, gShell.clockAttribute, date);
+  DrawClockDate(date);
   gShell.nextClockTick = ticks + kTicksPerRedraw;
 }
 

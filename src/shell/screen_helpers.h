@@ -22,6 +22,8 @@ void ShowNotice(const char* text);
 void ShowTimedBox(int cols, int borderStyle, Attr attr, const char* text, long ticks);
 void AddTrailingBackslash(std::string& path);
 void ClockTick();
+// The date part of the clock, at row 0 from column 3.
+void DrawClockDate(const char* date);
 bool FileExists(const std::string& pathOrPattern);
 bool DirectoryExists(const std::string& path);
 long FileSize(std::FILE* file);

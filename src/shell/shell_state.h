@@ -24,6 +24,7 @@ struct ShellState {
   uint32_t nextClockTick = 0;
   Attr clockAttribute = 0x0F;
   Attr messageClockAttribute = 0x0F;
+  int clockDateWidth = 0;  // cells the date took when last drawn
   // Video options of the switches (-c 1, -b 2, -m 3), applied once the kit
   // has started.
   std::vector<int> videoOptions;

@@ -182,9 +182,9 @@ TEST_F(OpenPacketTest, PasswordGetsThreeTries) {
 TEST_F(OpenPacketTest, EachPasswordTitleStandsAloneOnTheFrame) {
   BuildPacketFile(std::string(kSmallPacket) + "password Secret\n", DayName(0, "TEST"));
   EXPECT_EQ(Open("Text:a Enter Text:b Enter Text:c Enter"), 0);
-  for (const char* frame : {"┌── You have 3 tries to get it right. ──┐",
-                            "┌── You have 2 tries to get it right. ──┐",
-                            "┌─────── This is your last try. ────────┐"})
+  for (const char* frame :
+       {"┌── You have 3 tries to get it right. ──┐", "┌── You have 2 tries to get it right. ──┐",
+        "┌─────── This is your last try. ────────┐"})
     EXPECT_TRUE(backend_.Showed(frame)) << frame << Screens();
 }
 

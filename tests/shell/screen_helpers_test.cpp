@@ -292,3 +292,14 @@ TEST_F(KitTest, NoticeGoesByItself) {
 }
 
 }  // namespace
+
+TEST_F(ClockTest, ShorterDateGivesItsCellsBackToTheFrame) {
+  ui_fill_attr_abs(0, 0, 0, 79, 0xCD, 0x09);
+  DrawClockDate(" September 30, 2026 ");
+  DrawClockDate(" October 1, 2026 ");
+  ui_flush();
+  std::string row;
+  for (int c = 3; c < 24; ++c) row += static_cast<char>(backend_.CellAt(0, c).ch);
+  EXPECT_EQ(row, " October 1, 2026 \xCD\xCD\xCD\xCD") << backend_.ScreenText();
+  EXPECT_EQ(backend_.CellAt(0, 21).attr, 0x09);
+}
