@@ -18,16 +18,12 @@ int AcceptOnF10(int k) {
 constexpr const char* kTriesTitle = " You have %d tries to get it right. ";
 constexpr const char* kLastTryTitle = " This is your last try. ";
 
-// Border texts stay until overdrawn, so the span of the longer title is
-// drawn as plain frame line before a shorter one goes on.
-void PutTriesTitle(int triesLeft, Attr frame) {
+void PutTriesTitle(int triesLeft) {
   char title[48];
   if (triesLeft < 2)
     std::snprintf(title, sizeof title, "%s", kLastTryTitle);
   else
     std::snprintf(title, sizeof title, kTriesTitle, triesLeft);
-  std::string line(std::strlen(kTriesTitle) - 1, '\xC4');
-  ui_window_title(line.c_str(), kTitleCentre, frame);
   ui_window_title(title, kTitleCentre, 0x4E);
 }
 
@@ -51,7 +47,7 @@ int AskPacketPassword() {
   bool matched = false;
   for (int triesLeft = 3; triesLeft > 0 && !matched;) {
     char typed[21] = {};
-    PutTriesTitle(triesLeft, prompt);
+    PutTriesTitle(triesLeft);
     ui_print_at(0, 1, prompt, "Enter Password : ");
     ui_form_begin(prompt, prompt);
     ui_form_field(0, 18, typed, "PPPPPPPPPPPPPPPPPPPP", nullptr);

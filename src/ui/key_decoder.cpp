@@ -135,33 +135,15 @@ Params ParseParams(std::string_view p) {
 }
 
 // Final byte of a letter-style sequence (CSI or SS3) -> key.
+constexpr std::string_view kLetterFinals = "ABCDHFPQRS";
+constexpr int kLetterBase[] = {kUp,  kDown, kRight,  kLeft,   kHome,
+                               kEnd, kF1,   kF1 + 1, kF1 + 2, kF1 + 3};
+
 int LetterKey(char final, int modifier) {
-  switch (final) {
-    case 'A':
-      return WithModifier(kUp, modifier);
-    case 'B':
-      return WithModifier(kDown, modifier);
-    case 'C':
-      return WithModifier(kRight, modifier);
-    case 'D':
-      return WithModifier(kLeft, modifier);
-    case 'H':
-      return WithModifier(kHome, modifier);
-    case 'F':
-      return WithModifier(kEnd, modifier);
-    case 'E':
-    case 'G':
-      return 0x4C00;  // keypad centre
-    case 'P':
-    case 'Q':
-    case 'R':
-    case 'S':
-      return WithModifier(kF1 + (final - 'P'), modifier);
-    case 'Z':
-      return key::ShiftTab;
-    default:
-      return -1;
-  }
+  if (final == 'E' || final == 'G') return 0x4C00;  // keypad centre
+  if (final == 'Z') return key::ShiftTab;
+  size_t at = kLetterFinals.find(final);
+  return at == std::string_view::npos ? -1 : WithModifier(kLetterBase[at], modifier);
 }
 
 // Keys only keypad (application) mode sends with SS3, and the Ctrl-arrows
@@ -213,14 +195,11 @@ int CsiKey(std::string_view params, char final) {
       return TildeKey(p.first, kCtrlModifier);
     case '$':
       return TildeKey(p.first, kShiftModifier);
-    case 'a':
-      return WithModifier(kUp, kShiftModifier);
+    case 'a':  // rxvt: Shift and the arrows
     case 'b':
-      return WithModifier(kDown, kShiftModifier);
     case 'c':
-      return WithModifier(kRight, kShiftModifier);
     case 'd':
-      return WithModifier(kLeft, kShiftModifier);
+      return LetterKey(static_cast<char>(final - 'a' + 'A'), kShiftModifier);
     default:
       return LetterKey(final, modifier);
   }

@@ -25,6 +25,7 @@ struct KitWindow {
   std::vector<Cell> underShadow;  // cells the shadow covers, as they were
   // Titles and border texts, drawn again when the frame is redrawn.
   struct BorderText {
+    bool title;  // the window's one title: a new title replaces it
     bool bottom;
     int col;  // screen column relative to the left corner
     std::string text;

@@ -72,17 +72,28 @@ void PutBorderText(const KitWindow& w, int row, int col, const char* text, Attr 
     if (col > w.left) PutCell(row, col, static_cast<uint8_t>(*p), attr);
 }
 
-// Draws a border text and remembers it, replacing one at the same place.
-void AddBorderText(KitWindow& w, bool bottom, int col, const char* text, Attr attr) {
-  PutBorderText(w, bottom ? w.bottom : w.top, col, text, attr);
-  int rel = col - w.left;
+// Draws a border text and remembers it, replacing one at the same place. A
+// new title also replaces the old title wherever it stood: its cells go back
+// to frame line first.
+void AddBorderText(KitWindow& w, bool title, bool bottom, int col, const char* text, Attr attr) {
   auto& texts = w.borderTexts;
-  for (auto it = texts.begin(); it != texts.end(); ++it)
-    if (it->bottom == bottom && it->col == rel) {
-      texts.erase(it);
-      break;
+  for (auto it = texts.begin(); it != texts.end();) {
+    bool replaced = (title && it->title) || (it->bottom == bottom && it->col == col - w.left);
+    if (!replaced) {
+      ++it;
+      continue;
     }
-  texts.push_back({bottom, rel, text, attr});
+    BoxGlyphs g;
+    if (BoxGlyphsFor(w.style, &g)) {
+      int row = it->bottom ? w.bottom : w.top;
+      int end = w.left + it->col + static_cast<int>(it->text.size());
+      for (int c = std::max(w.left + it->col, w.left + 1); c < std::min(end, w.right); ++c)
+        PutCell(row, c, it->bottom ? g.bottom : g.top, w.borderAttr);
+    }
+    it = texts.erase(it);
+  }
+  PutBorderText(w, bottom ? w.bottom : w.top, col, text, attr);
+  texts.push_back({title, bottom, col - w.left, text, attr});
 }
 
 }  // namespace
@@ -200,13 +211,13 @@ void ui_window_title(const char* text, int position, Attr attr) {
     col = w->left + 1 + std::max(inner - len, 0) / 2;
   else if (position == kTitleRight)
     col = std::max(w->right - len, w->left + 1);
-  AddBorderText(*w, false, col, text, attr);
+  AddBorderText(*w, true, false, col, text, attr);
 }
 
 void ui_border_text(int side, int offset, const char* text, Attr attr) {
   KitWindow* w = FindWindow(gKit.active);
   if (!w || !w->Framed() || !text) return;
-  AddBorderText(*w, side == kBorderBottom, w->left + offset, text, attr);
+  AddBorderText(*w, false, side == kBorderBottom, w->left + offset, text, attr);
 }
 
 void ui_window_shadow(int attr) {

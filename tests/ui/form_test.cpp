@@ -8,26 +8,16 @@
 
 namespace {
 
-HeadlessBackend* gBackend = nullptr;
-std::vector<ScreenImage> gShots;
-std::vector<std::string> gShotTexts;
-
 // The key routine of every form here: F10 accepts, F2 takes a picture of
 // the screen, 'q' is swallowed.
 int FormKeys(int k) {
   if (k == key::F10) return key::CtrlEnter;
   if (k == key::F1 + 0x100) {
-    ui_flush();
-    gShots.push_back(ui_save_screen());
-    gShotTexts.push_back(gBackend->ScreenText());
+    TakeShot();
     return 0;
   }
   if (key::Char(k) == 'q') return 0;
   return k;
-}
-
-Cell ShotCell(int shot, int row, int col) {
-  return gShots.at(shot).cells[row * kScreenCols + col];
 }
 
 int NeedsX(char* text, int* cursor) {
@@ -68,9 +58,6 @@ class FormTest : public UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    gBackend = &backend;
-    gShots.clear();
-    gShotTexts.clear();
     ui_open_window(5, 10, 12, 70, 0, 0x1F, 0x1F);
   }
 

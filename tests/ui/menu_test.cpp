@@ -7,10 +7,7 @@
 
 namespace {
 
-HeadlessBackend* gBackend = nullptr;
 std::vector<int> gHooked;
-std::vector<ScreenImage> gShots;
-std::vector<std::string> gShotTexts;
 int gActions = 0;
 int gInnerResult = 0;
 int gTagInAction = 0;
@@ -19,21 +16,10 @@ void LogHook(int tag) {
   gHooked.push_back(tag);
 }
 
-// F2 takes a picture of the screen from inside whatever wait is running.
-void Snapshot() {
-  ui_flush();
-  gShots.push_back(ui_save_screen());
-  gShotTexts.push_back(gBackend->ScreenText());
-}
-
 // F3 scribbles over Charlie and asks for it to be drawn again.
 void Scribble() {
   ui_put_cell_abs(5, 43, 'X', 0x4F);
   ui_menu_item_redraw(30);
-}
-
-Cell ShotCell(int shot, int row, int col) {
-  return gShots.at(shot).cells[row * kScreenCols + col];
 }
 
 void OpenTitle() {
@@ -100,12 +86,9 @@ class MenuTest : public UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    gBackend = &backend;
     gHooked.clear();
-    gShots.clear();
-    gShotTexts.clear();
     gActions = gInnerResult = gTagInAction = 0;
-    ui_set_hotkey(hotKeys, key::F1 + 0x100, Snapshot);
+    ui_set_hotkey(hotKeys, key::F1 + 0x100, TakeShot);  // F2
     ui_set_hotkey(hotKeys, key::F1 + 0x200, Scribble);
     ui_swap_hotkey_list(&hotKeys);
   }

@@ -7,17 +7,7 @@
 
 namespace {
 
-HeadlessBackend* gBackend = nullptr;
-std::vector<ScreenImage> gShots;
-std::vector<std::string> gShotTexts;
 int gOpened = 0;
-
-// F2 takes a picture of the screen from inside the list's wait.
-void Snapshot() {
-  ui_flush();
-  gShots.push_back(ui_save_screen());
-  gShotTexts.push_back(gBackend->ScreenText());
-}
 
 void OpenTitle() {
   ++gOpened;
@@ -31,10 +21,6 @@ std::string ShotRow(int shot, int row, int col, int count) {
   return out;
 }
 
-Attr ShotAttr(int shot, int row, int col) {
-  return gShots.at(shot).cells[row * kScreenCols + col].attr;
-}
-
 std::vector<std::string> TenItems() {
   std::vector<std::string> items;
   for (int i = 0; i < 10; ++i) items.push_back("Item " + std::to_string(i));
@@ -46,11 +32,8 @@ class PickStringTest : public UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    gBackend = &backend;
-    gShots.clear();
-    gShotTexts.clear();
     gOpened = 0;
-    ui_set_hotkey(hotKeys, key::F1 + 0x100, Snapshot);
+    ui_set_hotkey(hotKeys, key::F1 + 0x100, TakeShot);  // F2
     ui_swap_hotkey_list(&hotKeys);
   }
   void TearDown() override {
@@ -109,8 +92,8 @@ TEST_F(PickStringTest, ScrollsToKeepTheBarInView) {
           << "picture " << s << "\n"
           << gShotTexts[s];
       const Attr want = 6 + r == expected[s].barRow ? 0x71 : 0x1B;
-      EXPECT_EQ(ShotAttr(s, 6 + r, 21), want) << "picture " << s << "\n" << gShotTexts[s];
-      EXPECT_EQ(ShotAttr(s, 6 + r, 39), want) << "picture " << s << "\n" << gShotTexts[s];
+      EXPECT_EQ(ShotCell(s, 6 + r, 21).attr, want) << "picture " << s << "\n" << gShotTexts[s];
+      EXPECT_EQ(ShotCell(s, 6 + r, 39).attr, want) << "picture " << s << "\n" << gShotTexts[s];
     }
   }
   EXPECT_NE(gShotTexts[0].find(" Pick "), std::string::npos) << gShotTexts[0];
@@ -121,7 +104,7 @@ TEST_F(PickStringTest, ShortListLeavesRowsBlank) {
   EXPECT_EQ(Pick(items, 1, "F2 Down Enter"), 0);
   ASSERT_EQ(gShots.size(), 1u);
   EXPECT_EQ(ShotRow(0, 7, 21, 4), "No  ") << gShotTexts[0];
-  EXPECT_EQ(ShotAttr(0, 7, 21), 0x71) << gShotTexts[0];
+  EXPECT_EQ(ShotCell(0, 7, 21).attr, 0x71) << gShotTexts[0];
   EXPECT_EQ(ShotRow(0, 8, 21, 4), "    ") << gShotTexts[0];
 }
 

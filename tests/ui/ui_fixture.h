@@ -4,13 +4,35 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "ui/headless.h"
 #include "ui/ui.h"
 
+// Pictures of the screen taken from inside a running wait (a menu, a list,
+// a form), with the screen as text for failure messages.
+inline HeadlessBackend* gShotBackend = nullptr;
+inline std::vector<ScreenImage> gShots;
+inline std::vector<std::string> gShotTexts;
+
+inline void TakeShot() {
+  ui_flush();
+  gShots.push_back(ui_save_screen());
+  gShotTexts.push_back(gShotBackend->ScreenText());
+}
+
+inline Cell ShotCell(int shot, int row, int col) {
+  return gShots.at(shot).cells[row * kScreenCols + col];
+}
+
 class UiTest : public testing::Test {
  protected:
-  void SetUp() override { ui_init(&backend); }
+  void SetUp() override {
+    ui_init(&backend);
+    gShotBackend = &backend;
+    gShots.clear();
+    gShotTexts.clear();
+  }
   void TearDown() override { ui_end(); }
 
   // The screen as the kit holds it, for failure messages.

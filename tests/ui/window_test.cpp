@@ -157,9 +157,11 @@ TEST_F(UiTest, TitlesAndBorderTexts) {
   EXPECT_EQ(Chars(0, 6, 9), "[ Error ]") << Dump();
   EXPECT_EQ(ui_cell(0, 6).attr, 0x4E);
   ui_window_title("L", kTitleLeft, 0x4F);
-  ui_window_title("R", kTitleRight, 0x4F);
   EXPECT_EQ(ui_cell(0, 1).ch, 'L');
+  EXPECT_EQ(ui_cell(0, 6).ch, 0xC4);  // the old title is gone
+  ui_window_title("R", kTitleRight, 0x4F);
   EXPECT_EQ(ui_cell(0, 20).ch, 'R');
+  EXPECT_EQ(ui_cell(0, 1).ch, 0xC4);
   ui_border_text(kBorderBottom, 3, " F10 - Accept and more than fits ", 0x1F);
   EXPECT_EQ(Chars(4, 3, 5), " F10 ") << Dump();
   EXPECT_EQ(ui_cell(4, 21).ch, 0xD9);  // never over the corner
@@ -235,4 +237,13 @@ TEST_F(UiTest, RestyledFrameKeepsItsTitleAndBorderTexts) {
   EXPECT_EQ(Chars(8, 42, 4), " F1 ") << Dump();
   EXPECT_EQ(ui_cell(8, 42).attr, 0x1E);
   EXPECT_EQ(ui_cell(2, 40).ch, 0xC9);  // double-line corner again
+}
+
+TEST_F(UiTest, NewTitleReplacesTheOldOne) {
+  ASSERT_NE(ui_open_window(10, 0, 12, 40, 0, 0x4F, 0x4F), 0);
+  ui_window_title(" You have 3 tries to get it right. ", kTitleCentre, 0x4E);
+  ui_window_title(" This is your last try. ", kTitleCentre, 0x4E);
+  std::string top = Chars(10, 1, 39);
+  EXPECT_EQ(top, std::string(7, '\xC4') + " This is your last try. " + std::string(8, '\xC4')) << Dump();
+  EXPECT_EQ(ui_cell(10, 2).attr, 0x4F);
 }
