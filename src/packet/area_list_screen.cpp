@@ -73,23 +73,8 @@ int ChooseArea() {
     args.initial = gPacket.areaListSelection;
     args.hasPrevious = top > 0;
     args.hasNext = top + page < count;
-    gPacket.areaListSelection = PickList(args);
-
-    uint16_t flags = pickFlags;
-    if (flags & (kPickPgUp | kPickUpPast)) {
-      top = std::max(0, top - page);
-      if (flags & kPickUpPast) gPacket.areaListSelection = page - 1;
-    } else if (flags & (kPickPgDn | kPickDownPast)) {
-      if (top + page < count) top += page;
-      if (flags & kPickDownPast) gPacket.areaListSelection = 0;
-    } else if (flags & kPickFirstPage) {
-      top = 0;
-      gPacket.areaListSelection = 0;
-    } else if (flags & kPickLastPage) {
-      top = (count - 1) / page * page;
-      gPacket.areaListSelection = count - top - 1;
-    }
-    if (flags & (kPickChosen | kPickEsc)) break;
+    int result = PickList(args);
+    if (!TurnPage(result, page, count, &top, &gPacket.areaListSelection)) break;
   }
   gPacket.areaListTop = top;
   if (pickFlags & kPickEsc) {

@@ -124,23 +124,8 @@ int TitleScan() {
     args.hasNext = pageBase + static_cast<int>(page.lines.size()) < count;
     args.itemAttrs = page.attrs;
     int result = PickList(args);
-    uint16_t flags = pickFlags;
-    if (flags & (kPickPgUp | kPickUpPast)) {
-      pageBase = std::max(0, pageBase - pageSize);
-      selection = (flags & kPickUpPast) ? pageSize - 1 : result;
-    } else if (flags & (kPickPgDn | kPickDownPast)) {
-      pageBase += static_cast<int>(page.lines.size());
-      selection = result;
-    } else if (flags & kPickFirstPage) {
-      pageBase = 0;
-      selection = 0;
-    } else if (flags & kPickLastPage) {
-      while (pageBase + pageSize < count) pageBase += pageSize;
-      selection = 255;
-    } else if (flags & kPickChosen) {
-      chosen = pageBase + result;
-      break;
-    } else {
+    if (!TurnPage(result, pageSize, count, &pageBase, &selection)) {
+      if (pickFlags & kPickChosen) chosen = pageBase + result;
       break;
     }
   }

@@ -219,3 +219,24 @@ int PickList(const PickArgs& args) {
   ui_cursor(shape);
   return outcome.result;
 }
+
+bool TurnPage(int result, int pageSize, int count, int* first, int* selection) {
+  uint16_t flags = pickFlags;
+  *selection = result;
+  if (flags & (kPickPgUp | kPickUpPast)) {
+    *first = std::max(0, *first - pageSize);
+    if (flags & kPickUpPast) *selection = pageSize - 1;
+  } else if (flags & (kPickPgDn | kPickDownPast)) {
+    if (*first + pageSize < count) *first += pageSize;
+    if (flags & kPickDownPast) *selection = 0;
+  } else if (flags & kPickFirstPage) {
+    *first = 0;
+    *selection = 0;
+  } else if (flags & kPickLastPage) {
+    *first = count > 0 ? (count - 1) / pageSize * pageSize : 0;
+    *selection = count - *first - 1;
+  } else {
+    return false;
+  }
+  return true;
+}

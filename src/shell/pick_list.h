@@ -33,3 +33,9 @@ struct PickArgs {
 // Returns the chosen index (or the values of the pickFlags table) and sets
 // pickFlags.
 int PickList(const PickArgs& args);
+
+// The paging every caller of PickList does over a list of `count` items
+// shown `pageSize` at a time: after a PickList call that returned `result`,
+// moves *first (index of the page's first item) and *selection as pickFlags
+// asks. Returns false when the list is left (an item chosen, or Esc).
+bool TurnPage(int result, int pageSize, int count, int* first, int* selection);

@@ -244,3 +244,26 @@ TEST_F(PickListMonoTest, AttributesMappedOnAMonochromeDisplay) {
 }
 
 }  // namespace
+
+// 20 items in pages of 9: pages start at 0, 9 and 18.
+TEST(TurnPageTest, MovesPageAndSelectionAsTheOutcomeSays) {
+  struct Case {
+    uint16_t flags;
+    int result, first;
+    bool goesOn;
+    int wantFirst, wantSelection;
+  } cases[] = {
+      {kPickDownPast, 0, 0, true, 9, 0},   {kPickPgDn, 4, 9, true, 18, 4},
+      {kPickPgDn, 4, 18, true, 18, 4},     {kPickUpPast, 0, 9, true, 0, 8},
+      {kPickPgUp, 3, 9, true, 0, 3},       {kPickFirstPage, 5, 18, true, 0, 0},
+      {kPickLastPage, 2, 0, true, 18, 1},  {kPickChosen, 6, 9, false, 9, 6},
+      {kPickEsc, 2, 9, false, 9, 2},
+  };
+  for (const Case& c : cases) {
+    pickFlags = c.flags;
+    int first = c.first, selection = -1;
+    EXPECT_EQ(TurnPage(c.result, 9, 20, &first, &selection), c.goesOn) << c.flags;
+    EXPECT_EQ(first, c.wantFirst) << c.flags;
+    EXPECT_EQ(selection, c.wantSelection) << c.flags;
+  }
+}
