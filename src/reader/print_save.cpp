@@ -1,12 +1,12 @@
 // The message on screen to the printer (Alt-P) or appended to a text file
 // (Alt-S): a framed header block, then the text as it is broken into lines
 // on screen.
-#include <cstdarg>
 #include <cstdio>
 #include <string>
 
 #include "config/reader_config.h"
 #include "packet/packet_state.h"
+#include "platform/text_format.h"
 #include "reader/reader_ops.h"
 #include "shell/screen_helpers.h"
 
@@ -14,20 +14,6 @@ namespace {
 
 constexpr char kFormFeed = 0x0C;
 constexpr int kSaveNameLength = 42;
-
-std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string Format(const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  va_list copy;
-  va_copy(copy, args);
-  int n = std::vsnprintf(nullptr, 0, format, copy);
-  va_end(copy);
-  std::string text(n > 0 ? static_cast<size_t>(n) : 0, '\0');
-  std::vsnprintf(text.data(), text.size() + 1, format, args);
-  va_end(args);
-  return text;
-}
 
 std::string Fit(std::string text, size_t width) {
   text.resize(width, ' ');
@@ -85,18 +71,18 @@ void WriteMessageHeader(std::string& out, bool printed) {
   const FtiRecord& h = gReader.currentHeader;
   uint16_t last = gReader.messages.empty() ? 0 : gReader.messages.back().msgNum;
   const char* read = (h.attributes & msgRead) ? "Y" : "N";
-  out += Fit(Format("\n  From: %-49s", h.from.str().c_str()), 55);
-  out += Format("Msg Num: %5d of %5d\n", h.msgNum, last);
-  out += Fit(Format("    To: %-46s", h.to.str().c_str()), 53);
-  out += Format("Date: %s\n", h.date.str().c_str());
-  out += Format("  Subj: %s\n", h.subject.str().c_str());
-  out += Fit(Format("  Attr: %s", FormatAttributes(h.attributes).c_str()), 69);
+  out += Fit(platform::FormatText("\n  From: %-49s", h.from.str().c_str()), 55);
+  out += platform::FormatText("Msg Num: %5d of %5d\n", h.msgNum, last);
+  out += Fit(platform::FormatText("    To: %-46s", h.to.str().c_str()), 53);
+  out += platform::FormatText("Date: %s\n", h.date.str().c_str());
+  out += platform::FormatText("  Subj: %s\n", h.subject.str().c_str());
+  out += Fit(platform::FormatText("  Attr: %s", FormatAttributes(h.attributes).c_str()), 69);
   if (printed) {
-    out += Format("Conf: %s\n", AreaTitle().c_str());
-    out += Format(" Read: %s", read);
+    out += platform::FormatText("Conf: %s\n", AreaTitle().c_str());
+    out += platform::FormatText(" Read: %s", read);
   } else {
-    out += Format(" Read: %s\n", read);
-    out += Format("  Conf: %s\n", AreaTitle().c_str());
+    out += platform::FormatText(" Read: %s\n", read);
+    out += platform::FormatText("  Conf: %s\n", AreaTitle().c_str());
   }
 }
 

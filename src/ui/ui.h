@@ -268,8 +268,8 @@ int ui_menu_current_tag();
 // A scrolling list in a window of its own: returns the chosen index or -1
 // after Esc.
 int ui_pick_string(int top, int left, int bottom, int right, int borderStyle, Attr borderAttr,
-                   Attr textAttr, Attr barAttr, const std::vector<std::string>& items,
-                   int initial, UiMenuOpen openRoutine, int centreFlags = 0);
+                   Attr textAttr, Attr barAttr, const std::vector<std::string>& items, int initial,
+                   UiMenuOpen openRoutine, int centreFlags = 0);
 
 // ---- entry forms ---------------------------------------------------------------
 

@@ -244,6 +244,7 @@ TEST_F(UiTest, NewTitleReplacesTheOldOne) {
   ui_window_title(" You have 3 tries to get it right. ", kTitleCentre, 0x4E);
   ui_window_title(" This is your last try. ", kTitleCentre, 0x4E);
   std::string top = Chars(10, 1, 39);
-  EXPECT_EQ(top, std::string(7, '\xC4') + " This is your last try. " + std::string(8, '\xC4')) << Dump();
+  EXPECT_EQ(top, std::string(7, '\xC4') + " This is your last try. " + std::string(8, '\xC4'))
+      << Dump();
   EXPECT_EQ(ui_cell(10, 2).attr, 0x4F);
 }
