@@ -72,9 +72,21 @@ int RunWords(const std::vector<std::string>& words, const std::string& commandLi
     if (mode == RunMode::kConsole) {
       ConsoleSink sink;
       options.onOutput = [&sink](const char* bytes, size_t n) { sink.Write(bytes, n); };
-      options.shouldStop = [] { return ui_poll_key() == key::Esc; };
+      // Keys typed while an archiver works are kept for the screens that
+      // follow a success; after a failure they would answer the report box
+      // unseen. Esc is the archiver's.
+      std::vector<int> typedAhead;
+      options.shouldStop = [&typedAhead] {
+        for (int k = ui_poll_key(); k != -1; k = ui_poll_key()) {
+          if (k == key::Esc) return true;
+          typedAhead.push_back(k);
+        }
+        return false;
+      };
       result = platform::RunChild(words, options, &dosError);
       sink.Finish();
+      if (result == 0)
+        for (auto k = typedAhead.rbegin(); k != typedAhead.rend(); ++k) ui_stuff_key(*k);
     } else {
       ui_suspend();
       if (!banner.empty()) {

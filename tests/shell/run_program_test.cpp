@@ -85,6 +85,13 @@ TEST_F(RunProgramTest, EscStopsAConsoleChild) {
   EXPECT_EQ(RunProgram("sleep 30", 0), 255);
 }
 
+TEST_F(RunProgramTest, KeysTypedWhileAConsoleChildRunsAreKept) {
+  backend_.PushKeys("r Enter");
+  EXPECT_EQ(RunProgram("sleep 0.3", 0), 0);
+  EXPECT_EQ(ui_get_key(), KeyCodeForChar('r'));
+  EXPECT_EQ(ui_get_key(), key::Enter);
+}
+
 TEST_F(RunProgramTest, InteractiveChildGetsTheTerminal) {
   int suspends = backend_.SuspendCount();
   EXPECT_EQ(RunProgram("true", 1, RunMode::kInteractive), 0);
