@@ -3,6 +3,7 @@
 
 #include "config/reader_config.h"
 #include "platform/files.h"
+#include "platform/process.h"
 #include "platform/system.h"
 
 namespace {
@@ -38,12 +39,13 @@ std::vector<std::string> SplitPath(const std::string& path) {
 
 // A program found along PATH with its arguments; the bare name when the
 // full path would not fit (the runner searches PATH itself), "" when the
-// program is not there.
+// program is not there. A path with a blank is quoted, or the runner would
+// take its first part for the program.
 std::string ProgramCommand(const char* program, const char* arguments, size_t capacity) {
   if (!program) return "";
   std::string found = platform::FindOnPath(program);
   if (found.empty()) return "";
-  std::string command = found + arguments;
+  std::string command = platform::QuoteIfNeeded(found) + arguments;
   if (command.size() <= capacity) return command;
   command = std::string(program) + arguments;
   return command.size() <= capacity ? command : "";

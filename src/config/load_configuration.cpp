@@ -82,7 +82,10 @@ void LoadConfiguration() {
   // path must not depend on the current directory.
   gConfig.configPath = platform::AbsolutePath(found);
 
-  std::FILE* file = std::fopen(gConfig.configPath.c_str(), "rb");
+  // A directory opens for reading here, but holds no record.
+  std::FILE* file = platform::IsDirectory(gConfig.configPath)
+                        ? nullptr
+                        : std::fopen(gConfig.configPath.c_str(), "rb");
   if (!file) {
     AskForNewFile(found);
     if (!CreateNewFile() || !(file = std::fopen(gConfig.configPath.c_str(), "rb"))) {

@@ -109,9 +109,13 @@ std::string WorkFilePath(const std::string& extension) {
 }
 
 int AskAddToReplyPacket() {
+  static const std::string head = "A Reply Packet Exists for ", tail = ".  Add to it? ";
   std::string board;
   for (char c : gPacket.boardName) board += AsciiUpper(c);
-  std::string question = "A Reply Packet Exists for " + board + ".  Add to it? ";
+  // A name can be longer than the screen is wide; the box must still fit.
+  size_t room = kScreenCols - 5 - head.size() - tail.size();
+  if (board.size() > room) board.resize(room);
+  std::string question = head + board + tail;
   int width = static_cast<int>(question.size());
   ui_open_window(13, 0, 18, width + 4, 0, 0x4F, 0x4F, kCentreH);
   AddShadow();
@@ -160,8 +164,12 @@ int OpenMailPacket() {
 
   gPacket.pointersWritten = false;
   gPacket.packetFile = packets[chosen].name;
+  // The board's own files (local INF, reply index, reply packet) get the
+  // upper-case names a door writes, so a packet that arrives as "board.tu1"
+  // shares them with "BOARD.WE1" instead of starting a second board.
   size_t dot = gPacket.packetFile.rfind('.');
-  gPacket.boardName = gPacket.packetFile.substr(0, dot);
+  gPacket.boardName.clear();
+  for (char c : gPacket.packetFile.substr(0, dot)) gPacket.boardName += AsciiUpper(c);
   ScreenImage saved = ui_save_screen();
 
   if (!TakeLeftoverReplies(saved)) return 0;

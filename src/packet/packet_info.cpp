@@ -10,7 +10,10 @@ void ShowPacketInfo(bool showFileName) {
       ui_open_window(lines - 4, 1, lines - 2, 78, 5, Colours().frameColour(), 0x33);
   ui_draw_box_abs(lines - 4, 1, lines - 2, 78, 0, Colours().infoBarColour());
   ui_print_abs(lines - 4, 26, 0x03, " Current Packet: ");
-  std::string name = (showFileName ? gPacket.packetFile : gPacket.boardName) + " ";
+  std::string name = showFileName ? gPacket.packetFile : gPacket.boardName;
+  // A long name stops a blank short of the bar's right corner.
+  if (name.size() > 78 - 43 - 1) name.resize(78 - 43 - 1);
+  name += " ";
   ui_print_abs(lines - 4, 43, 0x0A, name.c_str());
   ui_print_abs(lines - 3, 3, 0x03, "Board Name: ");
   ui_print_abs(lines - 3, 15, 0x0A, gPacket.infHeader.systemName.c_str());

@@ -42,6 +42,11 @@ int DisplayTextFile(const std::string& path) {
   bool lastWasPause = false;
   bool cancelled = false;
   while (std::fgets(line, sizeof line, f)) {
+    // Ctrl-Z ends a DOS text file; what follows it (often a record
+    // describing the art) is not meant to be shown.
+    char* eof = std::strchr(line, 0x1A);
+    if (eof) *eof = '\0';
+    if (eof == line) break;
     lastWasPause = false;
     if (StartsWithNoCase(line, "{PAUSE}")) {
       lastWasPause = true;
@@ -57,6 +62,7 @@ int DisplayTextFile(const std::string& path) {
     } else {
       ui_console_write(line, std::strlen(line));
     }
+    if (eof) break;
   }
   std::fclose(f);
   if (!cancelled && !lastWasPause) {
@@ -75,7 +81,8 @@ void ShowWelcomeFiles() {
     std::string name = field.str().substr(0, field.capacity());
     if (name.empty() || !IsPlainFileName(name)) continue;
     std::string path = platform::ResolveCase(work + name);
-    if (!path.empty()) DisplayTextFile(path);
+    // A name that is a directory would open as an empty text.
+    if (!path.empty() && platform::IsRegularFile(path)) DisplayTextFile(path);
   }
   ui_restore_screen(saved);
   if (gConfig.option(optClock)) ui_set_idle_hook(ClockTick);

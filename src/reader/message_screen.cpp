@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 
 #include "config/reader_config.h"
@@ -9,9 +10,16 @@ namespace {
 
 // Packet texts go to the cells as they are: a byte that looks like one of
 // the kit's print escapes must show as its glyph, not recolour the line.
-void PutText(int row, int col, Attr attr, const std::string& text) {
-  for (size_t i = 0; i < text.size() && col + static_cast<int>(i) < kScreenCols; ++i)
+void PutText(int row, int col, Attr attr, const std::string& text, int lastCol = kScreenCols - 1) {
+  for (size_t i = 0; i < text.size() && col + static_cast<int>(i) <= lastCol; ++i)
     ui_put_cell_abs(row, col + static_cast<int>(i), static_cast<uint8_t>(text[i]), attr);
+}
+
+// A header field that lacks its terminator runs to the end of its area; the
+// box's right border stays in place all the same.
+constexpr int kHeaderLastCol = 78;
+void PutHeaderText(int row, int col, Attr attr, const std::string& text) {
+  PutText(row, col, attr, text, kHeaderLastCol);
 }
 
 void PutWindowText(int row, int col, Attr attr, const std::string& text) {
@@ -45,6 +53,9 @@ std::string PositionText() {
 }
 
 int StatusRow() { return ScreenLines() - 1; }
+
+// The widest pair of links, with two five-digit numbers, ends here.
+constexpr int kLinksLastCol = 58;
 
 struct Placed {
   int row;
@@ -107,19 +118,20 @@ void DrawHeaderValues(bool netmail) {
     std::snprintf(address, sizeof address, ", %d:%d/%d", h.origZone, h.origNet, h.origNode);
     from = Fit(from + address, 46);
   }
-  PutText(1, 8, colours.textColour(), from);
-  PutText(2, 8, colours.quoteColour(), h.to.str());
-  PutText(3, 8, colours.headerColour(), h.subject.str());
+  PutHeaderText(1, 8, colours.textColour(), from);
+  PutHeaderText(2, 8, colours.quoteColour(), h.to.str());
+  PutHeaderText(3, 8, colours.headerColour(), h.subject.str());
   PutText(1, 64, colours.headerColour(), Number5(h.msgNum));
   PutText(1, 73, colours.headerColour(), Number5(gReader.highestMsgNum));
-  PutText(2, 60, colours.headerColour(), h.date.str());
+  PutHeaderText(2, 60, colours.headerColour(), h.date.str());
   PutText(4, 8, colours.headerColour(), FormatAttributes(h.attributes));
   const MessageNode* node = gReader.current();
   uint16_t marks = node ? node->attributes : 0;
   PutText(4, 69, colours.headerColour(), (marks & msgReplied) ? "Y" : "N");
   PutText(4, 77, colours.headerColour(), (marks & msgRead) ? "Y" : "N");
 
-  for (int col = 21; col <= 55; ++col) ui_put_cell_abs(5, col, 0xC4, colours.headerTitleColour());
+  for (int col = 21; col <= kLinksLastCol; ++col)
+    ui_put_cell_abs(5, col, 0xC4, colours.headerTitleColour());
   char link[64];
   if (h.replyTo && h.replyAt) {
     std::snprintf(link, sizeof link, " Reply to #%u.  See also #%u. ", h.replyTo, h.replyAt);
@@ -137,13 +149,18 @@ void ShowStatusLine() {
   std::string title = gPacket.currentArea ? gPacket.currentArea->title : std::string();
   std::string line = " ";
   line += Fit(title, 49);
-  line += " F1 - Help  ";
-  line += PositionText();
-  PutText(StatusRow(), 0, Colours().statusColour(), Fit(line, 80));
+  line += " F1 - Help";
+  PutText(StatusRow(), 0, Colours().statusColour(), Fit(line, kScreenCols));
+  ShowPosition();
 }
 
+// The position has 18 columns from 62; two five-digit numbers need 20,
+// which the blanks after "F1 - Help" give, so no digit is ever cut off.
 void ShowPosition() {
-  PutText(StatusRow(), 62, Colours().statusColour(), Fit(PositionText(), 18));
+  std::string text = PositionText();
+  size_t width = std::max<size_t>(18, text.size());
+  PutText(StatusRow(), kScreenCols - static_cast<int>(width), Colours().statusColour(),
+          Fit(text, width));
 }
 
 void ClearMessageFields() {

@@ -167,8 +167,14 @@ const ScrollKey kScrollKeys[] = {
 };
 
 // Commands that leave the message on screen; they also clear endPresses.
-// Replies, new messages and signatures are not written yet.
+// Replies, new messages and adopting a signature are not written yet.
 void Nothing() {}
+
+// Only the reader's own half: the box when no signature line was drawn.
+void AdoptSignatureLine() {
+  if (ui_is_blank(gReader.signatureCapture.c_str()))
+    ShowTimedBox(33, 0 | ExplodeStyle(), 0x4F, " No Signature Line to Adopt! ", 38);
+}
 using Command = void (*)();
 struct CommandKey {
   int code;
@@ -178,7 +184,7 @@ const CommandKey kCommandKeys[] = {
     {key::AltP, PrintMessage}, {key::AltS, SaveMessage}, {key::AltV, ViewAnsi},
     {key::F1, ShowReaderHelp}, {0x1352, Nothing},        {0x1372, Nothing},
     {0x1245, Nothing},         {0x1265, Nothing},        {key::Ins, Nothing},
-    {key::AltA, Nothing},
+    {key::AltA, AdoptSignatureLine},
 };
 
 Outcome ShowIf(bool chosen) { return chosen ? Outcome::kShow : Outcome::kStay; }

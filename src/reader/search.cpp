@@ -239,9 +239,13 @@ void SearchStep() {
   gReader.hitShown = true;
 }
 
+// The form works on fresh criteria: leaving it leaves a running search as
+// it was, instead of running on with blank patterns that match nothing.
 bool SearchCommand() {
+  SearchCriteria criteria;
+  if (SearchForm(criteria) != 0) return false;
   ClearCriteria();
-  if (SearchForm(gReader.criteria) != 0) return false;
+  gReader.criteria = criteria;
   StartSearch();
   return true;
 }

@@ -73,8 +73,8 @@ int RunWords(const std::vector<std::string>& words, const std::string& commandLi
       ConsoleSink sink;
       options.onOutput = [&sink](const char* bytes, size_t n) { sink.Write(bytes, n); };
       // Keys typed while an archiver works are kept for the screens that
-      // follow a success; after a failure they would answer the report box
-      // unseen. Esc is the archiver's.
+      // follow a success, hot keys included; after a failure they would
+      // answer the report box unseen. Esc is the archiver's.
       std::vector<int> typedAhead;
       options.shouldStop = [&typedAhead] {
         for (int k = ui_poll_key(); k != -1; k = ui_poll_key()) {
@@ -86,7 +86,7 @@ int RunWords(const std::vector<std::string>& words, const std::string& commandLi
       result = platform::RunChild(words, options, &dosError);
       sink.Finish();
       if (result == 0)
-        for (auto k = typedAhead.rbegin(); k != typedAhead.rend(); ++k) ui_stuff_key(*k);
+        for (int k : typedAhead) ui_type_ahead(k);
     } else {
       ui_suspend();
       if (!banner.empty()) {
@@ -189,8 +189,10 @@ void DosShell() {
 
 void RunAltKeyBatch(int n) {
   ChildScope scope(0x07);
+  // The clock comes back only if it was running: a screen that had taken it
+  // away (the packet's text files) must not get it drawn over its text.
   bool clock = gConfig.option(optClock);
-  if (clock) ui_set_idle_hook(nullptr);
+  UiRoutine idleHook = clock ? ui_set_idle_hook(nullptr) : nullptr;
   std::string banner = gConfig.option(optMemorySwap) ? "\r\nSwapping...\r\n" : "";
 
   char name[16];
@@ -206,5 +208,5 @@ void RunAltKeyBatch(int n) {
     shown += " " + gShell.lastReplyFile;
   }
   RunWords(words, shown, 0, RunMode::kInteractive, banner + shown + "\r\n\r\n");
-  if (clock) ui_set_idle_hook(ClockTick);
+  if (clock) ui_set_idle_hook(idleHook);
 }

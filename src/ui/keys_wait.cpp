@@ -28,11 +28,20 @@ UiRoutine HotKeyRoutine(int code) {
   return nullptr;
 }
 
-bool TakeStuffed(int* code) {
-  if (gKit.stuffed.empty()) return false;
-  *code = gKit.stuffed.front();
-  gKit.stuffed.pop_front();
+bool TakeFrom(std::deque<int>& queue, int* code) {
+  if (queue.empty()) return false;
+  *code = queue.front();
+  queue.pop_front();
   return true;
+}
+
+bool TakeStuffed(int* code) {
+  return TakeFrom(gKit.stuffed, code);
+}
+
+// A key given back after polling: what the terminal would have sent next.
+bool TakeTypedAhead(int* code) {
+  return TakeFrom(gKit.typedAhead, code);
 }
 
 void BeforeRead() {
@@ -61,7 +70,7 @@ int ui_get_key() {
     int code;
     if (TakeStuffed(&code)) return code;
     BeforeRead();
-    code = ReadBackend(-1);
+    if (!TakeTypedAhead(&code)) code = ReadBackend(-1);
     if (code >= 0 && Deliver(code)) return code;
   }
 }
@@ -78,7 +87,7 @@ int ui_get_key_timeout(long ticks) {
     if (remaining <= 0) return -1;
     BeforeRead();
     long ms = std::min<long>(remaining * 10000 / 182, kSliceMs);
-    code = ReadBackend(static_cast<int>(std::max<long>(ms, 1)));
+    if (!TakeTypedAhead(&code)) code = ReadBackend(static_cast<int>(std::max<long>(ms, 1)));
     if (code >= 0) {
       if (Deliver(code)) return code;
     } else if (code == -1) {
@@ -89,7 +98,7 @@ int ui_get_key_timeout(long ticks) {
 
 int ui_poll_key() {
   int code;
-  if (TakeStuffed(&code)) return code;
+  if (TakeStuffed(&code) || TakeTypedAhead(&code)) return code;
   ui_flush();
   do code = ReadBackend(0);
   while (code == kDropped);
@@ -98,11 +107,16 @@ int ui_poll_key() {
 
 void ui_flush_keys() {
   gKit.stuffed.clear();
+  gKit.typedAhead.clear();
   if (gKit.backend) gKit.backend->FlushInput();
 }
 
 void ui_stuff_key(int key) {
   gKit.stuffed.push_front(key);
+}
+
+void ui_type_ahead(int key) {
+  gKit.typedAhead.push_back(key);
 }
 
 void ui_set_hotkey(UiHotKeyList& list, int key, UiRoutine routine) {

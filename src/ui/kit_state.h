@@ -65,6 +65,7 @@ struct KitState {
   uint8_t passwordEcho = '*';
 
   std::deque<int> stuffed;
+  std::deque<int> typedAhead;  // polled keys given back, still to be read
   UiHotKeyList* hotKeys = nullptr;
   UiRoutine idleHook = nullptr;
   int mouseMode = 3;

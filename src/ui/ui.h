@@ -195,6 +195,10 @@ int ui_poll_key();
 void ui_flush_keys();
 // Pushes a key in front of the queue: the next wait returns it.
 void ui_stuff_key(int key);
+// Gives back a key taken with ui_poll_key as if it were still waiting to be
+// read: waits take it after the stuffed keys and before the terminal's, and
+// a hot key fires as when typed. Keys go back in the order they came.
+void ui_type_ahead(int key);
 
 using UiRoutine = void (*)();
 struct UiHotKeyList {

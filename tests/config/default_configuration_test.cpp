@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "config/reader_config.h"
+#include "platform/process.h"
 #include "shell/kit_fixture.h"
 
 namespace {
@@ -95,6 +96,17 @@ TEST_F(DefaultConfigurationTest, ArchiversFoundAlongPath) {
     EXPECT_EQ(c.unpackCommand[slot].str(), "");
   }
   EXPECT_EQ(c.editorPath.str(), bin_ + "nano");
+}
+
+TEST_F(DefaultConfigurationTest, ProgramPathWithABlankIsQuoted) {
+  std::string spaced = Dir() + "my bin/";
+  std::filesystem::create_directories(spaced);
+  WriteScript(spaced + "zip", "exit 0\n");
+  env_.Set("PATH", spaced.substr(0, spaced.size() - 1));
+  Build(dir_.string());
+  std::string command = gConfig.cfg.packCommand[kArchiveZip].str();
+  EXPECT_EQ(command, "\"" + spaced + "zip\" -j -q @F @I");
+  EXPECT_EQ(platform::SplitCommandLine(command).front(), spaced + "zip");
 }
 
 TEST_F(DefaultConfigurationTest, ArcRowUsesArcBothWays) {

@@ -133,6 +133,18 @@ TEST_F(LoadConfigurationTest, WrongSizeIsReportedAsCorrupted) {
   }
 }
 
+// A directory is no configuration file: it is not there to be read, and a
+// new file cannot take its place.
+TEST_F(LoadConfigurationTest, ADirectoryIsNotAConfigurationFile) {
+  std::filesystem::create_directories(Dir() + "mail");
+  gConfig.configPath = "mail";
+  backend_.PushKeys("y");
+  backend_.onWait = PrintScreen;
+  EXPECT_EXIT(LoadConfiguration(), testing::ExitedWithCode(1),
+              "MAIL was not found\\.(.|\n)*Trouble creating configuration file\\.");
+  EXPECT_TRUE(std::filesystem::is_directory(Dir() + "mail"));
+}
+
 TEST_F(LoadConfigurationTest, DecliningANewFileCreatesNothing) {
   for (const char* answer : {"Esc", "n", "N"}) {
     backend_.PushKeys(answer);

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <ctime>
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 #include "packet_home.h"
@@ -154,6 +156,44 @@ TEST_F(OpenPacketTest, PacketNameWithBlanksOpens) {
   EXPECT_EQ(gPacket.areaList.size(), 2u);
 }
 
+TEST_F(OpenPacketTest, LowerCasePacketNameKeepsTheBoardsUpperCaseFiles) {
+  std::string name = DayName(0, "test");
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  BuildPacketFile(kSmallPacket, name);
+  std::string error;
+  WriteFile(home_ + "TEST.UPI", "index");
+  ASSERT_TRUE(PackPacketFiles("zip", {home_ + "TEST.UPI"}, up_ + "TEST.NEW", &error)) << error;
+  EXPECT_EQ(Open("n"), 1) << Screens();
+  EXPECT_TRUE(backend_.Showed("A Reply Packet Exists for TEST.")) << Screens();
+  EXPECT_EQ(gPacket.packetFile, name);
+  EXPECT_EQ(gPacket.boardName, "TEST");
+  EXPECT_TRUE(fs::exists(home_ + "TEST.INF"));
+  EXPECT_FALSE(fs::exists(home_ + "test.INF"));
+}
+
+TEST_F(OpenPacketTest, LongBoardNameFitsTheQuestionAndTheInfoBar) {
+  const std::string board = "A VERY LONG BOARD NAME THAT GOES ON AND ON AND ON FOREVER";
+  std::string description = kSmallPacket;
+  description.replace(description.find("board TEST"), 10, "board \"" + board + "\"");
+  BuildPacketFile(description, DayName(0, board));
+  std::string error;
+  WriteFile(home_ + board + ".UPI", "index");
+  ASSERT_TRUE(PackPacketFiles("zip", {home_ + board + ".UPI"}, up_ + board + ".NEW", &error))
+      << error;
+  ASSERT_EQ(Open("n"), 1) << Screens();
+  bool framed = false;
+  for (const auto& screen : backend_.screens) {
+    std::istringstream rows(screen);
+    for (std::string row; std::getline(rows, row);) {
+      size_t at = row.find("│ A Reply Packet Exists for A VERY LONG");
+      if (at != std::string::npos && row.find("Add to it? Y │", at) != std::string::npos)
+        framed = true;
+    }
+  }
+  EXPECT_TRUE(framed) << Screens();
+  EXPECT_EQ(ui_cell(21, 78).ch, 0xBF) << KitRow(21);
+}
+
 TEST_F(OpenPacketTest, PasswordGetsThreeTries) {
   std::string description = std::string(kSmallPacket) + "password Secret\n";
   struct Case {
@@ -260,6 +300,8 @@ TEST_F(WelcomeTest, PauseBeepAndColours) {
       {"last line pause", "one\r\n{PAUSE}\r\ntwo\r\n{PAUSE}\r\n", "Space Space", 2, true},
       {"esc at pause", "one\r\n{PAUSE}\r\ntwo\r\n", "Esc", 1, false},
       {"no pause", "one\r\ntwo\r\n", "Space", 1, true},
+      {"ctrl-z ends the text", "one\r\n{PAUSE}\r\n\x1ASAUCE00two\r\n", "Space", 1, false},
+      {"ctrl-z inside a line", "one\r\ntail\x1Atwo\r\n", "Space", 1, false},
   };
   for (const auto& c : cases) {
     WriteFile(work_ + "W.TXT", c.text);
@@ -299,7 +341,7 @@ TEST_F(WelcomeTest, OnlyPlainNamesInTheWorkDirectoryAreShown) {
   fs::create_directories(work_ + "SUB");
   WriteFile(work_ + "SUB/IN.TXT", "subdirectory text");
   WriteFile(work_ + "good.txt", "inside text");
-  const char* names[] = {"../OUTSIDE.TXT", "SUB/IN.TXT", "SUB\\IN.TXT", "..", "GOOD.TXT"};
+  const char* names[] = {"../OUTSIDE.TXT", "SUB/IN.TXT", "SUB\\IN.TXT", "SUB", "GOOD.TXT"};
   for (int i = 0; i < 5; ++i) gPacket.infHeader.readerFiles[i].set(names[i]);
   ShowWelcomeFiles();
   EXPECT_TRUE(backend_.Showed("inside text")) << Screens();

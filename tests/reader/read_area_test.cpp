@@ -151,17 +151,57 @@ TEST_F(ReadAreaTest, HeaderLabelsAndValues) {
 
 TEST_F(ReadAreaTest, NextMessageRedrawsLinksAndMarks) {
   std::vector<TestMessage> msgs(2);
-  msgs[0].replyTo = 5;
-  msgs[0].replyAt = 9;
+  msgs[0].replyTo = 12345;
+  msgs[0].replyAt = 54321;
   msgs[1].num = 2;
   WriteArea(msgs);
   Read("Esc");
-  EXPECT_EQ(At(5, 23, 28), " Reply to #5.  See also #9. ") << Dump();
+  EXPECT_EQ(At(5, 23, 36), " Reply to #12345.  See also #54321. ") << Dump();
   Read("Right Left Esc");
   EXPECT_EQ(At(4, 77, 1), "Y") << Dump();  // read on the earlier visit
   Read("Right Esc");
-  for (int c = 21; c <= 55; ++c) EXPECT_EQ(ui_cell(5, c).ch, 0xC4) << c << Dump();
+  for (int c = 8; c <= 71; ++c) EXPECT_EQ(ui_cell(5, c).ch, 0xC4) << c << Dump();
   EXPECT_EQ(At(24, 62, 12), " Pos: 2 of 2");
+}
+
+TEST_F(ReadAreaTest, UnterminatedHeaderFieldsStayInsideTheBox) {
+  std::vector<TestMessage> msgs(1);
+  WriteArea(msgs);
+  // Every byte of the subject and the date a letter, no NUL.
+  std::vector<uint8_t> bytes = ReadBytes(PathOf("TEST.FTI"));
+  std::string fti(bytes.begin(), bytes.end());
+  const size_t at = gPacket.currentArea->ftiOffset;
+  fti.replace(at + 72, 72, std::string(72, 'S'));
+  fti.replace(at + 144, 20, std::string(20, 'D'));
+  WriteFile("TEST.FTI", fti);
+  Read("Esc");
+  EXPECT_EQ(At(3, 8, 71), std::string(71, 'S')) << Dump();
+  EXPECT_EQ(At(2, 60, 19), std::string(19, 'D'));
+  for (int r = 1; r <= 4; ++r) EXPECT_EQ(ui_cell(r, 79).ch, 0xB3) << r << Dump();
+}
+
+TEST_F(ReadAreaTest, PositionKeepsEveryDigit) {
+  struct Case {
+    uint16_t position, total;
+    int col;
+    std::string text;
+  } cases[] = {
+      {1, 2, 62, " Pos: 1 of 2      "},
+      {999, 9999, 62, " Pos: 999 of 9999 "},
+      {9999, 65535, 61, " Pos: 9999 of 65535"},
+      {65535, 65535, 60, " Pos: 65535 of 65535"},
+  };
+  for (const Case& c : cases) {
+    gReader.messages.assign(1, MessageNode{});
+    gReader.messages[0].position = c.position;
+    gReader.currentMessage = 0;
+    gPacket.currentArea->totalMessages = c.total;
+    ShowStatusLine();
+    EXPECT_EQ(At(24, c.col, static_cast<int>(c.text.size())), c.text) << c.text << Dump();
+    EXPECT_EQ(At(24, 51, 9), "F1 - Help");
+    ShowPosition();
+    EXPECT_EQ(At(24, c.col, static_cast<int>(c.text.size())), c.text) << c.text << Dump();
+  }
 }
 
 TEST_F(ReadAreaTest, NetmailSenderShowsTheAddressIn46Characters) {
@@ -229,6 +269,21 @@ TEST_F(ReadAreaTest, SignatureLinesAreCaptured) {
   EXPECT_EQ(gReader.signatureCapture, "... Signed by me");
   EXPECT_EQ(ui_cell(7, 0).attr, kSig);
   EXPECT_EQ(ui_cell(8, 0).attr, kTear);
+}
+
+TEST_F(ReadAreaTest, AltAWithoutASignatureLineSaysSo) {
+  std::vector<TestMessage> msgs(2);
+  msgs[0].text = "Hello\r...no blank after the dots\r";
+  msgs[1].num = 2;
+  msgs[1].text = "Hi\r... Signed by me\r";
+  WriteArea(msgs);
+  Read("Alt-A Alt-H Esc Right Alt-A Alt-H Esc");
+  ASSERT_EQ(gShots.size(), 2u);
+  const std::string box = LastShotText();
+  EXPECT_NE(ShotRow(gShots[0], 12).find(" No Signature Line to Adopt! "), std::string::npos)
+      << ShotText(gShots[0]);
+  EXPECT_EQ(ShotAttr(gShots[0], 12, 40), 0x4F);
+  EXPECT_EQ(box.find("No Signature Line"), std::string::npos) << box;
 }
 
 }  // namespace

@@ -387,4 +387,18 @@ TEST_F(SearchInReaderTest, SearchIsAModeOfTheReader) {
   EXPECT_EQ(at(2, 3, 8, 9), "Gamma two") << ShotText(gShots[2]);
 }
 
+TEST_F(SearchInReaderTest, LeavingTheFormKeepsTheRunningSearch) {
+  std::vector<TestMessage> messages(5);
+  const char* subjects[] = {"alpha", "gamma one", "beta", "Gamma two", "delta"};
+  for (int i = 0; i < 5; ++i) {
+    messages[i].num = static_cast<uint16_t>(i + 1);
+    messages[i].subject = subjects[i];
+  }
+  WriteArea(messages);
+  Read("S Enter Enter Enter Text:gamma F10 S Esc Right 0x2300 Esc Esc");
+  ASSERT_EQ(gShots.size(), 1u) << Dump();
+  EXPECT_EQ(ShotRow(gShots[0], 0).substr(34, 11), " SEARCHING ") << ShotText(gShots[0]);
+  EXPECT_EQ(ShotRow(gShots[0], 3).substr(8, 9), "Gamma two") << ShotText(gShots[0]);
+}
+
 }  // namespace

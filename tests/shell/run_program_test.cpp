@@ -85,11 +85,23 @@ TEST_F(RunProgramTest, EscStopsAConsoleChild) {
   EXPECT_EQ(RunProgram("sleep 30", 0), 255);
 }
 
+int gAboutRuns = 0;
+void CountAbout() {
+  ++gAboutRuns;
+}
+
 TEST_F(RunProgramTest, KeysTypedWhileAConsoleChildRunsAreKept) {
-  backend_.PushKeys("r Enter");
+  UiHotKeyList list;
+  ui_set_hotkey(list, key::AltI, CountAbout);
+  ui_swap_hotkey_list(&list);
+  gAboutRuns = 0;
+  backend_.PushKeys("r Alt-I Enter");
   EXPECT_EQ(RunProgram("sleep 0.3", 0), 0);
   EXPECT_EQ(ui_get_key(), KeyCodeForChar('r'));
+  // A hot key typed meanwhile does its work once the program has finished.
   EXPECT_EQ(ui_get_key(), key::Enter);
+  EXPECT_EQ(gAboutRuns, 1);
+  ui_swap_hotkey_list(nullptr);
 }
 
 TEST_F(RunProgramTest, InteractiveChildGetsTheTerminal) {
@@ -183,6 +195,10 @@ TEST_F(ShellKeysTest, ScreenDirectoryAndClockComeBack) {
   RunAltKeyBatch(1);
   EXPECT_EQ(Screen(), before);
   EXPECT_EQ(ui_idle_hook(), ClockTick);
+  // A screen that had taken the clock away keeps it away.
+  ui_set_idle_hook(nullptr);
+  RunAltKeyBatch(1);
+  EXPECT_EQ(ui_idle_hook(), nullptr);
 }
 
 TEST_F(ShellKeysTest, DosShellRunsComspecThenShell) {

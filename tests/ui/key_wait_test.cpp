@@ -86,6 +86,24 @@ TEST_F(KeyWaitTest, PollingFiresNoHotKeys) {
   ui_swap_hotkey_list(nullptr);
 }
 
+// Keys polled and given back are read again in their order, before the
+// terminal's, and a hot key among them fires as when it was typed.
+TEST_F(KeyWaitTest, KeysGivenBackAfterPollingAreReadAsTyped) {
+  UiHotKeyList list;
+  ui_set_hotkey(list, key::AltI, CountHotKey);
+  ui_swap_hotkey_list(&list);
+  ASSERT_TRUE(backend.PushKeys("Alt-I a b c"));
+  for (int i = 0; i < 3; ++i) ui_type_ahead(ui_poll_key());
+  EXPECT_EQ(ui_get_key(), 0x1E61);
+  EXPECT_EQ(gHotKeyRuns, 1);
+  EXPECT_EQ(ui_get_key_timeout(50), 0x3062);
+  EXPECT_EQ(ui_get_key(), 0x2E63);
+  ui_type_ahead(0x1E61);
+  ui_flush_keys();
+  EXPECT_EQ(ui_get_key_timeout(5), -1);
+  ui_swap_hotkey_list(nullptr);
+}
+
 TEST_F(KeyWaitTest, IdleHookRunsDuringEveryWait) {
   EXPECT_EQ(ui_set_idle_hook(CountIdle), nullptr);
   ASSERT_TRUE(backend.PushKeys("a"));
