@@ -1,7 +1,20 @@
+#include <string>
+
 #include "config/reader_config.h"
 #include "packet/packet_ops.h"
 #include "packet/packet_state.h"
 #include "ui/ui.h"
+
+namespace {
+
+// Names from the INF may be longer than the bar holds from column 15: they
+// stop before its right corner.
+std::string InsideBar(std::string name) {
+  if (name.size() > 78 - 15) name.resize(78 - 15);
+  return name;
+}
+
+}  // namespace
 
 void ShowPacketInfo(bool showFileName) {
   ClosePacketInfo();
@@ -16,9 +29,9 @@ void ShowPacketInfo(bool showFileName) {
   name += " ";
   ui_print_abs(lines - 4, 43, 0x0A, name.c_str());
   ui_print_abs(lines - 3, 3, 0x03, "Board Name: ");
-  ui_print_abs(lines - 3, 15, 0x0A, gPacket.infHeader.systemName.c_str());
+  ui_print_abs(lines - 3, 15, 0x0A, InsideBar(gPacket.infHeader.systemName.str()).c_str());
   ui_print_abs(lines - 2, 3, 0x03, "SysOp Name: ");
-  ui_print_abs(lines - 2, 15, 0x0A, gPacket.infHeader.sysopName.c_str());
+  ui_print_abs(lines - 2, 15, 0x0A, InsideBar(gPacket.infHeader.sysopName.str()).c_str());
 }
 
 void ClosePacketInfo() {

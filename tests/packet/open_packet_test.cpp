@@ -194,6 +194,18 @@ TEST_F(OpenPacketTest, LongBoardNameFitsTheQuestionAndTheInfoBar) {
   EXPECT_EQ(ui_cell(21, 78).ch, 0xBF) << KitRow(21);
 }
 
+TEST_F(OpenPacketTest, LongSystemAndSysopNamesStayInsideTheInfoBar) {
+  std::string description = kSmallPacket;
+  description.replace(description.find("system \"Test Board\""), 19,
+                      "system \"" + std::string(64, 'S') + "\"");
+  description.replace(description.find("sysop \"Sam Sysop\""), 17,
+                      "sysop \"" + std::string(42, 'O') + "\"");
+  BuildPacketFile(description, DayName(0, "TEST"));
+  ASSERT_EQ(Open(""), 1) << Screens();
+  EXPECT_EQ(ui_cell(22, 77).ch, 'S') << KitRow(22);
+  EXPECT_EQ(ui_cell(22, 78).ch, 0xB3) << KitRow(22);
+}
+
 TEST_F(OpenPacketTest, PasswordGetsThreeTries) {
   std::string description = std::string(kSmallPacket) + "password Secret\n";
   struct Case {
