@@ -3,24 +3,11 @@
 
 #include "config/reader_config.h"
 #include "reader/reader_ops.h"
-#include "ui/headless.h"
+#include "fuzz_headless.h"
 #include "ui/keys.h"
 
-namespace {
-
-HeadlessBackend* Backend() {
-  static HeadlessBackend* backend = [] {
-    auto* b = new HeadlessBackend;
-    ui_init(b);
-    return b;
-  }();
-  return backend;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  HeadlessBackend* backend = Backend();
+  HeadlessBackend* backend = FuzzBackend();
   gConfig = ConfigState{};
   gConfig.cfg.options = 0;
   gReader = ReaderState{};

@@ -9,18 +9,10 @@
 #include "config/reader_config.h"
 #include "packet/packet_state.h"
 #include "reader/reader_ops.h"
-#include "ui/headless.h"
+#include "fuzz_headless.h"
 
 namespace {
 
-HeadlessBackend* Backend() {
-  static HeadlessBackend* backend = [] {
-    auto* b = new HeadlessBackend;
-    ui_init(b);
-    return b;
-  }();
-  return backend;
-}
 
 std::string WorkDir() {
   static std::string dir = [] {
@@ -35,7 +27,7 @@ std::string WorkDir() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  Backend();
+  FuzzBackend();
   if (size < 4) return 0;
   // The first bytes choose the area: its header count and its first record.
   uint16_t total = GetLE16(data);
