@@ -36,7 +36,7 @@ std::vector<std::unique_ptr<FormDef>> gForms;
 
 bool IsFileNameChar(int ch) {
   if ((ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9')) return true;
-  return ch != 0 && std::strchr("._-/\\:~!#$%&'()@^{}", ch) != nullptr;
+  return ch != 0 && std::strchr(" ._-/\\:~!#$%&'()@^{}", ch) != nullptr;
 }
 
 // The character to store for a typed one, or 0 when the template refuses it.
@@ -80,6 +80,9 @@ struct FormRun {
   int current = -1;  // index of the field being edited, -1 when none can be
   int cursor = 0;    // column inside the current field
   bool insert = false;
+  // The field was just entered and nothing edited yet: a character typed
+  // now replaces the old text instead of overwriting its first letter.
+  bool fresh = true;
 
   explicit FormRun(FormDef& f) : form(f), window(ui_active_window()) {
     WindowRect rect;
@@ -167,6 +170,7 @@ struct FormRun {
     const int old = current;
     current = index;
     cursor = 0;
+    fresh = true;
     if (old >= 0) Draw(old);
     Draw(current);
   }
@@ -186,6 +190,8 @@ struct FormRun {
   void Edit(int k) {
     FormField& f = form.fields[current];
     const int len = f.Length();
+    const bool replaces = fresh && cursor == 0;
+    fresh = false;
     switch (k) {
       case key::Left:
         cursor = std::max(cursor - 1, 0);
@@ -217,6 +223,7 @@ struct FormRun {
         if (typed < ' ') return;
         const int ch = Accepts(f.templ[cursor], typed);
         if (!ch) return;
+        if (replaces) f.text.assign(len, ' ');
         if (insert) {
           f.text.insert(f.text.begin() + cursor, static_cast<char>(ch));
           f.text.resize(len);

@@ -86,7 +86,7 @@ TEST_F(FormTest, TemplatesFilterWhatIsTyped) {
       {"Y", "", "Text:x Enter", ""},
       {"Y", "N", "Text:y Enter", "Y"},
       {"Y", "Y", "Text:n Enter", "N"},
-      {"FFFFFFFFFFFF", "", "Text:a*b?c Space Text:d.t Enter", "abcd.t"},
+      {"FFFFFFFFFFFF", "", "Text:a*b?c Space Text:d.t Enter", "abc d.t"},
       {"FFFFFFFFFFFF", "", "Text:~/x_y-1.$ Enter", "~/x_y-1.$"},
       {"PPPP", "", "Text:se Enter", "se"},
   };
@@ -102,7 +102,8 @@ TEST_F(FormTest, TemplatesFilterWhatIsTyped) {
 
 TEST_F(FormTest, EditingKeys) {
   const TypedCase cases[] = {
-      {"*******", "hello", "Text:J Enter", "Jello"},
+      {"*******", "hello", "Text:J Enter", "J"},  // typing at once replaces the text
+      {"####", "12", "Text:7 Enter", "7"},
       {"*******", "hello", "Ins Text:J Enter", "Jhello"},
       {"*******", "hello", "Ins Text:JKL Enter", "JKLhell"},
       {"*******", "hello", "Ins Text:J Ins Text:K Enter", "JKello"},
