@@ -87,6 +87,12 @@ void LoadConfiguration() {
                         ? nullptr
                         : std::fopen(gConfig.configPath.c_str(), "rb");
   if (!file) {
+    // A file that is there but may not be read (its permissions) is the
+    // user's configuration all the same: building a new one would replace it.
+    if (platform::PathExists(gConfig.configPath) && !platform::IsDirectory(gConfig.configPath)) {
+      ShowError("Configuration file cannot be read.");
+      ExitProgram(1);
+    }
     AskForNewFile(found);
     if (!CreateNewFile() || !(file = std::fopen(gConfig.configPath.c_str(), "rb"))) {
       ShowError("Trouble creating configuration file.");

@@ -47,6 +47,10 @@ void ShowReportBox(const char* rows[4]) {
   Attr attr = Colours().promptColour();
   if (!ui_open_window(1, 0, 7, 79, 0, attr, attr)) return;
   AddShadow();
+  // A long command line runs on into the empty row below it, and no further,
+  // so that the reason under it stays readable.
+  std::string commandLine = std::string(rows[1]).substr(0, 2 * ui_window_cols());
+  rows[1] = commandLine.c_str();
   constexpr int kRows[4] = {0, 1, 3, 4};
   for (int i = 0; i < 4; ++i) ui_print_centred_row(kRows[i], attr, rows[i]);
   ui_bell();

@@ -21,10 +21,22 @@ const char* VersionNumber() {
   return "2.00";
 }
 
+namespace {
+
+// A switch begins with '-', or with '/' as on DOS; an absolute path begins
+// with '/' too, and is told apart by a further '/' or a dot.
+bool IsSwitch(const std::string& arg) {
+  if (arg.empty()) return false;
+  if (arg[0] == '-') return true;
+  return arg[0] == '/' && arg.find_first_of("/.", 1) == std::string::npos;
+}
+
+}  // namespace
+
 bool ParseCommandLine(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
-    if (arg.size() >= 1 && (arg[0] == '-' || arg[0] == '/')) {
+    if (IsSwitch(arg)) {
       switch (AsciiUpper(arg.size() > 1 ? arg[1] : '\0')) {
         case 'M':
           gShell.videoOptions.push_back(3);

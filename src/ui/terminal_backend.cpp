@@ -3,7 +3,9 @@
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
 #include <langinfo.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -56,6 +58,26 @@ void OnFatalSignal(int sig) {
   RestoreTerminal();
   signal(sig, SIG_DFL);
   raise(sig);
+}
+
+// True when the keyboard is gone for good: the terminal hung up, or input
+// was a file that has ended. curses then reports "no key" at once, for ever.
+bool InputEnded() {
+  pollfd p{STDIN_FILENO, POLLIN, 0};
+  if (poll(&p, 1, 0) <= 0) return false;
+  if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) return true;
+  // Readable with nothing to read is end of file; bytes that came since
+  // curses looked are read next time.
+  int waiting = 0;
+  return ioctl(STDIN_FILENO, FIONREAD, &waiting) != 0 || waiting == 0;
+}
+
+// Nobody can answer any more: end as on a hang-up, the terminal put back.
+[[noreturn]] void EndForLostInput() {
+  RestoreTerminal();
+  signal(SIGHUP, SIG_DFL);
+  raise(SIGHUP);
+  _exit(128 + SIGHUP);
 }
 
 void InstallRestoreHandlers() {
@@ -309,6 +331,8 @@ int TerminalBackend::ReadKey(int timeoutMs, int* mouseRow, int* mouseCol) {
       platform::AppendUtf8(pendingBytes_, static_cast<char32_t>(ch));
     } else if (rc == KEY_CODE_YES) {
       pendingKey_ = static_cast<int>(ch);
+    } else if (InputEnded()) {
+      EndForLostInput();
     } else if (timeoutMs < 0 || MonotonicMs() >= deadline) {
       // An untimed wait also comes back empty now and then, so that the
       // kit runs its idle routine (the clock) while the user thinks.

@@ -114,6 +114,39 @@ code=$(exit_status)
 [ ! -e "$E2E_TMP/other/KSTRL200.CFG" ] || e2e_fail "a KSTRL200.CFG was made beside other.cfg"
 e2e_cleanup_server
 
+# Input that ends (a terminal gone, a file for a keyboard) ends the reader as
+# a hang-up does, with the terminal put back, instead of waiting for ever.
+rm -f "$E2E_TMP/status"
+e2e_start "$E2E_TMP/new" sh -c '"$0" </dev/null; echo $? >"$STATUS_FILE"' "$kstrl"
+code=$(exit_status)
+[ "$code" = 129 ] || e2e_fail "ended input did not end the reader ($code)"
+[ "$(e2e_tmux display -p -t "$E2E_SESSION" '#{alternate_on}')" = 0 ] ||
+  e2e_fail "the terminal was left in the reader's screen"
+e2e_cleanup_server
+
+# A configuration file that may not be read is reported, never replaced.
+mkdir -p "$E2E_TMP/locked"
+cp "$E2E_TMP/new/KSTRL200.CFG" "$E2E_TMP/locked/KSTRL200.CFG"
+chmod 000 "$E2E_TMP/locked/KSTRL200.CFG"
+# As root the reader runs as nobody, when nobody may run it (a bad switch
+# ends with code 2).
+as_user=()
+if [ "$(id -u)" = 0 ]; then as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups); fi
+if [ "$(id -u)" != 0 ] ||
+  { command -v setpriv >/dev/null && "${as_user[@]}" "$kstrl" -x >/dev/null 2>&1; [ $? = 2 ]; }; then
+  rm -f "$E2E_TMP/status"
+  e2e_start "$E2E_TMP/locked" sh -c '"$@"; echo $? >"$STATUS_FILE"' sh "${as_user[@]}" "$kstrl"
+  e2e_wait "Configuration file cannot be read."
+  e2e_expect_not "was not found"
+  e2e_keys Enter
+  code=$(exit_status)
+  [ "$code" = 1 ] || e2e_fail "an unreadable file did not end with exit code 1 ($code)"
+  chmod 600 "$E2E_TMP/locked/KSTRL200.CFG"
+  cmp -s "$E2E_TMP/new/KSTRL200.CFG" "$E2E_TMP/locked/KSTRL200.CFG" ||
+    e2e_fail "the unreadable configuration file was changed"
+  e2e_cleanup_server
+fi
+
 # A file one byte short or long is reported and ends the program.
 for size in 1505 1507; do
   head -c "$size" /dev/zero >"$E2E_TMP/new/wrong.cfg"

@@ -33,6 +33,10 @@ TEST(CommandLine, Switches) {
       {{"-x"}, false, {}, false, false, ""},
       {{"-"}, false, {}, false, false, ""},
       {{"/q", "a.cfg"}, false, {}, false, false, ""},
+      // Absolute paths begin with the slash too.
+      {{"/home/user/mail/kstrl.cfg"}, true, {}, false, false, "/home/user/mail/kstrl.cfg"},
+      {{"/kstrl.cfg", "/c"}, true, {1}, false, false, "/kstrl.cfg"},
+      {{"/mail/x"}, true, {}, false, false, "/mail/x"},
   };
   for (const Case& c : cases) {
     gShell = ShellState{};

@@ -53,6 +53,25 @@ TEST_F(RunProgramTest, ErrorlevelNamesTheProgramInCapitals) {
             std::string::npos);
 }
 
+TEST_F(RunProgramTest, LongCommandLineLeavesTheReasonReadable) {
+  backend_.PushKeys("Enter");
+  std::string line = "no-such-program-here " + std::string(180, 'x');
+  EXPECT_EQ(RunProgram(line, 1), -1);
+  std::vector<std::string> rows;
+  size_t start = 0;
+  for (size_t end; (end = lastScreen.find('\n', start)) != std::string::npos; start = end + 1)
+    rows.push_back(lastScreen.substr(start, end - start));
+  ASSERT_GE(rows.size(), 7u) << lastScreen;
+  auto inside = [](const std::string& row) {
+    size_t first = row.find_first_not_of(" ", row.find("│") + 3);
+    size_t last = row.find_last_not_of(" ", row.rfind("│") - 1);
+    return row.substr(first, last - first + 1);
+  };
+  // Window rows 1 to 7: the reason sits on interior rows 3 and 4.
+  EXPECT_EQ(inside(rows[5]), "DOS Reports:") << lastScreen;
+  EXPECT_EQ(inside(rows[6]), "No such file or directory.") << lastScreen;
+}
+
 TEST_F(RunProgramTest, ReportFlagZeroIsSilent) {
   WriteScript(Dir() + "fails", "exit 4\n");
   EXPECT_EQ(RunProgram(Dir() + "fails", 0), 4);
