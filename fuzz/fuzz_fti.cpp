@@ -13,7 +13,6 @@
 
 namespace {
 
-
 std::string WorkDir() {
   static std::string dir = [] {
     auto path = std::filesystem::temp_directory_path() /

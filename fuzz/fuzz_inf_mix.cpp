@@ -4,26 +4,19 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 
+#include "fuzz_temp_path.h"
 #include "packet/packet_ops.h"
 #include "packet/packet_state.h"
 
 namespace {
 
-std::string MixPath() {
-  static const std::string path = (std::filesystem::temp_directory_path() /
-                                   ("kestrel_fuzz_mix_" + std::to_string(std::random_device{}())))
-                                      .string();
-  static const int removed = std::atexit([] { std::remove(MixPath().c_str()); });
-  (void)removed;
-  return path;
-}
+constexpr char kMixStem[] = "kestrel_fuzz_mix_";
+
+const std::string& MixPath() { return FuzzTempPath<kMixStem>(); }
 
 }  // namespace
 

@@ -1,14 +1,11 @@
 // Welcome files of any bytes through DisplayTextFile and the console
 // renderer, on the headless backend with a key always waiting.
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 
 #include "config/reader_config.h"
+#include "fuzz_temp_path.h"
 #include "packet/packet_ops.h"
 #include "ui/headless.h"
 
@@ -29,15 +26,9 @@ AlwaysKeyBackend& Backend() {
   return *backend;
 }
 
-std::string WelcomePath() {
-  static const std::string path =
-      (std::filesystem::temp_directory_path() /
-       ("kestrel_fuzz_welcome_" + std::to_string(std::random_device{}())))
-          .string();
-  static const int removed = std::atexit([] { std::remove(WelcomePath().c_str()); });
-  (void)removed;
-  return path;
-}
+constexpr char kWelcomeStem[] = "kestrel_fuzz_welcome_";
+
+const std::string& WelcomePath() { return FuzzTempPath<kWelcomeStem>(); }
 
 }  // namespace
 

@@ -48,8 +48,7 @@ bool CreateNewFile() {
 }
 
 void ChangeToConfigurationDirectory() {
-  std::string dir = platform::DirectoryPart(gConfig.configPath);
-  if (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  std::string dir = WithoutTrailingSeparator(platform::DirectoryPart(gConfig.configPath));
   if (!dir.empty()) platform::ChangeDirectory(dir);
 }
 
@@ -83,13 +82,12 @@ void LoadConfiguration() {
   gConfig.configPath = platform::AbsolutePath(found);
 
   // A directory opens for reading here, but holds no record.
-  std::FILE* file = platform::IsDirectory(gConfig.configPath)
-                        ? nullptr
-                        : std::fopen(gConfig.configPath.c_str(), "rb");
+  bool directory = platform::IsDirectory(gConfig.configPath);
+  std::FILE* file = directory ? nullptr : std::fopen(gConfig.configPath.c_str(), "rb");
   if (!file) {
     // A file that is there but may not be read (its permissions) is the
     // user's configuration all the same: building a new one would replace it.
-    if (platform::PathExists(gConfig.configPath) && !platform::IsDirectory(gConfig.configPath)) {
+    if (!directory && platform::PathExists(gConfig.configPath)) {
       ShowError("Configuration file cannot be read.");
       ExitProgram(1);
     }
@@ -113,13 +111,11 @@ void LoadConfiguration() {
 
   std::string work = gConfig.cfg.workDir.str();
   if (!work.empty()) {
-    std::string withoutSlash = work;
-    if (withoutSlash.size() > 1 && withoutSlash.back() == '/') withoutSlash.pop_back();
-    platform::MakeDirectory(withoutSlash);
+    platform::MakeDirectory(WithoutTrailingSeparator(work));
     platform::MakeDirectory(work + "REPLY");
   }
 
-  ui_set_idle_hook(gConfig.option(optClock) ? ClockTick : nullptr);
+  ApplyClockOption();
   gConfig.explodeStyle = gConfig.option(optExplodingWindows) ? kBorderExplode : 0;
   if (gConfig.cfg.mouseSupport == 1 && ui_mouse_present()) {
     ui_mouse_enable(true);

@@ -15,9 +15,6 @@ namespace {
 std::string WorkDir() {
   return gConfig.cfg.workDir.str();
 }
-std::string ReplyDir() {
-  return WorkDir() + "REPLY/";
-}
 
 // One pass over the template, so a path that itself holds "@F" or "@I" is
 // never filled in a second time.
@@ -52,6 +49,10 @@ int UnpackInto(const std::string& archiveName, const std::string& archiveDir,
 }
 
 }  // namespace
+
+std::string ReplyDirectory() {
+  return WorkDir() + "REPLY/";
+}
 
 void DetectArchiveType(const std::string& fileName, const std::string& directory) {
   std::FILE* f = std::fopen((directory + fileName).c_str(), "rb");
@@ -126,16 +127,16 @@ int UnpackMailPacket(const std::string& packetFile) {
 }
 
 int UnpackReplyPacket(const std::string& replyPacketName) {
-  int result = UnpackInto(replyPacketName, gConfig.cfg.uploadDir.str(), ReplyDir());
+  int result = UnpackInto(replyPacketName, gConfig.cfg.uploadDir.str(), ReplyDirectory());
   if (result != 1) return result;
-  if (!PacketFileThere(ReplyDir() + gPacket.boardName + ".UPI")) return -9;
+  if (!PacketFileThere(ReplyDirectory() + gPacket.boardName + ".UPI")) return -9;
   return 1;
 }
 
 int PackReplies(const std::string& replyPacketName) {
   if (gPacket.archiveType == -1) return -1;
   std::string upload = gConfig.cfg.uploadDir.str();
-  if (!RunArchiver(kPack, replyPacketName, upload, ReplyDir(), false)) return -10;
+  if (!RunArchiver(kPack, replyPacketName, upload, ReplyDirectory(), false)) return -10;
   if (!platform::PathExists(upload + gPacket.boardName + ".NEW")) return -9;
   return 1;
 }

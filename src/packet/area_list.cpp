@@ -4,17 +4,6 @@
 #include "packet/packet_state.h"
 #include "shell/screen_helpers.h"
 
-namespace {
-
-// The in-memory record keeps at most the field's capacity, so a text
-// written without its terminator cannot grow past its width.
-template <size_t N>
-std::string FieldText(const FixedText<N>& field) {
-  return field.str().substr(0, FixedText<N>::capacity());
-}
-
-}  // namespace
-
 // The door writes MIX records in INF order, so the INF is only ever read
 // forward: an area missing from the INF (or out of order) runs it to its
 // end and drops every later MIX record too.

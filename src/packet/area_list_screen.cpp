@@ -66,9 +66,6 @@ int ChooseArea() {
     args.left = 2;
     args.bottom = ScreenLines() - 6;
     args.right = 77;
-    args.borderStyle = 1;
-    args.frameAttr = args.normalAttr = 0x1B;
-    args.barAttr = 0x71;
     args.items = PageRows(top);
     args.initial = gPacket.areaListSelection;
     args.hasPrevious = top > 0;

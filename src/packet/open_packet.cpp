@@ -18,7 +18,6 @@ PacketState gPacket;
 namespace {
 
 constexpr size_t kMaxPackets = 50;
-constexpr const char* kDayExtensions[7] = {"SU", "MO", "TU", "WE", "TH", "FR", "SA"};
 
 struct PacketEntry {
   std::string name;
@@ -53,10 +52,14 @@ void PacketPickerOpen() {
   AddShadow();
 }
 
-void BackToMainMenu(const ScreenImage& saved) {
-  ui_restore_screen(saved);
+void ReturnToMainMenu() {
   SetMenuFrameActive(true);
   UseMainHotKeys();
+}
+
+void BackToMainMenu(const ScreenImage& saved) {
+  ui_restore_screen(saved);
+  ReturnToMainMenu();
 }
 
 const char* UnpackFailureText(int result) {
@@ -110,8 +113,7 @@ std::string WorkFilePath(const std::string& extension) {
 
 int AskAddToReplyPacket() {
   static const std::string head = "A Reply Packet Exists for ", tail = ".  Add to it? ";
-  std::string board;
-  for (char c : gPacket.boardName) board += AsciiUpper(c);
+  std::string board = UpperCased(gPacket.boardName);
   // A name can be longer than the screen is wide; the box must still fit.
   size_t room = kScreenCols - 5 - head.size() - tail.size();
   if (board.size() > room) board.resize(room);
@@ -144,8 +146,7 @@ int OpenMailPacket() {
   std::vector<PacketEntry> packets = FindPackets();
   if (packets.empty()) {
     ShowError("No mail packets found.");
-    SetMenuFrameActive(true);
-    UseMainHotKeys();
+    ReturnToMainMenu();
     return 0;
   }
   size_t chosen = 0;
@@ -155,8 +156,7 @@ int OpenMailPacket() {
     int pick = ui_pick_string(13, 15, ScreenLines() - 4, 64, 2 | ExplodeStyle(), 0x1B, 0x1B, 0x71,
                               rows, 0, PacketPickerOpen);
     if (pick < 0) {
-      SetMenuFrameActive(true);
-      UseMainHotKeys();
+      ReturnToMainMenu();
       return 0;
     }
     chosen = static_cast<size_t>(pick);
@@ -167,9 +167,7 @@ int OpenMailPacket() {
   // The board's own files (local INF, reply index, reply packet) get the
   // upper-case names a door writes, so a packet that arrives as "board.tu1"
   // shares them with "BOARD.WE1" instead of starting a second board.
-  size_t dot = gPacket.packetFile.rfind('.');
-  gPacket.boardName.clear();
-  for (char c : gPacket.packetFile.substr(0, dot)) gPacket.boardName += AsciiUpper(c);
+  gPacket.boardName = UpperCased(gPacket.packetFile.substr(0, gPacket.packetFile.rfind('.')));
   ScreenImage saved = ui_save_screen();
 
   if (!TakeLeftoverReplies(saved)) return 0;
@@ -216,7 +214,7 @@ int OpenMailPacket() {
 int ClosePacket() {
   ClosePacketInfo();
   std::string work = gConfig.cfg.workDir.str();
-  std::string upi = work + "REPLY/" + gPacket.boardName + ".UPI";
+  std::string upi = ReplyDirectory() + gPacket.boardName + ".UPI";
   std::string packetPath = gConfig.cfg.downloadDir.str() + gPacket.packetFile;
   std::string ftiPath = WorkFilePath(".FTI");
   // A reply packet added to may have come back with its names in lower case.

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr const char* kDays[7] = {"SU", "MO", "TU", "WE", "TH", "FR", "SA"};
-
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -116,12 +114,18 @@ struct Parser {
     return false;
   }
 
+  // The next line, without a CR before its LF.
+  bool NextLine(std::string* line) {
+    if (!std::getline(in, *line)) return false;
+    ++lineNo;
+    if (!line->empty() && line->back() == '\r') line->pop_back();
+    return true;
+  }
+
   // Lines up to a lone ".", CR line ends for message texts.
   bool ReadBlock(const std::string& lineEnd, std::string* out) {
     std::string line;
-    while (std::getline(in, line)) {
-      ++lineNo;
-      if (!line.empty() && line.back() == '\r') line.pop_back();
+    while (NextLine(&line)) {
       if (line == ".") return true;
       if (line == "..") line = ".";
       *out += Unescape(line) + lineEnd;
@@ -299,7 +303,7 @@ bool WriteLzh(const std::vector<std::string>& files, const std::string& outPath,
 std::string DefaultPacketName(const std::string& board, int n) {
   std::tm t{};
   platform::LocalTime(platform::Now(), &t);
-  return board + "." + kDays[t.tm_wday] + std::to_string(n % 10);
+  return board + "." + kDayExtensions[t.tm_wday] + std::to_string(n % 10);
 }
 
 bool ParsePacketDescription(const std::string& text, PacketDescription* out, std::string* error) {
@@ -307,9 +311,7 @@ bool ParsePacketDescription(const std::string& text, PacketDescription* out, std
   Parser p{out, error, std::istringstream(text)};
   std::string line;
   std::vector<std::string> words;
-  while (std::getline(p.in, line)) {
-    ++p.lineNo;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+  while (p.NextLine(&line)) {
     size_t first = line.find_first_not_of(" \t");
     if (first == std::string::npos || line[first] == '#') continue;
     if (!SplitWords(line, &words)) return p.Fail("unclosed quote");

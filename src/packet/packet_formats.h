@@ -73,6 +73,16 @@ struct MixRecord {
 void DecodeMixRecord(const uint8_t* bytes, MixRecord* out);
 void EncodeMixRecord(const MixRecord& m, uint8_t* bytes);
 
+// A text field as the reader keeps it: at most the field's capacity, so a
+// field written without its terminator cannot grow past its width.
+template <size_t N>
+std::string FieldText(const FixedText<N>& field) {
+  return field.str().substr(0, FixedText<N>::capacity());
+}
+
+// Packet extensions by weekday (Sunday first); a door adds a digit.
+inline constexpr const char* kDayExtensions[7] = {"SU", "MO", "TU", "WE", "TH", "FR", "SA"};
+
 // Password as stored <-> as typed.
 std::string UnscramblePassword(const std::string& stored);
 std::string ScramblePassword(const std::string& plain);

@@ -22,6 +22,8 @@ int UnpackReplyPacket(const std::string& replyPacketName);
 int PackReplies(const std::string& replyPacketName);
 bool UpdatePacketTags(const std::string& packetPath, const std::string& ftiPath);
 
+// The work directory's REPLY/, where replies wait to be packed.
+std::string ReplyDirectory();
 // Work directory + board name + extension, in whatever letter case the
 // archiver gave the file.
 std::string WorkFilePath(const std::string& extension);

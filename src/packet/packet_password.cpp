@@ -11,20 +11,13 @@
 
 namespace {
 
-int AcceptOnF10(int k) {
-  return k == key::F10 ? key::CtrlEnter : k;
-}
-
 constexpr const char* kTriesTitle = " You have %d tries to get it right. ";
 constexpr const char* kLastTryTitle = " This is your last try. ";
 
 void PutTriesTitle(int triesLeft) {
   char title[48];
-  if (triesLeft < 2)
-    std::snprintf(title, sizeof title, "%s", kLastTryTitle);
-  else
-    std::snprintf(title, sizeof title, kTriesTitle, triesLeft);
-  ui_window_title(title, kTitleCentre, 0x4E);
+  std::snprintf(title, sizeof title, kTriesTitle, triesLeft);
+  ui_window_title(triesLeft < 2 ? kLastTryTitle : title, kTitleCentre, 0x4E);
 }
 
 }  // namespace
@@ -52,12 +45,7 @@ int AskPacketPassword() {
     ui_form_begin(prompt, prompt);
     ui_form_field(0, 18, typed, "PPPPPPPPPPPPPPPPPPPP", nullptr);
     ui_form_callbacks(AcceptOnF10);
-    if (ui_form_run() != 0) {
-      ui_close_window(entry);
-      ui_close_window(cover);
-      gShell.clockAttribute = 0x0F;
-      return -1;
-    }
+    if (ui_form_run() != 0) break;
     --triesLeft;
     matched = EqualsNoCase(typed, password);
     if (!matched) ui_bell();

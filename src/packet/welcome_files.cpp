@@ -78,12 +78,12 @@ void ShowWelcomeFiles() {
   ui_set_idle_hook(nullptr);
   std::string work = gConfig.cfg.workDir.str();
   for (const auto& field : gPacket.infHeader.readerFiles) {
-    std::string name = field.str().substr(0, field.capacity());
+    std::string name = FieldText(field);
     if (name.empty() || !IsPlainFileName(name)) continue;
     std::string path = platform::ResolveCase(work + name);
     // A name that is a directory would open as an empty text.
     if (!path.empty() && platform::IsRegularFile(path)) DisplayTextFile(path);
   }
   ui_restore_screen(saved);
-  if (gConfig.option(optClock)) ui_set_idle_hook(ClockTick);
+  ApplyClockOption();
 }

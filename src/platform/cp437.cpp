@@ -113,19 +113,11 @@ std::string Utf8ToCp437(const std::string& text, char replacement) {
   while (i < text.size()) {
     auto lead = static_cast<unsigned char>(text[i]);
     int len = SequenceLength(lead);
-    if (len == 0 || i + len > text.size()) {
-      out += replacement;
-      ++i;
-      continue;
-    }
+    bool valid = len > 0 && i + len <= text.size();
     char32_t cp = len == 1 ? lead : lead & (0x7F >> len);
-    bool valid = true;
-    for (int k = 1; k < len; ++k) {
+    for (int k = 1; valid && k < len; ++k) {
       auto cont = static_cast<unsigned char>(text[i + k]);
-      if ((cont & 0xC0) != 0x80) {
-        valid = false;
-        break;
-      }
+      valid = (cont & 0xC0) == 0x80;
       cp = (cp << 6) | (cont & 0x3F);
     }
     if (!valid) {

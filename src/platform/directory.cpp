@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "platform/files.h"
 
@@ -90,25 +91,21 @@ bool MatchPattern(const std::string& pattern, const std::string& name) {
 }
 
 std::vector<DirEntry> SearchDirectory(const std::string& pattern, bool includeDirectories) {
-  std::vector<DirEntry> found;
   std::string dir = DirectoryPart(pattern);
   std::string namePattern = FileNamePart(pattern);
-  if (namePattern.empty()) return found;
-  if (!HasWildcards(namePattern)) {
-    std::string path = ResolveCase(pattern);
-    DirEntry entry;
-    if (!path.empty() && FillEntry(dir, FileNamePart(path), &entry) &&
-        (includeDirectories || !entry.isDirectory)) {
-      found.push_back(entry);
-    }
-    return found;
+  if (namePattern.empty()) return {};
+  std::vector<std::string> names;
+  if (HasWildcards(namePattern)) {
+    for (std::string& name : ListNames(dir))
+      if (MatchPattern(namePattern, name)) names.push_back(std::move(name));
+  } else if (std::string path = ResolveCase(pattern); !path.empty()) {
+    names.push_back(FileNamePart(path));
   }
-  for (const std::string& name : ListNames(dir)) {
-    if (!MatchPattern(namePattern, name)) continue;
+  std::vector<DirEntry> found;
+  for (const std::string& name : names) {
     DirEntry entry;
-    if (FillEntry(dir, name, &entry) && (includeDirectories || !entry.isDirectory)) {
+    if (FillEntry(dir, name, &entry) && (includeDirectories || !entry.isDirectory))
       found.push_back(entry);
-    }
   }
   return found;
 }

@@ -19,18 +19,6 @@ bool StatPath(const std::string& path, struct stat* st) {
   return stat(path.c_str(), st) == 0;
 }
 
-bool WriteAll(int fd, const void* data, size_t size) {
-  const char* p = static_cast<const char*>(data);
-  while (size > 0) {
-    ssize_t n = write(fd, p, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    p += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
-}
-
 mode_t CreationMode() {
   mode_t mask = umask(0);
   umask(mask);
@@ -117,6 +105,18 @@ bool WriteFileAtomic(const std::string& path, const void* data, size_t size) {
   }
   unlink(temp.c_str());
   return false;
+}
+
+bool WriteAll(int fd, const void* data, size_t size) {
+  const char* p = static_cast<const char*>(data);
+  while (size > 0) {
+    ssize_t n = write(fd, p, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    p += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
 }
 
 bool ReadWholeFile(const std::string& path, std::string* out) {

@@ -55,6 +55,9 @@ void DeleteMatching(const std::string& directory, const std::string& pattern);
 // Writes the bytes to a temporary file beside `path`, then renames it over
 // `path`, so the old file stays whole if anything fails.
 bool WriteFileAtomic(const std::string& path, const void* data, size_t size);
+// Writes every byte to an open file descriptor, across short writes and
+// interrupted calls.
+bool WriteAll(int fd, const void* data, size_t size);
 bool ReadWholeFile(const std::string& path, std::string* out);
 
 std::string CurrentDirectory();

@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <ctime>
 
 #include "platform/files.h"
 #include "platform/system.h"
@@ -103,12 +102,6 @@ int WaitFor(pid_t pid) {
   return ExitCodeOf(status);
 }
 
-long MonotonicMs() {
-  timespec t;
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return t.tv_sec * 1000L + t.tv_nsec / 1000000L;
-}
-
 void DrainAvailable(int fd, const RunOptions& options) {
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
   char buffer[4096];
@@ -120,7 +113,7 @@ void DrainAvailable(int fd, const RunOptions& options) {
 // every 50 ms; a stopped child counts as failed.
 int PumpConsoleChild(pid_t pid, int fd, const RunOptions& options) {
   char buffer[4096];
-  long lastCheck = MonotonicMs();
+  int64_t lastCheck = MonotonicMs();
   for (;;) {
     bool idle = true;
     if (fd >= 0) {
@@ -138,7 +131,7 @@ int PumpConsoleChild(pid_t pid, int fd, const RunOptions& options) {
     } else {
       poll(nullptr, 0, kPollMs);
     }
-    long now = MonotonicMs();
+    int64_t now = MonotonicMs();
     if (idle || now - lastCheck >= kPollMs) {
       lastCheck = now;
       if (options.shouldStop && options.shouldStop()) {
@@ -263,17 +256,7 @@ bool PrintBytes(const std::string& bytes) {
   }, old{};
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGPIPE, &ignore, &old);
-  bool written = true;
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = write(fds[1], bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      written = false;
-      break;
-    }
-    done += static_cast<size_t>(n);
-  }
+  bool written = WriteAll(fds[1], bytes.data(), bytes.size());
   close(fds[1]);
   sigaction(SIGPIPE, &old, nullptr);
   return WaitFor(pid) == 0 && written;

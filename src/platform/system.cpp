@@ -2,7 +2,6 @@
 #include "platform/system.h"
 
 #include <signal.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -20,8 +19,7 @@ constexpr double kTicksPerSecond = 18.2065;
 constexpr uint32_t kLastTickOfDay = 0x1800AF;
 
 bool IsExecutableFile(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
+  return IsRegularFile(path) && access(path.c_str(), X_OK) == 0;
 }
 
 // The current directory (when asked), then each PATH directory (an empty
@@ -82,6 +80,12 @@ uint32_t BiosTicks() {
   double seconds = tm.tm_hour * 3600.0 + tm.tm_min * 60.0 + tm.tm_sec + now.tv_nsec / 1e9;
   uint32_t ticks = static_cast<uint32_t>(seconds * kTicksPerSecond);
   return ticks > kLastTickOfDay ? kLastTickOfDay : ticks;
+}
+
+int64_t MonotonicMs() {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
 }
 
 int64_t Now() {

@@ -25,6 +25,8 @@ std::string FindFileOnPath(const std::string& name);
 
 // BIOS ticks since local midnight (18.2065 a second) from the real clock.
 uint32_t BiosTicks();
+// Milliseconds of a clock that never jumps, for timeouts.
+int64_t MonotonicMs();
 // Seconds since 1970.
 int64_t Now();
 bool LocalTime(int64_t t, std::tm* out);

@@ -34,7 +34,7 @@ bool ReadAreaRecords(int boxWidth, const char* text, AreaRecords* out) {
   size_t total = area ? area->totalMessages : 0;
   out->count = 0;
   // A short file ends the area early, so never ask for more than it holds.
-  long fileSize = std::fseek(fti, 0, SEEK_END) == 0 ? std::ftell(fti) : 0;
+  long fileSize = FileSize(fti);
   long start = area ? static_cast<long>(area->ftiOffset) : 0;
   size_t available = fileSize > start ? static_cast<size_t>(fileSize - start) : 0;
   out->bytes.resize(std::min(total * kFtiRecordSize, available));
@@ -45,9 +45,14 @@ bool ReadAreaRecords(int boxWidth, const char* text, AreaRecords* out) {
   return true;
 }
 
-MessageNode NodeFromRecord(const AreaRecords& records, size_t i) {
+FtiRecord HeaderAt(const AreaRecords& records, size_t i) {
   FtiRecord header;
   DecodeFtiRecord(records.bytes.data() + i * kFtiRecordSize, &header);
+  return header;
+}
+
+// The node of the area's i-th header.
+MessageNode NodeFromHeader(const FtiRecord& header, size_t i) {
   MessageNode node;
   node.msgNum = header.msgNum;
   node.replyTo = header.replyTo;
@@ -93,7 +98,7 @@ int GatherMessages() {
   if (!ReadAreaRecords(25, " Gathering Messages...", &records)) return -1;
   gReader.messages.reserve(records.count);
   for (size_t i = 0; i < records.count; ++i) {
-    MessageNode node = NodeFromRecord(records, i);
+    MessageNode node = NodeFromHeader(HeaderAt(records, i), i);
     node.position = static_cast<uint16_t>(i + 1);
     gReader.messages.push_back(node);
   }
@@ -115,9 +120,8 @@ int GatherSorted() {
   std::vector<Keyed> keyed;
   keyed.reserve(records.count);
   for (size_t i = 0; i < records.count; ++i) {
-    FtiRecord header;
-    DecodeFtiRecord(records.bytes.data() + i * kFtiRecordSize, &header);
-    keyed.push_back({SubjectSortKey(header.subject.str()), NodeFromRecord(records, i)});
+    FtiRecord header = HeaderAt(records, i);
+    keyed.push_back({SubjectSortKey(header.subject.str()), NodeFromHeader(header, i)});
     gReader.highestMsgNum = std::max(gReader.highestMsgNum, header.msgNum);
   }
   // Stable, so equal keys keep their file order.

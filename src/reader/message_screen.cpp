@@ -32,11 +32,6 @@ void PutCentred(int row, Attr attr, const std::string& text) {
   PutWindowText(row, col < 0 ? 0 : col, attr, text);
 }
 
-std::string Fit(std::string text, size_t width) {
-  text.resize(width, ' ');
-  return text;
-}
-
 std::string Number5(unsigned value) {
   char buf[16];
   std::snprintf(buf, sizeof buf, "%5u", value);
@@ -92,11 +87,14 @@ const Placed kHelpTexts[] = {
     {13, 40, "<Ctrl-\x1B> - Read Original Message"},
     {14, 40, "<Ctrl-\x1A> - Read Message Reply"},
 };
-int TextBottomRow() { return ScreenLines() - 2; }
-
 }  // namespace
 
 int TextRows() { return ScreenLines() - 7; }
+int TextBottomRow() { return ScreenLines() - 2; }
+
+void BlankTextArea() {
+  ui_clear_region_abs(kTextTop, 0, TextBottomRow(), 79, Colours().textColour());
+}
 
 Attr HeaderHighlight() { return Colours().headerTitleColour() | 0x0F; }
 
@@ -116,7 +114,7 @@ void DrawHeaderValues(bool netmail) {
   if (netmail) {
     char address[40];
     std::snprintf(address, sizeof address, ", %d:%d/%d", h.origZone, h.origNet, h.origNode);
-    from = Fit(from + address, 46);
+    from = Fitted(from + address, 46);
   }
   PutHeaderText(1, 8, colours.textColour(), from);
   PutHeaderText(2, 8, colours.quoteColour(), h.to.str());
@@ -148,9 +146,9 @@ void DrawHeaderValues(bool netmail) {
 void ShowStatusLine() {
   std::string title = gPacket.currentArea ? gPacket.currentArea->title : std::string();
   std::string line = " ";
-  line += Fit(title, 49);
+  line += Fitted(title, 49);
   line += " F1 - Help";
-  PutText(StatusRow(), 0, Colours().statusColour(), Fit(line, kScreenCols));
+  PutText(StatusRow(), 0, Colours().statusColour(), Fitted(line, kScreenCols));
   ShowPosition();
 }
 
@@ -160,7 +158,7 @@ void ShowPosition() {
   std::string text = PositionText();
   size_t width = std::max<size_t>(18, text.size());
   PutText(StatusRow(), kScreenCols - static_cast<int>(width), Colours().statusColour(),
-          Fit(text, width));
+          Fitted(text, width));
 }
 
 void ClearMessageFields() {
@@ -169,7 +167,7 @@ void ClearMessageFields() {
   ui_clear_region_abs(3, 7, 3, 78, title);
   ui_clear_region_abs(4, 7, 4, 59, title);
   ui_clear_region_abs(2, 59, 2, 78, title);
-  ui_clear_region_abs(6, 0, TextBottomRow(), 79, Colours().textColour());
+  BlankTextArea();
 }
 
 void DrawTextLine(int k, int row) {
@@ -212,7 +210,7 @@ void ViewAnsi() {
   ui_console_write(out);
   ui_get_key();
   ui_restore_screen(saved);
-  ui_set_idle_hook(gConfig.option(optClock) ? ClockTick : nullptr);
+  ApplyClockOption();
 }
 
 void ShowNotAvailable() {

@@ -11,22 +11,6 @@ namespace {
 // Longer texts are cut here; nothing else limits a text.
 constexpr int64_t kMaxTextLength = 16 * 1024 * 1024;
 
-int64_t SizeOfOpenFile(std::FILE* file) {
-  long here = std::ftell(file);
-  if (std::fseek(file, 0, SEEK_END) != 0) return 0;
-  long size = std::ftell(file);
-  std::fseek(file, here < 0 ? 0 : here, SEEK_SET);
-  return size < 0 ? 0 : size;
-}
-
-bool SameNameNoCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 bool ReadHeader(std::FILE* fti, const MessageNode& node, FtiRecord* out) {
@@ -41,7 +25,7 @@ bool LoadMessageText(std::FILE* dat) {
   FtiRecord& header = gReader.currentHeader;
   // A header pointing outside the file shows the part that exists.
   int64_t length = 0;
-  int64_t fileSize = SizeOfOpenFile(dat);
+  int64_t fileSize = std::max(FileSize(dat), 0L);
   if (header.textOffset >= 0 && header.textLength >= 0 && header.textOffset < fileSize) {
     length = std::min<int64_t>(header.textLength, fileSize - header.textOffset);
     length = std::min(length, kMaxTextLength);
@@ -83,7 +67,7 @@ void WriteBackPointers(std::FILE* fti) {
 }
 
 bool IsUserName(const std::string& name) {
-  return SameNameNoCase(name, gPacket.infHeader.loginName.str()) ||
-         SameNameNoCase(name, gPacket.infHeader.aliasName.str()) ||
-         SameNameNoCase(name, gConfig.cfg.anyName.str());
+  return EqualsNoCase(name, gPacket.infHeader.loginName.str()) ||
+         EqualsNoCase(name, gPacket.infHeader.aliasName.str()) ||
+         EqualsNoCase(name, gConfig.cfg.anyName.str());
 }

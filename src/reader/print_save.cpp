@@ -15,11 +15,6 @@ namespace {
 constexpr char kFormFeed = 0x0C;
 constexpr int kSaveNameLength = 42;
 
-std::string Fit(std::string text, size_t width) {
-  text.resize(width, ' ');
-  return text;
-}
-
 std::string Separator() {
   return std::string(79, '*');
 }
@@ -49,7 +44,7 @@ bool AskSaveFileName() {
   gConfig.saveFileName.copy(name, kSaveNameLength);
   Attr colour = Colours().windowColour();
   ui_open_window(6, 6, 13, 74, 0, colour, colour, kCentreH);
-  ui_window_shadow(0x08);
+  AddShadow();
   ui_print_at(1, 2, colour, "File Name ===> ");
   ui_print_at(3, 14, colour, "If a file already exists by this name,");
   ui_print_at(4, 16, colour, "it will be automatically appended.");
@@ -71,12 +66,12 @@ void WriteMessageHeader(std::string& out, bool printed) {
   const FtiRecord& h = gReader.currentHeader;
   uint16_t last = gReader.messages.empty() ? 0 : gReader.messages.back().msgNum;
   const char* read = (h.attributes & msgRead) ? "Y" : "N";
-  out += Fit(platform::FormatText("\n  From: %-49s", h.from.str().c_str()), 55);
+  out += Fitted(platform::FormatText("\n  From: %-49s", h.from.str().c_str()), 55);
   out += platform::FormatText("Msg Num: %5d of %5d\n", h.msgNum, last);
-  out += Fit(platform::FormatText("    To: %-46s", h.to.str().c_str()), 53);
+  out += Fitted(platform::FormatText("    To: %-46s", h.to.str().c_str()), 53);
   out += platform::FormatText("Date: %s\n", h.date.str().c_str());
   out += platform::FormatText("  Subj: %s\n", h.subject.str().c_str());
-  out += Fit(platform::FormatText("  Attr: %s", FormatAttributes(h.attributes).c_str()), 69);
+  out += Fitted(platform::FormatText("  Attr: %s", FormatAttributes(h.attributes).c_str()), 69);
   if (printed) {
     out += platform::FormatText("Conf: %s\n", AreaTitle().c_str());
     out += platform::FormatText(" Read: %s", read);

@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr int kTextTop = 6;
 constexpr size_t kCaptureLimit = 99;
 
 enum class Outcome { kStay, kShow, kEsc, kLeave };
@@ -26,12 +25,10 @@ struct View {
   int endPresses = 0;
 };
 
-int TextBottom() { return ScreenLines() - 2; }
 bool TableEmpty() { return gReader.lineCount() == 0; }
 
-void BlankTextArea() { ui_clear_region_abs(kTextTop, 0, TextBottom(), 79, Colours().textColour()); }
 void ScrollText(int lines) {
-  ui_scroll_abs(kTextTop, 0, TextBottom(), 79, lines, Colours().textColour());
+  ui_scroll_abs(kTextTop, 0, TextBottomRow(), 79, lines, Colours().textColour());
 }
 
 void QueueDraw(View& v, int line, int row, int count) {
@@ -66,7 +63,7 @@ void ScrollDown(View& v) {
   }
   ++v.bottomLine;
   ScrollText(1);
-  QueueDraw(v, v.bottomLine, TextBottom(), 1);
+  QueueDraw(v, v.bottomLine, TextBottomRow(), 1);
   ++v.topLine;
 }
 
@@ -323,18 +320,10 @@ void CloseAreaFiles() {
 
 void ReadArea() {
   int previousMouse = ui_mouse_mode(3);
-  std::string ftiPath = FtiPath();
-  gReader.fti = std::fopen(ftiPath.c_str(), "r+b");
-  if (!gReader.fti) {
-    ShowError("FTI file missing");
-    gReader.messages.clear();
-    ui_mouse_mode(previousMouse);
-    return;
-  }
-  std::string datPath = DatPath();
-  gReader.dat = std::fopen(datPath.c_str(), "rb");
+  gReader.fti = std::fopen(FtiPath().c_str(), "r+b");
+  gReader.dat = gReader.fti ? std::fopen(DatPath().c_str(), "rb") : nullptr;
   if (!gReader.dat) {
-    ShowError("File not there.");
+    ShowError(gReader.fti ? "File not there." : "FTI file missing");
     CloseAreaFiles();
     gReader.messages.clear();
     ui_mouse_mode(previousMouse);

@@ -35,6 +35,7 @@ void ReadMailPacket() {
     }
     int gathered = gConfig.option(optSortBySubject) ? GatherSorted() : GatherMessages();
     if (gathered < 0) {
+      // The area list screen's background, title and list windows.
       for (int i = 0; i < 3; ++i) ui_close_window();
       return;
     }

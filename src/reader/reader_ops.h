@@ -43,7 +43,11 @@ void DrawTextLine(int k, int row);
 void ShowReaderHelp();
 void ViewAnsi();
 void ShowNotAvailable();
+// The text area: TextRows() rows from kTextTop to TextBottomRow().
+constexpr int kTextTop = 6;
 int TextRows();
+int TextBottomRow();
+void BlankTextArea();
 Attr HeaderHighlight();
 
 // The reader.

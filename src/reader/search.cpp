@@ -22,10 +22,6 @@ constexpr int kIndicatorCol = 34;
 constexpr const char* kIndicator = " SEARCHING ";
 constexpr int kIndicatorWidth = 11;
 
-int AcceptOnF10(int key) {
-  return key == key::F10 ? key::CtrlEnter : key;
-}
-
 // Copies a name into a pattern field, cut to what the field holds.
 template <size_t N>
 void SetPattern(char (&field)[N], const std::string& text) {
@@ -161,7 +157,7 @@ int SearchForm(SearchCriteria& criteria) {
   criteria.matchAll = 0;
   Attr colour = Colours().windowColour();
   ui_open_window(9, 0, 14, 79, 0, colour, colour, kCentreBoth);
-  ui_window_shadow(0x08);
+  AddShadow();
   ui_border_text(kBorderBottom, 26, " F10 - Accept    ESC - Abort ", colour);
   ui_border_text(kBorderTop, 30, " Enter Search Fields ", colour);
   ui_print_at(0, 1, colour, "Must match all criteria: ");
@@ -271,7 +267,7 @@ bool PersonalScan() {
 bool JumpToMessage() {
   Attr colour = Colours().windowColour();
   ui_open_window(10, 24, 12, 55, 0, colour, colour, kCentreBoth);
-  ui_window_shadow(0x08);
+  AddShadow();
   ui_print_at(0, 1, colour, "Jump to message number? ");
   ui_form_begin(kFieldAttr, kFieldAttr);
   ui_form_field(0, 25, gReader.jumpText, "####", nullptr);

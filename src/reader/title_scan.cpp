@@ -30,8 +30,6 @@ void DrawHeading() {
   PutRun(2, 58, 0x1A, 0xC4, 20);
 }
 
-std::string Cut(const std::string& text, size_t n) { return text.substr(0, std::min(n, text.size())); }
-
 struct Page {
   std::vector<std::string> lines;
   std::vector<Attr> attrs;
@@ -46,11 +44,11 @@ Page BuildPage(std::FILE* fti, int pageBase, int pageSize) {
     FtiRecord header;
     bool ok = ReadHeader(fti, node, &header);
     char marker = (node.attributes & msgReplied) ? '~' : (node.attributes & msgRead) ? '*' : ' ';
-    std::string from = Cut(header.from.str(), 19);
-    std::string to = Cut(header.to.str(), 19);
+    std::string from = header.from.str().substr(0, 19);
+    std::string to = header.to.str().substr(0, 19);
     char line[96];
     std::snprintf(line, sizeof line, "%c%5d  %-19s %-19s %-28s", marker, header.msgNum,
-                  from.c_str(), to.c_str(), Cut(header.subject.str(), 28).c_str());
+                  from.c_str(), to.c_str(), header.subject.str().substr(0, 28).c_str());
     std::string text(line);
     Attr attr = kScanAttr;
     // A monochrome screen brackets the user's name; a colour one colours the line.
@@ -116,7 +114,6 @@ int TitleScan() {
     args.borderStyle = 2;
     args.frameAttr = kScanAttr;
     args.normalAttr = kScanAttr;
-    args.barAttr = 0x71;
     args.items = page.lines;
     args.initial = selection;
     args.openRoutine = DrawHeading;

@@ -165,7 +165,7 @@ void ClosedPacketMenu() {
            {"File Request", 'F', NothingYet},
            {"Quit to Main Menu", 'Q', nullptr}});
   const std::string& board = gPacket.boardName;
-  if (FileExists(gConfig.cfg.workDir.str() + "REPLY/" + board + ".UPI")) {
+  if (FileExists(ReplyDirectory() + board + ".UPI")) {
     ScreenImage screen = ui_save_screen();
     PackReplies(board + ".NEW");
     ui_restore_screen(screen);

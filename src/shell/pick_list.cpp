@@ -96,6 +96,14 @@ Outcome Leave(Page& page, uint16_t flags, int result, bool clear) {
   return {true, result};
 }
 
+// A key that turns the page when there is one that way; on the first or
+// last page it moves the bar to that end instead.
+Outcome TurnOrGoToEnd(Page& page, bool pageThere, uint16_t flag, int endKey) {
+  if (pageThere) return Leave(page, flag, page.selected, true);
+  ui_stuff_key(endKey);
+  return {};
+}
+
 Outcome HandleKey(Page& page, int key);
 
 Outcome HandleClick(Page& page) {
@@ -143,23 +151,15 @@ Outcome HandleKey(Page& page, int k) {
       page.Move(last);
       return {};
     case key::PgUp:
-      if (a.hasPrevious) return Leave(page, kPickPgUp, page.selected, true);
-      ui_stuff_key(key::Home);
-      return {};
+      return TurnOrGoToEnd(page, a.hasPrevious, kPickPgUp, key::Home);
     case key::PgDn:
-      if (a.hasNext) return Leave(page, kPickPgDn, page.selected, true);
-      ui_stuff_key(key::End);
-      return {};
+      return TurnOrGoToEnd(page, a.hasNext, kPickPgDn, key::End);
     case key::CtrlPgUp:
     case key::CtrlHome:
-      if (a.hasPrevious) return Leave(page, kPickFirstPage, page.selected, true);
-      ui_stuff_key(key::Home);
-      return {};
+      return TurnOrGoToEnd(page, a.hasPrevious, kPickFirstPage, key::Home);
     case key::CtrlPgDn:
     case key::CtrlEnd:
-      if (a.hasNext) return Leave(page, kPickLastPage, page.selected, true);
-      ui_stuff_key(key::End);
-      return {};
+      return TurnOrGoToEnd(page, a.hasNext, kPickLastPage, key::End);
     case key::Space:
       if (a.tags) {
         a.tags[page.selected] = a.tags[page.selected] ? 0 : 1;

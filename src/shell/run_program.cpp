@@ -131,6 +131,11 @@ struct ChildScope {
   }
 };
 
+// What the user sees while the program makes way for a child.
+std::string SwapBanner() {
+  return gConfig.option(optMemorySwap) ? "\r\nSwapping...\r\n" : "";
+}
+
 std::string ConfigurationDirectory() {
   std::string dir = platform::DirectoryPart(gConfig.configPath);
   return dir.empty() ? platform::CurrentDirectory() + "/" : dir;
@@ -187,8 +192,7 @@ void DosShell() {
   if (shell.empty()) shell = platform::GetEnv("SHELL");
   if (shell.empty()) shell = "/bin/sh";
   ChildScope scope(0x0B);
-  RunWords({shell}, shell, 0, RunMode::kInteractive,
-           gConfig.option(optMemorySwap) ? "\r\nSwapping...\r\n" : "");
+  RunWords({shell}, shell, 0, RunMode::kInteractive, SwapBanner());
 }
 
 void RunAltKeyBatch(int n) {
@@ -197,7 +201,6 @@ void RunAltKeyBatch(int n) {
   // away (the packet's text files) must not get it drawn over its text.
   bool clock = gConfig.option(optClock);
   UiRoutine idleHook = clock ? ui_set_idle_hook(nullptr) : nullptr;
-  std::string banner = gConfig.option(optMemorySwap) ? "\r\nSwapping...\r\n" : "";
 
   char name[16];
   std::snprintf(name, sizeof name, "ALTF%d.sh", n);
@@ -211,6 +214,6 @@ void RunAltKeyBatch(int n) {
     words.push_back(gShell.lastReplyFile);
     shown += " " + gShell.lastReplyFile;
   }
-  RunWords(words, shown, 0, RunMode::kInteractive, banner + shown + "\r\n\r\n");
+  RunWords(words, shown, 0, RunMode::kInteractive, SwapBanner() + shown + "\r\n\r\n");
   if (clock) ui_set_idle_hook(idleHook);
 }

@@ -9,10 +9,9 @@
 
 namespace {
 
+// Indexed by the DOS month, 1 to 12; month 0 has no name.
 constexpr const char* kDosMonths[13] = {"",    "Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-constexpr const char* kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                     "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 constexpr const char* kFullMonths[12] = {"January",   "February", "March",    "April",
                                          "May",       "June",     "July",     "August",
                                          "September", "October",  "November", "December"};
@@ -137,22 +136,39 @@ void ClockTick() {
   gShell.nextClockTick = ticks + kTicksPerRedraw;
 }
 
+void ApplyClockOption() {
+  ui_set_idle_hook(gConfig.option(optClock) ? ClockTick : nullptr);
+}
+
 bool FileExists(const std::string& pathOrPattern) {
   return !platform::SearchDirectory(pathOrPattern).empty();
 }
 
+std::string WithoutTrailingSeparator(std::string path) {
+  if (path.size() > 1 && path.back() == platform::kSeparator) path.pop_back();
+  return path;
+}
+
 bool DirectoryExists(const std::string& path) {
-  std::string dir = path;
-  if (dir.size() > 1 && dir.back() == platform::kSeparator) dir.pop_back();
+  std::string dir = WithoutTrailingSeparator(path);
   return !dir.empty() && platform::IsDirectory(dir);
 }
 
 long FileSize(std::FILE* file) {
   long position = std::ftell(file);
-  std::fseek(file, 0, SEEK_END);
+  if (std::fseek(file, 0, SEEK_END) != 0) return -1;
   long size = std::ftell(file);
-  std::fseek(file, position, SEEK_SET);
+  std::fseek(file, position < 0 ? 0 : position, SEEK_SET);
   return size;
+}
+
+int AcceptOnF10(int k) {
+  return k == key::F10 ? key::CtrlEnter : k;
+}
+
+std::string Fitted(std::string text, size_t width) {
+  text.resize(width, ' ');
+  return text;
 }
 
 char AsciiUpper(char c) {
@@ -202,6 +218,6 @@ std::string DateStamp(int64_t t) {
   if (!platform::LocalTime(t, &tm)) return "";
   char text[32];
   std::snprintf(text, sizeof text, "%.2d %s %.2d  %.2d:%.2d:%.2d", tm.tm_mday,
-                kMonths[tm.tm_mon % 12], tm.tm_year % 100, tm.tm_hour, tm.tm_min, tm.tm_sec);
+                kDosMonths[tm.tm_mon % 12 + 1], tm.tm_year % 100, tm.tm_hour, tm.tm_min, tm.tm_sec);
   return text;
 }

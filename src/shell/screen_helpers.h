@@ -22,11 +22,20 @@ void ShowNotice(const char* text);
 void ShowTimedBox(int cols, int borderStyle, Attr attr, const char* text, long ticks);
 void AddTrailingBackslash(std::string& path);
 void ClockTick();
+// The clock running or stopped as the configuration's option asks.
+void ApplyClockOption();
 // The date part of the clock, at row 0 from column 3.
 void DrawClockDate(const char* date);
 bool FileExists(const std::string& pathOrPattern);
 bool DirectoryExists(const std::string& path);
+// The path without its last separator; the root "/" stays as it is.
+std::string WithoutTrailingSeparator(std::string path);
+// Size of an open file, -1 when it cannot be told; the position is kept.
 long FileSize(std::FILE* file);
+// A form key filter that makes F10 accept the form, as Ctrl-Enter does.
+int AcceptOnF10(int k);
+// The text cut or padded with blanks to exactly `width` characters.
+std::string Fitted(std::string text, size_t width);
 int FindTextNoCase(const char* text, const char* pattern);
 std::string DosDateText(uint16_t dosDate);
 int64_t DosStampToTime(uint16_t dosDate, uint16_t dosTime);

@@ -61,12 +61,19 @@ bool ParseCommandLine(int argc, char** argv) {
   return true;
 }
 
+namespace {
+
+void EndKit() {
+  if (!gShell.kitStarted) return;
+  gShell.kitStarted = false;
+  ui_end();
+}
+
+}  // namespace
+
 void ExitProgram(int code) {
   if (gShell.exitHook) gShell.exitHook(code);
-  if (gShell.kitStarted) {
-    gShell.kitStarted = false;
-    ui_end();
-  }
+  EndKit();
   std::exit(code);
 }
 
@@ -74,10 +81,7 @@ void FatalExit(int code) {
   if (code == 0) return;
   if (code == 1 && gShell.kitStarted) ShowError("A screen window or menu could not be opened.");
   if (code == 2) {
-    if (gShell.kitStarted) {
-      gShell.kitStarted = false;
-      ui_end();
-    }
+    EndKit();
     std::printf("\n\n\n%s\n", kUsageText);
     std::fflush(stdout);
   }
@@ -90,8 +94,7 @@ void ShutDownWithCode(int code) {
   std::string work = gConfig.cfg.workDir.str();
   if (!work.empty()) {
     platform::RemoveDirectory(work + "REPLY");
-    if (work.size() > 1 && work.back() == '/') work.pop_back();
-    platform::RemoveDirectory(work);
+    platform::RemoveDirectory(WithoutTrailingSeparator(work));
   }
   while (ui_window_count() > 0) ui_close_window();
   ui_restore_screen(gShell.savedScreen);

@@ -76,7 +76,6 @@ void StoreText(FormField& f) {
 struct FormRun {
   FormDef& form;
   WindowHandle window = 0;
-  int insetRow = 0, insetCol = 0;
   int current = -1;  // index of the field being edited, -1 when none can be
   int cursor = 0;    // column inside the current field
   bool insert = false;
@@ -84,19 +83,14 @@ struct FormRun {
   // now replaces the old text instead of overwriting its first letter.
   bool fresh = true;
 
-  explicit FormRun(FormDef& f) : form(f), window(ui_active_window()) {
-    WindowRect rect;
-    if (!ui_window_rect(window, &rect)) return;
-    insetRow = (rect.bottom - rect.top + 1 - ui_window_rows()) / 2;
-    insetCol = (rect.right - rect.left + 1 - ui_window_cols()) / 2;
-  }
+  explicit FormRun(FormDef& f) : form(f), window(ui_active_window()) {}
 
   void Origin(int* row, int* col) const {
-    WindowRect rect;
+    WindowRect interior;
     *row = *col = 0;
-    if (!ui_window_rect(window, &rect)) return;
-    *row = rect.top + insetRow;
-    *col = rect.left + insetCol;
+    if (!ui_window_interior(window, &interior)) return;
+    *row = interior.top;
+    *col = interior.left;
   }
 
   void Draw(int index) const {
@@ -242,13 +236,12 @@ struct FormRun {
       Abort();
       return 1;
     }
-    if (k == key::CtrlEnter) return Accept() ? 0 : -1;
-    if (current < 0) {
-      if (k == key::Enter || k == key::KeypadEnter) return Accept() ? 0 : -1;
-      return -1;
-    }
-    if (k == key::Enter || k == key::KeypadEnter) {
-      if (current == LastEditable()) return Accept() ? 0 : -1;
+    const bool enter = k == key::Enter || k == key::KeypadEnter;
+    // Enter on the last field (or with none to edit) accepts the form.
+    if (k == key::CtrlEnter || (enter && (current < 0 || current == LastEditable())))
+      return Accept() ? 0 : -1;
+    if (current < 0) return -1;
+    if (enter) {
       GoTo(NextEditable(current, 1));
     } else if (k == key::Tab || k == key::Down) {
       GoTo(NextEditable(current, 1));

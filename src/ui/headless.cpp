@@ -83,26 +83,17 @@ int FunctionNumber(const std::string& name) {
 }
 
 int FunctionKey(const std::string& prefix, int n) {
-  if (n >= 11) {
-    // F11 and F12 sit apart from the first ten.
-    int base = prefix.empty() ? 0x85 : prefix == "shift" ? 0x87 : prefix == "ctrl" ? 0x89 : 0x8B;
-    return (base + n - 11) << 8;
-  }
-  int base = prefix.empty() ? 0x3B : prefix == "shift" ? 0x54 : prefix == "ctrl" ? 0x5E : 0x68;
-  return (base + n - 1) << 8;
+  KeyVariants v = FunctionKeyVariants(n);
+  return prefix.empty() ? v.plain : prefix == "shift" ? v.shift : prefix == "ctrl" ? v.ctrl : v.alt;
 }
 
 int ParseHex(const std::string& word) {
   if (word.size() < 3 || word.size() > 6) return -1;
   int value = 0;
   for (size_t i = 2; i < word.size(); ++i) {
-    int d = std::isdigit(static_cast<unsigned char>(word[i])) ? word[i] - '0'
-            : (std::tolower(static_cast<unsigned char>(word[i])) >= 'a' &&
-               std::tolower(static_cast<unsigned char>(word[i])) <= 'f')
-                ? std::tolower(static_cast<unsigned char>(word[i])) - 'a' + 10
-                : -1;
-    if (d < 0) return -1;
-    value = value * 16 + d;
+    auto c = static_cast<unsigned char>(word[i]);
+    if (!std::isxdigit(c)) return -1;
+    value = value * 16 + (std::isdigit(c) ? c - '0' : std::tolower(c) - 'a' + 10);
   }
   return value;
 }

@@ -20,10 +20,7 @@ constexpr char kEsc = 0x1B;
 // Keys that come with modifier variants, and their BIOS codes plain, with
 // Shift, with Ctrl and with Alt.
 enum Base { kUp, kDown, kLeft, kRight, kHome, kEnd, kPgUp, kPgDn, kIns, kDel, kF1 };
-struct Variants {
-  int plain, shift, ctrl, alt;
-};
-constexpr Variants kNavigation[] = {
+constexpr KeyVariants kNavigation[] = {
     {0x4800, 0x4800, 0x8D00, 0x9800},  // Up
     {0x5000, 0x5000, 0x9100, 0xA000},  // Down
     {0x4B00, 0x4B00, 0x7300, 0x9B00},  // Left
@@ -36,23 +33,14 @@ constexpr Variants kNavigation[] = {
     {0x5300, 0x5300, 0x9300, 0xA300},  // Del
 };
 
-Variants FunctionKey(int n) {  // n = 1..12
-  if (n <= 10) {
-    int i = (n - 1) << 8;
-    return {0x3B00 + i, 0x5400 + i, 0x5E00 + i, 0x6800 + i};
-  }
-  int i = (n - 11) << 8;
-  return {0x8500 + i, 0x8700 + i, 0x8900 + i, 0x8B00 + i};
-}
-
-Variants VariantsOf(int base) {
-  return base >= kF1 ? FunctionKey(base - kF1 + 1) : kNavigation[base];
+KeyVariants VariantsOf(int base) {
+  return base >= kF1 ? FunctionKeyVariants(base - kF1 + 1) : kNavigation[base];
 }
 
 // xterm modifier parameter: 1 + (1 Shift, 2 Alt, 4 Ctrl, 8 Meta). A PC
 // keyboard reports one modifier per key: Ctrl wins over Alt over Shift.
 int WithModifier(int base, int modifier) {
-  Variants v = VariantsOf(base);
+  KeyVariants v = VariantsOf(base);
   int bits = modifier > 1 ? modifier - 1 : 0;
   if (bits & 4) return v.ctrl;
   if (bits & (2 | 8)) return v.alt;
@@ -214,7 +202,7 @@ KeyDecodeResult DecodeCsi(std::string_view b, bool inputEnded) {
   if (b[2] == '[') {
     if (b.size() < 4) return inputEnded ? Reject(b.size()) : NeedMore();
     char c = b[3];
-    return c >= 'A' && c <= 'E' ? Accept(FunctionKey(c - 'A' + 1).plain, 4) : Reject(4);
+    return c >= 'A' && c <= 'E' ? Accept(FunctionKeyVariants(c - 'A' + 1).plain, 4) : Reject(4);
   }
   // Old-style mouse report: ESC [ M and three bytes; curses handles mice.
   if (b[2] == 'M') {

@@ -55,6 +55,15 @@ int KeyCodeForChar(uint8_t ch) {
   return ch;
 }
 
+KeyVariants FunctionKeyVariants(int n) {
+  if (n <= 10) {
+    int i = (n - 1) << 8;
+    return {0x3B00 + i, 0x5400 + i, 0x5E00 + i, 0x6800 + i};
+  }
+  int i = (n - 11) << 8;
+  return {0x8500 + i, 0x8700 + i, 0x8900 + i, 0x8B00 + i};
+}
+
 int AltKeyCode(char letterOrDigit) {
   auto ch = static_cast<unsigned char>(letterOrDigit);
   if (std::isalpha(ch)) return kPrintableScan[std::tolower(ch) - 0x20] << 8;

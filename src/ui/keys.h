@@ -82,5 +82,12 @@ constexpr int Scan(int code) {
 // their own (CP437 letters above 0x7F) get scan code 0.
 int KeyCodeForChar(uint8_t ch);
 
+// BIOS codes of a key plain, with Shift, with Ctrl and with Alt.
+struct KeyVariants {
+  int plain, shift, ctrl, alt;
+};
+// F1..F12 (n = 1..12); F11 and F12 sit apart from the first ten.
+KeyVariants FunctionKeyVariants(int n);
+
 // BIOS code of Alt + letter or digit ('d' or 'D' -> 0x2000); 0 if none.
 int AltKeyCode(char letterOrDigit);

@@ -35,15 +35,6 @@ bool TakeFrom(std::deque<int>& queue, int* code) {
   return true;
 }
 
-bool TakeStuffed(int* code) {
-  return TakeFrom(gKit.stuffed, code);
-}
-
-// A key given back after polling: what the terminal would have sent next.
-bool TakeTypedAhead(int* code) {
-  return TakeFrom(gKit.typedAhead, code);
-}
-
 void BeforeRead() {
   if (gKit.idleHook) gKit.idleHook();
   ui_flush();
@@ -68,9 +59,9 @@ int ui_get_key() {
   if (!gKit.backend) return key::Esc;
   for (;;) {
     int code;
-    if (TakeStuffed(&code)) return code;
+    if (TakeFrom(gKit.stuffed, &code)) return code;
     BeforeRead();
-    if (!TakeTypedAhead(&code)) code = ReadBackend(-1);
+    if (!TakeFrom(gKit.typedAhead, &code)) code = ReadBackend(-1);
     if (code >= 0 && Deliver(code)) return code;
   }
 }
@@ -82,12 +73,12 @@ int ui_get_key_timeout(long ticks) {
   uint32_t start = ui_ticks();
   for (;;) {
     int code;
-    if (TakeStuffed(&code)) return code;
+    if (TakeFrom(gKit.stuffed, &code)) return code;
     long remaining = ticks - static_cast<long>(TicksSince(start));
     if (remaining <= 0) return -1;
     BeforeRead();
-    long ms = std::min<long>(remaining * 10000 / 182, kSliceMs);
-    if (!TakeTypedAhead(&code)) code = ReadBackend(static_cast<int>(std::max<long>(ms, 1)));
+    int ms = static_cast<int>(std::clamp<long>(remaining * 10000 / 182, 1, kSliceMs));
+    if (!TakeFrom(gKit.typedAhead, &code)) code = ReadBackend(ms);
     if (code >= 0) {
       if (Deliver(code)) return code;
     } else if (code == -1) {
@@ -98,7 +89,7 @@ int ui_get_key_timeout(long ticks) {
 
 int ui_poll_key() {
   int code;
-  if (TakeStuffed(&code) || TakeTypedAhead(&code)) return code;
+  if (TakeFrom(gKit.stuffed, &code) || TakeFrom(gKit.typedAhead, &code)) return code;
   ui_flush();
   do code = ReadBackend(0);
   while (code == kDropped);

@@ -2,6 +2,7 @@
 // the key queue and the console's parser. Not for use outside src/ui.
 #pragma once
 
+#include <algorithm>
 #include <deque>
 #include <string>
 #include <vector>
@@ -10,6 +11,12 @@
 #include "ui/ui.h"
 
 constexpr int kBorderNone = 5;
+// The frame style a border argument stands for: the explode bit dropped,
+// unknown styles drawn single.
+inline int FrameStyle(int borderStyle) {
+  int style = borderStyle & (kBorderExplode - 1);
+  return style > kBorderNone ? 0 : style;
+}
 
 struct KitWindow {
   WindowHandle handle = 0;
@@ -38,6 +45,10 @@ struct KitWindow {
   int InLeft() const { return Framed() ? left + 1 : left; }
   int InRows() const { return Framed() ? bottom - top - 1 : bottom - top + 1; }
   int InCols() const { return Framed() ? right - left - 1 : right - left + 1; }
+  int InBottom() const { return InTop() + InRows() - 1; }
+  int InRight() const { return InLeft() + InCols() - 1; }
+  // The cursor's column as shown: a pending wrap stays on the last column.
+  int ShownCol() const { return std::min(col, std::max(InCols() - 1, 0)); }
 };
 
 struct ConsoleState {

@@ -90,8 +90,6 @@ void ChangeItems(int tag, Fn&& fn) {
   });
 }
 
-// ---- drawing ----------------------------------------------------------------
-
 int BarWidthOf(const MenuDef& menu, const MenuItem& item) {
   if (menu.barWidth > 0) return menu.barWidth;
   return static_cast<int>(item.text.size()) + 2 * menu.textOffset;
@@ -138,8 +136,6 @@ void DrawMarked(MenuDef& menu) {
   for (int i = 0; i < static_cast<int>(menu.items.size()); ++i)
     if (menu.items[i].redraw) DrawItem(menu, i);
 }
-
-// ---- selection ----------------------------------------------------------------
 
 void Land(MenuDef& menu) {
   if (menu.current < 0) return;
@@ -207,8 +203,6 @@ int EscapeItem(const MenuDef& menu) {
   return -1;
 }
 
-// ---- running ----------------------------------------------------------------
-
 enum class Exit { Stay, Chosen, Escape, Left, Right, ClickBar, Lost };
 struct Outcome {
   Exit how = Exit::Stay;
@@ -221,10 +215,11 @@ bool OpenLevel(MenuDef& menu) {
   menu.window = ui_open_window(menu.top, menu.left, menu.bottom, menu.right, menu.borderStyle,
                                menu.borderAttr, menu.textAttr);
   if (!menu.window) return false;
-  WindowRect rect;
+  WindowRect rect, interior;
   ui_window_rect(menu.window, &rect);
-  menu.insetRow = (rect.bottom - rect.top + 1 - ui_window_rows()) / 2;
-  menu.insetCol = (rect.right - rect.left + 1 - ui_window_cols()) / 2;
+  ui_window_interior(menu.window, &interior);
+  menu.insetRow = interior.top - rect.top;
+  menu.insetCol = interior.left - rect.left;
   if (menu.openRoutine) menu.openRoutine();
   menu.current = -1;
   for (int i = 0; i < static_cast<int>(menu.items.size()); ++i)

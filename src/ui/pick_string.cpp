@@ -38,11 +38,9 @@ struct PickView {
 
   // The item under a click, or -1.
   int ItemAt(int screenRow, int screenCol) const {
-    WindowRect rect;
-    if (!ui_window_rect(window, &rect)) return -1;
-    const int top = rect.top + (rect.bottom - rect.top + 1 - rows) / 2;
-    const int left = rect.left + (rect.right - rect.left + 1 - cols) / 2;
-    const int r = screenRow - top, c = screenCol - left;
+    WindowRect interior;
+    if (!ui_window_interior(window, &interior)) return -1;
+    const int r = screenRow - interior.top, c = screenCol - interior.left;
     if (r < 0 || r >= rows || c < 0 || c >= cols) return -1;
     return first + r < Count() ? first + r : -1;
   }

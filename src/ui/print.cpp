@@ -29,14 +29,25 @@ bool TakesArgument(char code) {
   return code == 'A' || code == 'F' || code == 'B';
 }
 
+// Reads the escape whose ESC is at p: its code and argument byte (0 when it
+// takes none). Returns its last byte, or nullptr when the text ends inside it.
+const char* ReadEscape(const char* p, char* code, uint8_t* arg) {
+  *code = p[1];
+  *arg = 0;
+  if (!*code) return nullptr;
+  if (!TakesArgument(*code)) return p + 1;
+  if (!p[2]) return nullptr;
+  *arg = static_cast<uint8_t>(p[2]);
+  return p + 2;
+}
+
 void NewLine(KitWindow& w) {
   w.col = 0;
   if (w.row + 1 < w.InRows()) {
     ++w.row;
     return;
   }
-  ui_scroll_abs(w.InTop(), w.InLeft(), w.InTop() + w.InRows() - 1, w.InLeft() + w.InCols() - 1, 1,
-                w.attr);
+  ui_scroll_abs(w.InTop(), w.InLeft(), w.InBottom(), w.InRight(), 1, w.attr);
 }
 
 void PutPrintable(KitWindow& w, uint8_t ch, Attr attr) {
@@ -51,16 +62,10 @@ void PrintIn(KitWindow& w, const char* text, Attr attr) {
   for (const char* p = text; *p; ++p) {
     auto ch = static_cast<uint8_t>(*p);
     if (ch == 0x1B) {
-      char code = p[1];
-      if (!code) break;
-      ++p;
-      if (TakesArgument(code)) {
-        if (!p[1]) break;
-        ++p;
-        attr = ApplyEscape(attr, code, static_cast<uint8_t>(*p));
-      } else {
-        attr = ApplyEscape(attr, code, 0);
-      }
+      char code;
+      uint8_t arg;
+      if (!(p = ReadEscape(p, &code, &arg))) break;
+      attr = ApplyEscape(attr, code, arg);
     } else if (ch == '\b') {
       if (w.col > 0) w.col = std::min(w.col, w.InCols()) - 1;
     } else if (ch == '\r') {
@@ -139,22 +144,21 @@ void ui_goto(int row, int col) {
 void ui_window_cursor(int* row, int* col) {
   const KitWindow& w = ActiveWindow();
   if (row) *row = w.row;
-  if (col) *col = std::min(w.col, std::max(w.InCols() - 1, 0));
+  if (col) *col = w.ShownCol();
 }
 
 void ui_clear_to_eol() {
   KitWindow& w = ActiveWindow();
   if (w.InRows() <= 0 || w.col >= w.InCols()) return;
   int r = w.InTop() + w.row;
-  ui_clear_region_abs(r, w.InLeft() + w.col, r, w.InLeft() + w.InCols() - 1, w.attr);
+  ui_clear_region_abs(r, w.InLeft() + w.col, r, w.InRight(), w.attr);
 }
 
 void ui_clear_to_end() {
   KitWindow& w = ActiveWindow();
   ui_clear_to_eol();
   if (w.row + 1 < w.InRows())
-    ui_clear_region_abs(w.InTop() + w.row + 1, w.InLeft(), w.InTop() + w.InRows() - 1,
-                        w.InLeft() + w.InCols() - 1, w.attr);
+    ui_clear_region_abs(w.InTop() + w.row + 1, w.InLeft(), w.InBottom(), w.InRight(), w.attr);
 }
 
 int ui_text_width(const char* text) {
@@ -163,12 +167,9 @@ int ui_text_width(const char* text) {
   for (const char* p = text; *p; ++p) {
     auto ch = static_cast<uint8_t>(*p);
     if (ch == 0x1B) {
-      if (!p[1]) break;
-      ++p;
-      if (TakesArgument(*p)) {
-        if (!p[1]) break;
-        ++p;
-      }
+      char code;
+      uint8_t arg;
+      if (!(p = ReadEscape(p, &code, &arg))) break;
     } else if (ch == '\r' || ch == '\n') {
       width = 0;
     } else if (ch != '\b') {

@@ -46,7 +46,6 @@ bool BoxGlyphsFor(int style, BoxGlyphs* out) {
 void ui_init(UiBackend* backend) {
   gKit = KitState{};
   gKit.backend = backend;
-  for (Cell& c : gKit.screen) c = Cell{};
   gKit.mouseEnabled = backend && backend->HasMouse();
   gKit.mono = backend && backend->IsMonochrome();
   if (backend) {

@@ -12,7 +12,6 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 
 #include "platform/cp437.h"
 #include "platform/system.h"
@@ -96,20 +95,16 @@ void InstallRestoreHandlers() {
   }
 }
 
-long MonotonicMs() {
-  timespec t;
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return t.tv_sec * 1000L + t.tv_nsec / 1000000L;
-}
-
 bool LocaleIsUtf8() {
   const char* codeset = nl_langinfo(CODESET);
   return codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
 }
 
-bool TermIsXterm() {
-  std::string term = platform::GetEnv("TERM");
-  return term.compare(0, 5, "xterm") == 0;
+// Only xterm and its kin know the setting; other terminals might show it.
+void SetMetaEscape() {
+  if (platform::GetEnv("TERM").compare(0, 5, "xterm") != 0) return;
+  WriteTerminal(kMetaEscapeOn);
+  gMetaEscapeSet = 1;
 }
 
 // How a monochrome screen shows the attributes: the kit's mapping, then
@@ -138,18 +133,14 @@ TerminalBackend::TerminalBackend(bool monochrome) {
   nonl();
   keypad(stdscr, TRUE);
   set_escdelay(kEscDelayMs);
-  if (TermIsXterm()) {
-    WriteTerminal(kMetaEscapeOn);
-    gMetaEscapeSet = 1;
-  }
+  SetMetaEscape();
   keys_.AddTerminalKeys();
   mono_ = monochrome || !has_colors();
   SetUpColours();
-  SetUpGlyphs();
+  if (!utf8_) glyphs_ = FallbackGlyphs();
   mouseinterval(0);
   hasMouse_ = mousemask(kMouseEvents, nullptr) != 0;
   mouseOn_ = hasMouse_;
-  for (Cell& c : frame_) c = Cell{};
   Invalidate();
   CheckSize();
 }
@@ -188,10 +179,6 @@ void TerminalBackend::SetUpColours() {
     pairs_[a] = 0;
     attrBits_[a] = MonoBits(static_cast<Attr>(a));
   }
-}
-
-void TerminalBackend::SetUpGlyphs() {
-  if (!utf8_) glyphs_ = FallbackGlyphs();
 }
 
 void TerminalBackend::DrawCell(int row, int col, Cell cell) {
@@ -259,17 +246,19 @@ void TerminalBackend::CheckSize() {
   Present(frame_.data(), cursorRow_, cursorCol_, cursorShape_);
 }
 
-bool TerminalBackend::ReadMoreNow() {
-  if (pendingKey_ >= 0) return false;
-  timeout(0);
+int TerminalBackend::ReadCurses(int waitMs) {
+  timeout(waitMs);
   wint_t ch = 0;
   int rc = get_wch(&ch);
-  if (rc == OK) {
+  if (rc == OK)
     platform::AppendUtf8(pendingBytes_, static_cast<char32_t>(ch));
-    return true;
-  }
-  if (rc == KEY_CODE_YES) pendingKey_ = static_cast<int>(ch);
-  return false;
+  else if (rc == KEY_CODE_YES)
+    pendingKey_ = static_cast<int>(ch);
+  return rc;
+}
+
+bool TerminalBackend::ReadMoreNow() {
+  return pendingKey_ < 0 && ReadCurses(0) == OK;
 }
 
 bool TerminalBackend::TakePending(int* code, int* mouseRow, int* mouseCol) {
@@ -312,7 +301,7 @@ int TerminalBackend::CursesKey(int code, int* mouseRow, int* mouseCol) {
 }
 
 int TerminalBackend::ReadKey(int timeoutMs, int* mouseRow, int* mouseCol) {
-  long deadline = timeoutMs < 0 ? 0 : MonotonicMs() + timeoutMs;
+  int64_t deadline = timeoutMs < 0 ? 0 : platform::MonotonicMs() + timeoutMs;
   for (;;) {
     int code = -1;
     if (TakePending(&code, mouseRow, mouseCol)) {
@@ -320,20 +309,12 @@ int TerminalBackend::ReadKey(int timeoutMs, int* mouseRow, int* mouseCol) {
       continue;
     }
     int wait = kChunkMs;
-    if (timeoutMs >= 0) {
-      long left = deadline - MonotonicMs();
-      wait = left <= 0 ? 0 : left < kChunkMs ? static_cast<int>(left) : kChunkMs;
-    }
-    timeout(wait);
-    wint_t ch = 0;
-    int rc = get_wch(&ch);
-    if (rc == OK) {
-      platform::AppendUtf8(pendingBytes_, static_cast<char32_t>(ch));
-    } else if (rc == KEY_CODE_YES) {
-      pendingKey_ = static_cast<int>(ch);
-    } else if (InputEnded()) {
-      EndForLostInput();
-    } else if (timeoutMs < 0 || MonotonicMs() >= deadline) {
+    if (timeoutMs >= 0)
+      wait = static_cast<int>(std::clamp<int64_t>(deadline - platform::MonotonicMs(), 0, kChunkMs));
+    int rc = ReadCurses(wait);
+    if (rc == OK || rc == KEY_CODE_YES) continue;
+    if (InputEnded()) EndForLostInput();
+    if (timeoutMs < 0 || platform::MonotonicMs() >= deadline) {
       // An untimed wait also comes back empty now and then, so that the
       // kit runs its idle routine (the clock) while the user thinks.
       return -1;
@@ -392,10 +373,7 @@ void TerminalBackend::Resume() {
   if (!suspended_) return;
   reset_prog_mode();
   gCursesActive = 1;
-  if (TermIsXterm()) {
-    WriteTerminal(kMetaEscapeOn);
-    gMetaEscapeSet = 1;
-  }
+  SetMetaEscape();
   suspended_ = false;
   refresh();
   SetMouse(mouseOn_);

@@ -34,12 +34,14 @@ class TerminalBackend : public UiBackend {
   static constexpr int kCells = kScreenRows * kScreenCols;
 
   void SetUpColours();
-  void SetUpGlyphs();
   void DrawCell(int row, int col, Cell cell);
   void ShowCursor();
   void CheckSize();
   // Decodes what is already read; false when nothing is waiting.
   bool TakePending(int* code, int* mouseRow, int* mouseCol);
+  // One read of at most waitMs into the pending bytes or key; curses' result.
+  int ReadCurses(int waitMs);
+  // Reads one more character when it has already come; false otherwise.
   bool ReadMoreNow();
   int CursesKey(int code, int* mouseRow, int* mouseCol);
 

@@ -23,7 +23,7 @@ struct Cell {
 
 class UiBackend;
 
-// ---- start and end -------------------------------------------------------
+// Start and end.
 
 // Starts the kit on a backend (the kit does not own it). The screen starts
 // blank in attribute 0x07, the cursor at 0,0, no window open.
@@ -47,7 +47,7 @@ void ui_flush();
 void ui_suspend();
 void ui_resume();
 
-// ---- windows ---------------------------------------------------------------
+// Windows.
 
 // Border styles 0 single, 1 double, 2 single horizontal / double vertical,
 // 3 double horizontal / single vertical, 4 half-block frame, 5 none.
@@ -83,6 +83,9 @@ struct WindowRect {
   int top, left, bottom, right;
 };
 bool ui_window_rect(WindowHandle w, WindowRect* out);
+// Screen rectangle of a window's interior (all of it when it has no frame);
+// false if not open.
+bool ui_window_interior(WindowHandle w, WindowRect* out);
 
 constexpr int kTitleLeft = 0;
 constexpr int kTitleCentre = 1;
@@ -119,7 +122,7 @@ void ui_fill_char(uint8_t ch);
 void ui_password_echo(uint8_t ch);
 uint8_t ui_password_echo_char();
 
-// ---- printing in the active window ----------------------------------------
+// Printing in the active window.
 
 // Prints at the window cursor in the window attribute, interpreting the
 // attribute escapes: ESC 'A' x, ESC 'F' x, ESC 'B' x, ESC '+', ESC '-',
@@ -151,7 +154,7 @@ void ui_console_write(const std::string& text);
 // Attribute the console writes in (0x07 at start; SGR changes it).
 void ui_console_attr(Attr attr);
 
-// ---- the whole screen (absolute positions) --------------------------------
+// The whole screen (absolute positions).
 
 void ui_print_abs(int row, int col, Attr attr, const char* text);
 void ui_put_cell_abs(int row, int col, uint8_t ch, Attr attr);
@@ -183,7 +186,7 @@ int ui_cursor_shape();
 void ui_cursor_abs(int row, int col);
 void ui_get_cursor_abs(int* row, int* col);
 
-// ---- keys, hot keys, idle hook, mouse --------------------------------------
+// Keys, hot keys, idle hook, mouse.
 
 // Waits for a key. While waiting the idle hook runs over and over and hot
 // keys of the active list fire (their routine runs, the wait goes on).
@@ -230,7 +233,7 @@ void ui_mouse_show(bool visible);
 void ui_mouse_position(int* row, int* col);
 void ui_mouse_home(int row, int col);
 
-// ---- menus -------------------------------------------------------------------
+// Menus.
 
 // A menu is defined by ui_menu_begin, its items (ui_menu_item, optionally
 // followed by ui_menu_item_hooks) and ui_menu_end. A ui_menu_begin right after
@@ -275,7 +278,7 @@ int ui_pick_string(int top, int left, int bottom, int right, int borderStyle, At
                    Attr textAttr, Attr barAttr, const std::vector<std::string>& items, int initial,
                    UiMenuOpen openRoutine, int centreFlags = 0);
 
-// ---- entry forms ---------------------------------------------------------------
+// Entry forms.
 
 // Templates: '*' any character, '#' a digit, 'P' any character echoed as the
 // password character, 'F' a file-name character (letters, digits and
@@ -302,7 +305,7 @@ void ui_form_attr(Attr lockedAttr);
 // from every field), 1 aborted with Esc (every field restored).
 int ui_form_run();
 
-// ---- other services ---------------------------------------------------------
+// Other services.
 
 // Bell (a terminal has no pitch control).
 void ui_tone(int divisor, int ticks);

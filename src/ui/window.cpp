@@ -62,8 +62,11 @@ KitWindow* Target(WindowHandle w) {
   return w == 0 ? FindWindow(gKit.active) : FindWindow(w);
 }
 
-void ActivateTop() {
-  gKit.active = gKit.windows.empty() ? 0 : gKit.windows.back().handle;
+// Takes a window off the list; the top one becomes active if it was.
+void DropWindow(WindowHandle handle) {
+  std::erase_if(gKit.windows, [&](const KitWindow& k) { return k.handle == handle; });
+  if (gKit.active == handle || !FindWindow(gKit.active))
+    gKit.active = gKit.windows.empty() ? 0 : gKit.windows.back().handle;
 }
 
 // Border text clipped to the cells between the corners.
@@ -117,8 +120,7 @@ KitWindow& ActiveWindow() {
 }
 
 void SyncCursor(const KitWindow& w) {
-  int col = std::min(w.col, std::max(w.InCols() - 1, 0));
-  ui_cursor_abs(w.InTop() + w.row, w.InLeft() + col);
+  ui_cursor_abs(w.InTop() + w.row, w.InLeft() + w.ShownCol());
 }
 
 WindowHandle ui_open_window(int top, int left, int bottom, int right, int borderStyle,
@@ -137,8 +139,7 @@ WindowHandle ui_open_window(int top, int left, int bottom, int right, int border
   w.left = left;
   w.bottom = bottom;
   w.right = right;
-  w.style = borderStyle & 0x7F;
-  if (w.style > kBorderNone) w.style = 0;
+  w.style = FrameStyle(borderStyle);
   w.borderAttr = borderAttr;
   w.attr = textAttr;
   w.under = SaveRect(top, left, bottom, right);
@@ -149,8 +150,7 @@ WindowHandle ui_open_window(int top, int left, int bottom, int right, int border
     ui_flush();
     gKit.backend->Explode(top, left, bottom, right);
   }
-  ui_fill_attr_abs(w.InTop(), w.InLeft(), w.InTop() + w.InRows() - 1, w.InLeft() + w.InCols() - 1,
-                   gKit.fillChar, textAttr);
+  ui_fill_attr_abs(w.InTop(), w.InLeft(), w.InBottom(), w.InRight(), gKit.fillChar, textAttr);
   if (w.Framed()) DrawFrame(w);
   gKit.windows.push_back(std::move(w));
   gKit.active = gKit.windows.back().handle;
@@ -164,18 +164,13 @@ bool ui_close_window(WindowHandle w) {
   RemoveShadow(*win);
   RestoreRect(win->under, win->top, win->left, win->bottom, win->right);
   ui_cursor_abs(win->savedCursorRow, win->savedCursorCol);
-  WindowHandle handle = win->handle;
-  std::erase_if(gKit.windows, [&](const KitWindow& k) { return k.handle == handle; });
-  if (gKit.active == handle || !FindWindow(gKit.active)) ActivateTop();
+  DropWindow(win->handle);
   return true;
 }
 
 void ui_release_window(WindowHandle w) {
   KitWindow* win = Target(w);
-  if (!win) return;
-  WindowHandle handle = win->handle;
-  std::erase_if(gKit.windows, [&](const KitWindow& k) { return k.handle == handle; });
-  if (gKit.active == handle) ActivateTop();
+  if (win) DropWindow(win->handle);
 }
 
 WindowHandle ui_active_window() {
@@ -198,6 +193,13 @@ bool ui_window_rect(WindowHandle w, WindowRect* out) {
   KitWindow* win = FindWindow(w);
   if (!win) return false;
   if (out) *out = WindowRect{win->top, win->left, win->bottom, win->right};
+  return true;
+}
+
+bool ui_window_interior(WindowHandle w, WindowRect* out) {
+  KitWindow* win = FindWindow(w);
+  if (!win) return false;
+  if (out) *out = WindowRect{win->InTop(), win->InLeft(), win->InBottom(), win->InRight()};
   return true;
 }
 
@@ -255,8 +257,8 @@ void ui_set_colours(Attr borderAttr, Attr textAttr) {
   w->attr = textAttr;
   for (int r = w->top; r <= w->bottom; ++r)
     for (int c = w->left; c <= w->right; ++c) {
-      bool interior = r >= w->InTop() && r < w->InTop() + w->InRows() && c >= w->InLeft() &&
-                      c < w->InLeft() + w->InCols();
+      bool interior =
+          r >= w->InTop() && r <= w->InBottom() && c >= w->InLeft() && c <= w->InRight();
       ScreenCell(r, c).attr = interior ? textAttr : borderAttr;
     }
 }
@@ -271,10 +273,8 @@ Attr ui_window_attr() {
 void ui_set_border(int borderStyle, Attr borderAttr) {
   KitWindow* w = FindWindow(gKit.active);
   if (!w) return;
-  int style = borderStyle & 0x7F;
-  if (style > kBorderNone) style = 0;
   bool wasFramed = w->Framed();
-  w->style = style;
+  w->style = FrameStyle(borderStyle);
   w->borderAttr = borderAttr;
   if (w->Framed()) {
     DrawFrame(*w);

@@ -28,8 +28,7 @@ TEST_F(MessageScreenTest, HelpWindowListsTheKeys) {
   WriteArea(msgs);
   Read("F1 Alt-H Esc Esc");
   ASSERT_EQ(gShots.size(), 1u);
-  std::string all;
-  for (int r = 0; r < kScreenRows; ++r) all += ShotRow(gShots[0], r) + "\n";
+  std::string all = ShotText(gShots[0]);
   EXPECT_NE(all.find("Kestrel Message Command Keys"), std::string::npos) << all;
   EXPECT_NE(all.find("\x1b - Previous Message in Area"), std::string::npos) << all;
   EXPECT_NE(all.find("<Ctrl-\x1a> - Read Message Reply"), std::string::npos) << all;

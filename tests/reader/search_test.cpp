@@ -364,16 +364,22 @@ TEST_F(SearchTest, FollowReplyLink) {
 
 // The search as the reader runs it: S starts it, next skips to the next
 // match, Esc ends it and leaves the message on screen.
-class SearchInReaderTest : public AreaTest {};
+class SearchInReaderTest : public AreaTest {
+ protected:
+  // Five messages; the second and fourth match "gamma" in either case.
+  void WriteSubjects() {
+    std::vector<TestMessage> messages(5);
+    const char* subjects[] = {"alpha", "gamma one", "beta", "Gamma two", "delta"};
+    for (int i = 0; i < 5; ++i) {
+      messages[i].num = static_cast<uint16_t>(i + 1);
+      messages[i].subject = subjects[i];
+    }
+    WriteArea(messages);
+  }
+};
 
 TEST_F(SearchInReaderTest, SearchIsAModeOfTheReader) {
-  std::vector<TestMessage> messages(5);
-  const char* subjects[] = {"alpha", "gamma one", "beta", "Gamma two", "delta"};
-  for (int i = 0; i < 5; ++i) {
-    messages[i].num = static_cast<uint16_t>(i + 1);
-    messages[i].subject = subjects[i];
-  }
-  WriteArea(messages);
+  WriteSubjects();
   Read("Right Right S Enter Enter Enter Text:gamma F10 0x2300 Right 0x2300 Esc 0x2300 Esc");
   ASSERT_EQ(gShots.size(), 3u) << Dump();
   auto at = [](int shot, int row, int col, size_t n) {
@@ -388,13 +394,7 @@ TEST_F(SearchInReaderTest, SearchIsAModeOfTheReader) {
 }
 
 TEST_F(SearchInReaderTest, LeavingTheFormKeepsTheRunningSearch) {
-  std::vector<TestMessage> messages(5);
-  const char* subjects[] = {"alpha", "gamma one", "beta", "Gamma two", "delta"};
-  for (int i = 0; i < 5; ++i) {
-    messages[i].num = static_cast<uint16_t>(i + 1);
-    messages[i].subject = subjects[i];
-  }
-  WriteArea(messages);
+  WriteSubjects();
   Read("S Enter Enter Enter Text:gamma F10 S Esc Right 0x2300 Esc Esc");
   ASSERT_EQ(gShots.size(), 1u) << Dump();
   EXPECT_EQ(ShotRow(gShots[0], 0).substr(34, 11), " SEARCHING ") << ShotText(gShots[0]);

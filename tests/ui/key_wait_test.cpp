@@ -1,3 +1,5 @@
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "ui_fixture.h"
@@ -29,6 +31,14 @@ class KeyWaitTest : public UiTest {
     gHotKeyRuns = 0;
     gNestedKeys.clear();
   }
+
+  // Makes hotKeys, holding these keys, the active list (ui_init drops it).
+  void UseHotKeys(std::initializer_list<std::pair<int, UiRoutine>> keys) {
+    for (auto [code, routine] : keys) ui_set_hotkey(hotKeys, code, routine);
+    ui_swap_hotkey_list(&hotKeys);
+  }
+
+  UiHotKeyList hotKeys;
 };
 
 TEST_F(KeyWaitTest, HotKeysFireInsideAWaitAndTheWaitGoesOn) {
@@ -53,45 +63,33 @@ TEST_F(KeyWaitTest, ReplacingAHotKeyKeepsOneEntry) {
 }
 
 TEST_F(KeyWaitTest, HotKeyRoutineCanWaitForKeysItself) {
-  UiHotKeyList list;
-  ui_set_hotkey(list, key::AltD, WaitInsideHotKey);
-  ui_set_hotkey(list, key::F1, CountHotKey);
-  ui_swap_hotkey_list(&list);
+  UseHotKeys({{key::AltD, WaitInsideHotKey}, {key::F1, CountHotKey}});
   // The routine's own waits fire hot keys too, and get the keys after it.
   ASSERT_TRUE(backend.PushKeys("Alt-D a F1 b Enter"));
   EXPECT_EQ(ui_get_key(), key::Enter);
   EXPECT_EQ(gHotKeyRuns, 2);
   EXPECT_EQ(gNestedKeys, (std::vector<int>{0x1E61, 0x3062}));
-  ui_swap_hotkey_list(nullptr);
 }
 
 TEST_F(KeyWaitTest, HotKeysFireInsideATimedWait) {
-  UiHotKeyList list;
-  ui_set_hotkey(list, key::AltI, CountHotKey);
-  ui_swap_hotkey_list(&list);
+  UseHotKeys({{key::AltI, CountHotKey}});
   ASSERT_TRUE(backend.PushKeys("Alt-I"));
   EXPECT_EQ(ui_get_key_timeout(50), -1);
   EXPECT_EQ(gHotKeyRuns, 1);
-  ui_swap_hotkey_list(nullptr);
 }
 
 TEST_F(KeyWaitTest, PollingFiresNoHotKeys) {
-  UiHotKeyList list;
-  ui_set_hotkey(list, key::AltI, CountHotKey);
-  ui_swap_hotkey_list(&list);
+  UseHotKeys({{key::AltI, CountHotKey}});
   ASSERT_TRUE(backend.PushKeys("Alt-I"));
   EXPECT_EQ(ui_poll_key(), key::AltI);
   EXPECT_EQ(ui_poll_key(), -1);
   EXPECT_EQ(gHotKeyRuns, 0);
-  ui_swap_hotkey_list(nullptr);
 }
 
 // Keys polled and given back are read again in their order, before the
 // terminal's, and a hot key among them fires as when it was typed.
 TEST_F(KeyWaitTest, KeysGivenBackAfterPollingAreReadAsTyped) {
-  UiHotKeyList list;
-  ui_set_hotkey(list, key::AltI, CountHotKey);
-  ui_swap_hotkey_list(&list);
+  UseHotKeys({{key::AltI, CountHotKey}});
   ASSERT_TRUE(backend.PushKeys("Alt-I a b c"));
   for (int i = 0; i < 3; ++i) ui_type_ahead(ui_poll_key());
   EXPECT_EQ(ui_get_key(), 0x1E61);
@@ -101,7 +99,6 @@ TEST_F(KeyWaitTest, KeysGivenBackAfterPollingAreReadAsTyped) {
   ui_type_ahead(0x1E61);
   ui_flush_keys();
   EXPECT_EQ(ui_get_key_timeout(5), -1);
-  ui_swap_hotkey_list(nullptr);
 }
 
 TEST_F(KeyWaitTest, IdleHookRunsDuringEveryWait) {
