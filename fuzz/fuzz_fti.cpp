@@ -10,15 +10,21 @@
 #include "packet/packet_state.h"
 #include "reader/reader_ops.h"
 #include "fuzz_headless.h"
+#include "fuzz_temp_path.h"
 
 namespace {
 
+constexpr char kStem[] = "kestrel_fuzz_fti_";
+
+// A directory of this run's own, removed with what it holds when the run ends.
 std::string WorkDir() {
-  static std::string dir = [] {
-    auto path = std::filesystem::temp_directory_path() /
-                ("kestrel_fuzz_fti_" + std::to_string(std::rand()));
+  static const std::string dir = [] {
+    const std::string& path = FuzzTempPath<kStem>();
     std::filesystem::create_directories(path);
-    return path.string() + "/";
+    static const int removed =
+        std::atexit([] { std::filesystem::remove_all(FuzzTempPath<kStem>()); });
+    (void)removed;
+    return path + "/";
   }();
   return dir;
 }
