@@ -19,6 +19,14 @@ namespace platform {
 
 namespace {
 
+// The process group of the console child running now, for StopRunningChild,
+// which may run in a signal handler.
+volatile sig_atomic_t gConsoleChildGroup = 0;
+
+}  // namespace
+
+namespace {
+
 constexpr int kPollMs = 50;
 constexpr int kFailedRun = 255;
 
@@ -230,7 +238,15 @@ int RunChild(const std::vector<std::string>& words, const RunOptions& options, i
     close(fds[0]);
     return ReportStartFailure(err, dosError);
   }
-  return PumpConsoleChild(pid, fds[0], options);
+  gConsoleChildGroup = pid;
+  int result = PumpConsoleChild(pid, fds[0], options);
+  gConsoleChildGroup = 0;
+  return result;
+}
+
+void StopRunningChild() {
+  pid_t group = gConsoleChildGroup;
+  if (group > 0) kill(-group, SIGTERM);
 }
 
 bool PrintBytes(const std::string& bytes) {

@@ -39,6 +39,10 @@ struct RunOptions {
 // of the reason (2 not found, 4 too many files, 5 access denied, 6 bad file,
 // 8 no memory, 15 no device, 19 bad argument, 21 exec format, 0 other).
 int RunChild(const std::vector<std::string>& words, const RunOptions& options, int* dosError);
+// Ends the console child running now, with everything it started (safe in a
+// signal handler): the program is ending and must not leave an archiver
+// behind it.
+void StopRunningChild();
 int DosErrorFromErrno(int err);
 
 // Sends bytes to the printer: the command in KSTRL_PRINT (split like a

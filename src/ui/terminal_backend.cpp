@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "platform/cp437.h"
+#include "platform/process.h"
 #include "platform/system.h"
 #include "ui/terminal_glyphs.h"
 
@@ -54,6 +55,7 @@ void RestoreTerminal() {
 }
 
 void OnFatalSignal(int sig) {
+  platform::StopRunningChild();
   RestoreTerminal();
   signal(sig, SIG_DFL);
   raise(sig);
@@ -73,6 +75,7 @@ bool InputEnded() {
 
 // Nobody can answer any more: end as on a hang-up, the terminal put back.
 [[noreturn]] void EndForLostInput() {
+  platform::StopRunningChild();
   RestoreTerminal();
   signal(SIGHUP, SIG_DFL);
   raise(SIGHUP);

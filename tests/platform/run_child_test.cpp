@@ -112,6 +112,19 @@ TEST(RunChildTest, StoppedChildCountsAsFailed) {
   EXPECT_EQ(polls, 2);
 }
 
+// What the program does when it is itself told to end while an archiver
+// runs: the archiver and what it started end too.
+TEST(RunChildTest, StopRunningChildEndsTheConsoleChildAndItsGroup) {
+  bool stopped = false;
+  ConsoleRun run = RunConsole({"sh", "-c", "sleep 30 & sleep 30; wait"}, [&stopped] {
+    if (!stopped) platform::StopRunningChild();
+    stopped = true;
+    return false;
+  });
+  EXPECT_EQ(run.result, 255);
+  platform::StopRunningChild();  // nothing running: no effect
+}
+
 TEST(RunChildTest, PassesTheFirstTwentyWordsOnly) {
   std::string line = "sh -c \"echo $# $0 $1\"";
   for (int i = 1; i <= 22; ++i) line += " w" + std::to_string(i);
