@@ -41,6 +41,22 @@ const char* ReadEscape(const char* p, char* code, uint8_t* arg) {
   return p + 2;
 }
 
+// Calls emit(byte, attribute) for every byte of text that is not part of an
+// attribute escape, the attribute being the one the escapes before it set.
+template <class Emit>
+void ForEachPrinted(const char* text, Attr attr, Emit emit) {
+  for (const char* p = text; *p; ++p) {
+    if (*p == 0x1B) {
+      char code;
+      uint8_t arg;
+      if (!(p = ReadEscape(p, &code, &arg))) return;
+      attr = ApplyEscape(attr, code, arg);
+    } else {
+      emit(static_cast<uint8_t>(*p), attr);
+    }
+  }
+}
+
 void NewLine(KitWindow& w) {
   w.col = 0;
   if (w.row + 1 < w.InRows()) {
@@ -59,23 +75,17 @@ void PutPrintable(KitWindow& w, uint8_t ch, Attr attr) {
 // Prints text in window w from its cursor, starting in attr.
 void PrintIn(KitWindow& w, const char* text, Attr attr) {
   if (!text || w.InRows() <= 0 || w.InCols() <= 0) return;
-  for (const char* p = text; *p; ++p) {
-    auto ch = static_cast<uint8_t>(*p);
-    if (ch == 0x1B) {
-      char code;
-      uint8_t arg;
-      if (!(p = ReadEscape(p, &code, &arg))) break;
-      attr = ApplyEscape(attr, code, arg);
-    } else if (ch == '\b') {
+  ForEachPrinted(text, attr, [&w](uint8_t ch, Attr at) {
+    if (ch == '\b') {
       if (w.col > 0) w.col = std::min(w.col, w.InCols()) - 1;
     } else if (ch == '\r') {
       w.col = 0;
     } else if (ch == '\n') {
       NewLine(w);
     } else {
-      PutPrintable(w, ch, attr);
+      PutPrintable(w, ch, at);
     }
-  }
+  });
   SyncCursor(w);
 }
 
@@ -164,17 +174,11 @@ void ui_clear_to_end() {
 int ui_text_width(const char* text) {
   if (!text) return 0;
   int widest = 0, width = 0;
-  for (const char* p = text; *p; ++p) {
-    auto ch = static_cast<uint8_t>(*p);
-    if (ch == 0x1B) {
-      char code;
-      uint8_t arg;
-      if (!(p = ReadEscape(p, &code, &arg))) break;
-    } else if (ch == '\r' || ch == '\n') {
+  ForEachPrinted(text, 0, [&](uint8_t ch, Attr) {
+    if (ch == '\r' || ch == '\n')
       width = 0;
-    } else if (ch != '\b') {
+    else if (ch != '\b')
       widest = std::max(widest, ++width);
-    }
-  }
+  });
   return widest;
 }

@@ -23,6 +23,12 @@ e2e_init() {
   trap e2e_cleanup EXIT
 }
 
+# e2e_home DIR: a home for the reader in DIR, its configuration written for
+# this machine by the build's kdemo ($build must name the build directory).
+e2e_home() {
+  "$build/kdemo" "$1" >/dev/null || e2e_fail "kdemo failed"
+}
+
 e2e_screen() { e2e_tmux capture-pane -p -t "$E2E_SESSION" 2>/dev/null; }
 
 e2e_fail() {

@@ -9,7 +9,7 @@ build=$(e2e_abs "$2")
 
 e2e_init
 home="$E2E_TMP/home dir"
-"$build/kdemo" "$home" >/dev/null || e2e_fail "kdemo failed"
+e2e_home "$home"
 
 today="BOARD.$(e2e_day_ext 0)1"
 older="BOARD.$(e2e_day_ext 2)1"

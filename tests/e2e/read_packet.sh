@@ -10,7 +10,7 @@ build=$(e2e_abs "$2")
 
 e2e_init
 home="$E2E_TMP/home"
-"$build/kdemo" "$home" >/dev/null || e2e_fail "kdemo failed"
+e2e_home "$home"
 packet="READ.$(e2e_day_ext 0)1"
 "$build/kpacket" - "$home/DOWN" >/dev/null <<DESCRIPTION || e2e_fail "kpacket failed"
 board READ
