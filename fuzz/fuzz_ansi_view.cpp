@@ -2,8 +2,8 @@
 #include <cstdint>
 
 #include "config/reader_config.h"
-#include "reader/reader_ops.h"
 #include "fuzz_headless.h"
+#include "reader/reader_ops.h"
 #include "ui/keys.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

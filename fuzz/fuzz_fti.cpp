@@ -7,10 +7,10 @@
 #include <string>
 
 #include "config/reader_config.h"
-#include "packet/packet_state.h"
-#include "reader/reader_ops.h"
 #include "fuzz_headless.h"
 #include "fuzz_temp_path.h"
+#include "packet/packet_state.h"
+#include "reader/reader_ops.h"
 
 namespace {
 

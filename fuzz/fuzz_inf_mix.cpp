@@ -16,7 +16,9 @@ namespace {
 
 constexpr char kMixStem[] = "kestrel_fuzz_mix_";
 
-const std::string& MixPath() { return FuzzTempPath<kMixStem>(); }
+const std::string& MixPath() {
+  return FuzzTempPath<kMixStem>();
+}
 
 }  // namespace
 

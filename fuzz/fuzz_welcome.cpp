@@ -28,7 +28,9 @@ AlwaysKeyBackend& Backend() {
 
 constexpr char kWelcomeStem[] = "kestrel_fuzz_welcome_";
 
-const std::string& WelcomePath() { return FuzzTempPath<kWelcomeStem>(); }
+const std::string& WelcomePath() {
+  return FuzzTempPath<kWelcomeStem>();
+}
 
 }  // namespace
 

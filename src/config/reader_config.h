@@ -38,27 +38,27 @@ constexpr uint16_t optSortBySubject = 0x0200;
 constexpr uint16_t optAreaSaveFile = 0x0400;
 
 struct ReaderConfig {
-  FixedText<41> workDir;          // 0
-  FixedText<41> uploadDir;        // 41
-  FixedText<41> downloadDir;      // 82
-  FixedText<41> swapDir;          // 123
-  FixedText<41> signatureFile;    // 164
+  FixedText<41> workDir;                                   // 0
+  FixedText<41> uploadDir;                                 // 41
+  FixedText<41> downloadDir;                               // 82
+  FixedText<41> swapDir;                                   // 123
+  FixedText<41> signatureFile;                             // 164
   std::array<FixedText<71>, kArchiveSlots> packCommand;    // 205
   std::array<FixedText<71>, kArchiveSlots> unpackCommand;  // 702
-  FixedText<40> editorPath;       // 1199
-  uint16_t screenLines = 25;      // 1239
-  uint8_t signatureMode = 2;      // 1241
-  FixedText<5> spareText;         // 1242
-  FixedText<60> quoteHeader;      // 1247
-  uint8_t quoteMode = 2;          // 1307
-  FixedText<70> spareText2;       // 1308
-  RawBytes<45> reserved;          // 1378
-  FixedText<36> anyName;          // 1423
-  uint8_t mouseSupport = 1;       // 1459
-  uint16_t options = 0x00EF;      // 1460
-  uint16_t spareWord = 0;         // 1462
-  uint16_t savePointersMode = 2;  // 1464
-  RawBytes<40> reserved2;         // 1466
+  FixedText<40> editorPath;                                // 1199
+  uint16_t screenLines = 25;                               // 1239
+  uint8_t signatureMode = 2;                               // 1241
+  FixedText<5> spareText;                                  // 1242
+  FixedText<60> quoteHeader;                               // 1247
+  uint8_t quoteMode = 2;                                   // 1307
+  FixedText<70> spareText2;                                // 1308
+  RawBytes<45> reserved;                                   // 1378
+  FixedText<36> anyName;                                   // 1423
+  uint8_t mouseSupport = 1;                                // 1459
+  uint16_t options = 0x00EF;                               // 1460
+  uint16_t spareWord = 0;                                  // 1462
+  uint16_t savePointersMode = 2;                           // 1464
+  RawBytes<40> reserved2;                                  // 1466
 
   bool operator==(const ReaderConfig&) const = default;
 };
@@ -102,9 +102,9 @@ struct ColourScheme {
 struct ConfigState {
   ReaderConfig cfg;
   ColourScheme colours;
-  std::string configPath;      // as found by LoadConfiguration
-  std::string startDirectory;  // current directory before the move
-  bool forceMono = false;      // -m, or a monochrome display without -o
+  std::string configPath;        // as found by LoadConfiguration
+  std::string startDirectory;    // current directory before the move
+  bool forceMono = false;        // -m, or a monochrome display without -o
   bool forceColourFile = false;  // -o
   std::string saveFileName = "KSTRL.TXT";
   bool inSetup = false;
@@ -114,9 +114,15 @@ struct ConfigState {
 };
 extern ConfigState gConfig;
 // Shorthands every screen uses.
-inline const ColourScheme& Colours() { return gConfig.colours; }
-inline uint8_t ExplodeStyle() { return gConfig.explodeStyle; }
-inline int ScreenLines() { return gConfig.cfg.screenLines; }
+inline const ColourScheme& Colours() {
+  return gConfig.colours;
+}
+inline uint8_t ExplodeStyle() {
+  return gConfig.explodeStyle;
+}
+inline int ScreenLines() {
+  return gConfig.cfg.screenLines;
+}
 
 void LoadConfiguration();
 void BuildDefaultConfiguration();

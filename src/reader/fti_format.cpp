@@ -34,7 +34,7 @@ void EncodeFtiRecord(const FtiRecord& r, uint8_t* bytes) {
 
 std::string FormatAttributes(uint16_t attributes) {
   static const char* const kBitTexts[] = {
-      "Pvt  ",        "Crash  ", "Rec'd  ",     "Sent  ", "F/Attach  ",
+      "Pvt  ",        "Crash  ",  "Rec'd  ",     "Sent  ",  "F/Attach  ",
       "In Transit  ", "Orphan  ", "Kill/Sent  ", "Local  ", "Hold  ",
   };
   std::string text;

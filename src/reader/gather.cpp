@@ -57,8 +57,7 @@ MessageNode NodeFromHeader(const FtiRecord& header, size_t i) {
   node.msgNum = header.msgNum;
   node.replyTo = header.replyTo;
   node.attributes = header.attributes;
-  node.headerOffset =
-      static_cast<int32_t>(gPacket.currentArea->ftiOffset + i * kFtiRecordSize);
+  node.headerOffset = static_cast<int32_t>(gPacket.currentArea->ftiOffset + i * kFtiRecordSize);
   return node;
 }
 
@@ -91,7 +90,9 @@ std::string SubjectSortKey(const std::string& subject) {
   return text;
 }
 
-bool SortKeyLess(const std::string& a, const std::string& b) { return CompareKeys(a, b) < 0; }
+bool SortKeyLess(const std::string& a, const std::string& b) {
+  return CompareKeys(a, b) < 0;
+}
 
 int GatherMessages() {
   AreaRecords records;

@@ -47,7 +47,9 @@ std::string PositionText() {
   return buf;
 }
 
-int StatusRow() { return ScreenLines() - 1; }
+int StatusRow() {
+  return ScreenLines() - 1;
+}
 
 // The widest pair of links, with two five-digit numbers, ends here.
 constexpr int kLinksLastCol = 58;
@@ -59,7 +61,7 @@ struct Placed {
 };
 
 const Placed kHeaderLabels[] = {
-    {1, 2, "From: "}, {2, 4, "To: "},   {3, 2, "Subj: "},     {1, 55, "Msg Num: "}, {1, 70, "of "},
+    {1, 2, "From: "},  {2, 4, "To: "},   {3, 2, "Subj: "},     {1, 55, "Msg Num: "}, {1, 70, "of "},
     {2, 54, "Date: "}, {4, 2, "Attr: "}, {4, 60, "Replied: "}, {4, 71, "Read: "},
 };
 
@@ -89,14 +91,20 @@ const Placed kHelpTexts[] = {
 };
 }  // namespace
 
-int TextRows() { return ScreenLines() - 7; }
-int TextBottomRow() { return ScreenLines() - 2; }
+int TextRows() {
+  return ScreenLines() - 7;
+}
+int TextBottomRow() {
+  return ScreenLines() - 2;
+}
 
 void BlankTextArea() {
   ui_clear_region_abs(kTextTop, 0, TextBottomRow(), 79, Colours().textColour());
 }
 
-Attr HeaderHighlight() { return Colours().headerTitleColour() | 0x0F; }
+Attr HeaderHighlight() {
+  return Colours().headerTitleColour() | 0x0F;
+}
 
 void DrawHeaderFrame() {
   Attr title = Colours().headerTitleColour();

@@ -25,7 +25,9 @@ struct View {
   int endPresses = 0;
 };
 
-bool TableEmpty() { return gReader.lineCount() == 0; }
+bool TableEmpty() {
+  return gReader.lineCount() == 0;
+}
 
 void ScrollText(int lines) {
   ui_scroll_abs(kTextTop, 0, TextBottomRow(), 79, lines, Colours().textColour());
@@ -158,8 +160,8 @@ struct ScrollKey {
   Scroll scroll;
 };
 const ScrollKey kScrollKeys[] = {
-    {key::Down, ScrollDown}, {0x0018, ScrollDown},   {key::Up, ScrollUp},
-    {key::PgDn, PageDown},   {key::PgUp, PageUp},    {key::Home, TopOfMessage},
+    {key::Down, ScrollDown},  {0x0018, ScrollDown}, {key::Up, ScrollUp},
+    {key::PgDn, PageDown},    {key::PgUp, PageUp},  {key::Home, TopOfMessage},
     {key::End, EndOfMessage},
 };
 
@@ -178,13 +180,16 @@ struct CommandKey {
   Command command;
 };
 const CommandKey kCommandKeys[] = {
-    {key::AltP, PrintMessage}, {key::AltS, SaveMessage}, {key::AltV, ViewAnsi},
-    {key::F1, ShowReaderHelp}, {0x1352, Nothing},        {0x1372, Nothing},
-    {0x1245, Nothing},         {0x1265, Nothing},        {key::Ins, Nothing},
-    {key::AltA, AdoptSignatureLine},
+    {key::AltP, PrintMessage}, {key::AltS, SaveMessage},
+    {key::AltV, ViewAnsi},     {key::F1, ShowReaderHelp},
+    {0x1352, Nothing},         {0x1372, Nothing},
+    {0x1245, Nothing},         {0x1265, Nothing},
+    {key::Ins, Nothing},       {key::AltA, AdoptSignatureLine},
 };
 
-Outcome ShowIf(bool chosen) { return chosen ? Outcome::kShow : Outcome::kStay; }
+Outcome ShowIf(bool chosen) {
+  return chosen ? Outcome::kShow : Outcome::kStay;
+}
 
 Outcome ActOnKey(View& v, int code) {
   for (const ScrollKey& k : kScrollKeys) {
@@ -340,8 +345,8 @@ void ReadArea() {
   bool leave = gConfig.option(optAutoTitleScan) && TitleScan() == -1;
 
   bool textsHeld = ShowMessages(leave);
-  if (textsHeld && (gConfig.cfg.savePointersMode == kAskAlways ||
-                    gConfig.cfg.savePointersMode == kAskPrompt))
+  if (textsHeld &&
+      (gConfig.cfg.savePointersMode == kAskAlways || gConfig.cfg.savePointersMode == kAskPrompt))
     WriteBackPointers(gReader.fti);
   FreeLineTable();
   gReader.messages.clear();

@@ -4,5 +4,9 @@
 
 ReaderState gReader;
 
-std::string FtiPath() { return WorkFilePath(".FTI"); }
-std::string DatPath() { return WorkFilePath(".DAT"); }
+std::string FtiPath() {
+  return WorkFilePath(".FTI");
+}
+std::string DatPath() {
+  return WorkFilePath(".DAT");
+}

@@ -54,9 +54,7 @@ struct ReaderState {
                ? &messages[currentMessage]
                : nullptr;
   }
-  int lineCount() const {
-    return lineTable.empty() ? 0 : static_cast<int>(lineTable.size()) - 1;
-  }
+  int lineCount() const { return lineTable.empty() ? 0 : static_cast<int>(lineTable.size()) - 1; }
 };
 extern ReaderState gReader;
 

@@ -18,8 +18,8 @@ void PutRun(int row, int col, Attr attr, uint8_t ch, int count) {
 }
 
 void DrawHeading() {
-  std::string heading = " #  From " + std::string(13, '\xC4') + "  To " +
-                        std::string(15, '\xC4') + "  Subject";
+  std::string heading =
+      " #  From " + std::string(13, '\xC4') + "  To " + std::string(15, '\xC4') + "  Subject";
   for (size_t i = 0; i < heading.size(); ++i)
     ui_put_cell_abs(2, 6 + static_cast<int>(i), static_cast<uint8_t>(heading[i]), 0x1F);
   PutRun(2, 2, 0x1A, 0xC4, 6);
@@ -52,7 +52,8 @@ Page BuildPage(std::FILE* fti, int pageBase, int pageSize) {
     std::string text(line);
     Attr attr = kScanAttr;
     // A monochrome screen brackets the user's name; a colour one colours the line.
-    auto mark = [&](const std::string& field, const std::string& shown, size_t column, Attr colour) {
+    auto mark = [&](const std::string& field, const std::string& shown, size_t column,
+                    Attr colour) {
       if (!IsUserName(field)) return;
       if (mono) {
         text[column] = '[';

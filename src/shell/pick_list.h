@@ -22,13 +22,13 @@ struct PickArgs {
   int top = 0, left = 0, bottom = 0, right = 0;
   int borderStyle = 1;
   Attr frameAttr = 0x1B, normalAttr = 0x1B, barAttr = 0x71;
-  std::vector<std::string> items;   // one page
+  std::vector<std::string> items;  // one page
   int initial = 0;
   void (*openRoutine)() = nullptr;
   bool hasPrevious = false, hasNext = false;
-  uint8_t* tags = nullptr;          // one byte per item, or none
+  uint8_t* tags = nullptr;  // one byte per item, or none
   int extraKey = -1;
-  std::vector<Attr> itemAttrs;      // empty: every item in normalAttr
+  std::vector<Attr> itemAttrs;  // empty: every item in normalAttr
 };
 // Returns the chosen index (or the values of the pickFlags table) and sets
 // pickFlags.

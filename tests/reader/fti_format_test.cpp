@@ -28,9 +28,8 @@ TEST(FtiRecord, FieldsSitAtTheirOffsets) {
   EXPECT_EQ(std::string(reinterpret_cast<char*>(bytes + 72), 7), "Subject");
   EXPECT_EQ(std::string(reinterpret_cast<char*>(bytes + 144), 4), "Date");
   const std::vector<std::pair<size_t, uint8_t>> expected = {
-      {164, 0x02}, {165, 0x01}, {166, 0x04}, {168, 0x06}, {170, 0x0D}, {173, 0x0A},
-      {174, 0xFE}, {177, 0xFF}, {178, 0x21}, {179, 0x84}, {180, 0x12}, {183, 0x13},
-      {184, 0x16}, {185, 0x15}};
+      {164, 0x02}, {165, 0x01}, {166, 0x04}, {168, 0x06}, {170, 0x0D}, {173, 0x0A}, {174, 0xFE},
+      {177, 0xFF}, {178, 0x21}, {179, 0x84}, {180, 0x12}, {183, 0x13}, {184, 0x16}, {185, 0x15}};
   for (auto [offset, value] : expected) EXPECT_EQ(bytes[offset], value) << offset;
   FtiRecord back;
   DecodeFtiRecord(bytes, &back);
@@ -65,7 +64,9 @@ TEST(IsUserName, MatchesLoginAliasAndAnyNameIgnoringAsciiCase) {
   gConfig = ConfigState{};
   gPacket.infHeader.loginName.set("JOHN SMITH");
   gPacket.infHeader.aliasName.set("Handle");
-  gConfig.cfg.anyName.set("\x8e" "ke");  // capital A with diaeresis
+  gConfig.cfg.anyName.set(
+      "\x8e"
+      "ke");  // capital A with diaeresis
   const std::vector<std::pair<std::string, bool>> cases = {
       {"JOHN SMITH", true},
       {"john smith", true},
@@ -73,8 +74,12 @@ TEST(IsUserName, MatchesLoginAliasAndAnyNameIgnoringAsciiCase) {
       {" John Smith", false},
       {"HANDLE", true},
       {"handl", false},
-      {"\x8e" "KE", true},
-      {"\x84" "ke", false},  // the lower-case accented letter is another byte
+      {"\x8e"
+       "KE",
+       true},
+      {"\x84"
+       "ke",
+       false},  // the lower-case accented letter is another byte
       {"", false},
       {"Someone", false},
   };

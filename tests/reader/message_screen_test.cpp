@@ -47,13 +47,22 @@ TEST_F(MessageScreenTest, ClickOnTheHelpTextOpensHelp) {
 
 TEST_F(MessageScreenTest, ControlBytesShowAsGlyphs) {
   std::vector<TestMessage> msgs(1);
-  msgs[0].subject = "Esc\x1b" "A\x4f here";
-  msgs[0].text = "Tab\x09" "bell\x07\r";
+  msgs[0].subject =
+      "Esc\x1b"
+      "A\x4f here";
+  msgs[0].text =
+      "Tab\x09"
+      "bell\x07\r";
   WriteArea(msgs);
   Read("Esc");
-  EXPECT_EQ(At(3, 8, 11), "Esc\x1b" "AO here") << Dump();
+  EXPECT_EQ(At(3, 8, 11),
+            "Esc\x1b"
+            "AO here")
+      << Dump();
   EXPECT_EQ(ui_cell(3, 12).attr, kHeader);
-  EXPECT_EQ(At(6, 0, 9), "Tab\x09" "bell\x07");
+  EXPECT_EQ(At(6, 0, 9),
+            "Tab\x09"
+            "bell\x07");
 }
 
 }  // namespace

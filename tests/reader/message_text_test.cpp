@@ -33,8 +33,9 @@ TEST_F(MessageTextTest, ReadsWhatTheFileHoldsAndNoMore) {
     EXPECT_EQ(gReader.textLength, static_cast<int32_t>(c.text.size())) << c.name;
     EXPECT_EQ(gReader.currentHeader.textLength, gReader.textLength) << c.name;
     EXPECT_GE(gReader.messageText.size(), std::max<size_t>(c.text.size() + 1, 4)) << c.name;
-    EXPECT_EQ(std::string(gReader.messageText.begin(), gReader.messageText.begin() + gReader.textLength),
-              c.text)
+    EXPECT_EQ(
+        std::string(gReader.messageText.begin(), gReader.messageText.begin() + gReader.textLength),
+        c.text)
         << c.name;
   }
   std::fclose(dat);

@@ -60,7 +60,6 @@ class PrintSaveTest : public ReaderTest {
     gReader.messageText.push_back(0);
     gReader.lineTable = {0, 11, static_cast<int32_t>(text.size())};
 
-
     oldDir_ = fs::current_path();
     dir_ = fs::temp_directory_path() /
            ("kestrel_print_save_" + std::to_string(std::random_device{}()));

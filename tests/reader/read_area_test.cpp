@@ -56,7 +56,8 @@ TEST_F(ReadAreaTest, SpacePagesWhileTheLastLineIsHidden) {
 TEST_F(ReadAreaTest, PageDownShowsTheRestAndBlankRows) {
   TwoMessages(30);
   Read("PgDn Esc");
-  for (int i = 0; i < 12; ++i) EXPECT_EQ(TextRow(6 + i), "Line " + std::to_string(19 + i)) << Dump();
+  for (int i = 0; i < 12; ++i)
+    EXPECT_EQ(TextRow(6 + i), "Line " + std::to_string(19 + i)) << Dump();
   for (int r = 18; r <= 23; ++r) EXPECT_EQ(TextRow(r), "") << Dump();
 }
 
@@ -125,17 +126,28 @@ TEST_F(ReadAreaTest, HeaderLabelsAndValues) {
   };
   const Attr hi = kHeaderTitle | 0x0F;
   const std::vector<Field> fields = {
-      {1, 2, "From: ", kHeaderTitle},   {1, 8, "Alice Able", kText},
-      {2, 4, "To: ", kHeaderTitle},     {2, 8, "Bob Baker", kQuote},
-      {3, 2, "Subj: ", kHeaderTitle},   {3, 8, "The subject", kHeader},
-      {1, 55, "Msg Num: ", kHeaderTitle}, {1, 64, "    7", kHeader},
-      {1, 70, "of ", kHeaderTitle},     {1, 73, "   12", kHeader},
-      {2, 54, "Date: ", kHeaderTitle},  {2, 60, "01-02-93 10:20", kHeader},
-      {4, 2, "Attr: ", kHeaderTitle},   {4, 8, FormatAttributes(attrPrivate | attrLocal), kHeader},
-      {4, 60, "Replied: ", kHeaderTitle}, {4, 69, "N", kHeader},
-      {4, 71, "Read: ", kHeaderTitle},  {4, 77, "N", kHeader},
-      {5, 2, "<PREV>", hi},             {5, 72, "<NEXT>", hi},
-      {5, 31, " Reply to #5. ", hi},    {24, 51, "F1 - Help", kStatus},
+      {1, 2, "From: ", kHeaderTitle},
+      {1, 8, "Alice Able", kText},
+      {2, 4, "To: ", kHeaderTitle},
+      {2, 8, "Bob Baker", kQuote},
+      {3, 2, "Subj: ", kHeaderTitle},
+      {3, 8, "The subject", kHeader},
+      {1, 55, "Msg Num: ", kHeaderTitle},
+      {1, 64, "    7", kHeader},
+      {1, 70, "of ", kHeaderTitle},
+      {1, 73, "   12", kHeader},
+      {2, 54, "Date: ", kHeaderTitle},
+      {2, 60, "01-02-93 10:20", kHeader},
+      {4, 2, "Attr: ", kHeaderTitle},
+      {4, 8, FormatAttributes(attrPrivate | attrLocal), kHeader},
+      {4, 60, "Replied: ", kHeaderTitle},
+      {4, 69, "N", kHeader},
+      {4, 71, "Read: ", kHeaderTitle},
+      {4, 77, "N", kHeader},
+      {5, 2, "<PREV>", hi},
+      {5, 72, "<NEXT>", hi},
+      {5, 31, " Reply to #5. ", hi},
+      {24, 51, "F1 - Help", kStatus},
       {24, 62, " Pos: 1 of 2      ", kStatus},
   };
   for (const Field& f : fields) {

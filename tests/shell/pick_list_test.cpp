@@ -253,10 +253,10 @@ TEST(TurnPageTest, MovesPageAndSelectionAsTheOutcomeSays) {
     bool goesOn;
     int wantFirst, wantSelection;
   } cases[] = {
-      {kPickDownPast, 0, 0, true, 9, 0},   {kPickPgDn, 4, 9, true, 18, 4},
-      {kPickPgDn, 4, 18, true, 18, 4},     {kPickUpPast, 0, 9, true, 0, 8},
-      {kPickPgUp, 3, 9, true, 0, 3},       {kPickFirstPage, 5, 18, true, 0, 0},
-      {kPickLastPage, 2, 0, true, 18, 1},  {kPickChosen, 6, 9, false, 9, 6},
+      {kPickDownPast, 0, 0, true, 9, 0},  {kPickPgDn, 4, 9, true, 18, 4},
+      {kPickPgDn, 4, 18, true, 18, 4},    {kPickUpPast, 0, 9, true, 0, 8},
+      {kPickPgUp, 3, 9, true, 0, 3},      {kPickFirstPage, 5, 18, true, 0, 0},
+      {kPickLastPage, 2, 0, true, 18, 1}, {kPickChosen, 6, 9, false, 9, 6},
       {kPickEsc, 2, 9, false, 9, 2},
   };
   for (const Case& c : cases) {
