@@ -4,8 +4,10 @@
 #include "config/reader_config.h"
 #include "platform/files.h"
 #include "platform/system.h"
+#include "platform/text.h"
+#include "services/boxes.h"
+#include "services/clock.h"
 #include "shell/main_menu.h"
-#include "shell/screen_helpers.h"
 #include "shell/shell_state.h"
 
 namespace {
@@ -48,7 +50,7 @@ bool CreateNewFile() {
 }
 
 void ChangeToConfigurationDirectory() {
-  std::string dir = WithoutTrailingSeparator(platform::DirectoryPart(gConfig.configPath));
+  std::string dir = platform::WithoutTrailingSeparator(platform::DirectoryPart(gConfig.configPath));
   if (!dir.empty()) platform::ChangeDirectory(dir);
 }
 
@@ -99,7 +101,7 @@ void LoadConfiguration() {
   }
 
   uint8_t bytes[kConfigSize];
-  bool sizeRight = FileSize(file) == static_cast<long>(kConfigSize);
+  bool sizeRight = platform::FileSizeOf(file) == static_cast<int64_t>(kConfigSize);
   bool read = sizeRight && std::fread(bytes, 1, kConfigSize, file) == kConfigSize;
   std::fclose(file);
   if (!read) ReportCorruptedFile();
@@ -111,7 +113,7 @@ void LoadConfiguration() {
 
   std::string work = gConfig.cfg.workDir.str();
   if (!work.empty()) {
-    platform::MakeDirectory(WithoutTrailingSeparator(work));
+    platform::MakeDirectory(platform::WithoutTrailingSeparator(work));
     platform::MakeDirectory(work + "REPLY");
   }
 

@@ -6,8 +6,9 @@
 #include "packet/packet_state.h"
 #include "platform/files.h"
 #include "platform/process.h"
-#include "shell/run_program.h"
-#include "shell/screen_helpers.h"
+#include "platform/text.h"
+#include "services/boxes.h"
+#include "services/run_program.h"
 #include "ui/ui.h"
 
 namespace {

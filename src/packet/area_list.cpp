@@ -2,7 +2,7 @@
 
 #include "packet/packet_ops.h"
 #include "packet/packet_state.h"
-#include "shell/screen_helpers.h"
+#include "platform/text.h"
 
 // The door writes MIX records in INF order, so the INF is only ever read
 // forward: an area missing from the INF (or out of order) runs it to its

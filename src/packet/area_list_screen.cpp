@@ -6,8 +6,8 @@
 #include "config/reader_config.h"
 #include "packet/packet_ops.h"
 #include "packet/packet_state.h"
-#include "shell/pick_list.h"
-#include "shell/screen_helpers.h"
+#include "services/boxes.h"
+#include "services/pick_list.h"
 #include "ui/ui.h"
 
 namespace {

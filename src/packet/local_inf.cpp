@@ -5,14 +5,13 @@
 #include "packet/packet_ops.h"
 #include "packet/packet_state.h"
 #include "platform/files.h"
-#include "shell/screen_helpers.h"
 
 namespace {
 
 bool StampOf(const std::string& path, int64_t* t) {
   uint16_t date = 0, time = 0;
   if (!platform::FileDosStamp(path, &date, &time)) return false;
-  *t = DosStampToTime(date, time);
+  *t = platform::DosStampToTime(date, time);
   return true;
 }
 

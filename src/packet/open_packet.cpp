@@ -8,8 +8,9 @@
 #include "packet/packet_state.h"
 #include "platform/files.h"
 #include "platform/system.h"
+#include "platform/text.h"
+#include "services/boxes.h"
 #include "shell/main_menu.h"
-#include "shell/screen_helpers.h"
 #include "shell/shell_state.h"
 #include "ui/ui.h"
 

@@ -5,8 +5,9 @@
 #include "config/reader_config.h"
 #include "packet/packet_ops.h"
 #include "packet/packet_state.h"
-#include "shell/screen_helpers.h"
-#include "shell/shell_state.h"
+#include "platform/text.h"
+#include "services/boxes.h"
+#include "services/clock.h"
 #include "ui/ui.h"
 
 namespace {
@@ -23,7 +24,7 @@ void PutTriesTitle(int triesLeft) {
 }  // namespace
 
 int AskPacketPassword() {
-  gShell.clockAttribute = 0x3B;
+  SetClockColour(0x3B);
   WindowHandle cover = ui_open_window(0, 0, kScreenRows - 1, kScreenCols - 1, 0, 0x3B, 0x3B);
   Attr window = Colours().windowColour();
   ui_open_window(3, 1, 8, 37, 0 | ExplodeStyle(), window, window, kCentreH);
@@ -52,6 +53,6 @@ int AskPacketPassword() {
   }
   ui_close_window(entry);
   ui_close_window(cover);
-  gShell.clockAttribute = 0x0F;
+  SetClockColour(kFrameClockColour);
   return matched ? 0 : -1;
 }

@@ -6,7 +6,8 @@
 #include "packet/packet_ops.h"
 #include "packet/packet_state.h"
 #include "platform/files.h"
-#include "shell/screen_helpers.h"
+#include "platform/text.h"
+#include "services/clock.h"
 #include "ui/ui.h"
 
 namespace {

@@ -4,21 +4,17 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <utility>
 
 #include "platform/files.h"
+#include "platform/text.h"
 
 namespace platform {
 
 namespace {
 
 bool SameLetter(char a, char b) {
-  return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-}
-
-bool EqualNoCase(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), SameLetter);
+  return AsciiUpper(a) == AsciiUpper(b);
 }
 
 bool HasWildcards(const std::string& text) {
@@ -117,9 +113,13 @@ std::string ResolveCase(const std::string& path) {
   std::string name = FileNamePart(path);
   if (name.empty()) return "";
   for (const std::string& candidate : ListNames(dir)) {
-    if (EqualNoCase(candidate, name)) return dir + candidate;
+    if (EqualsNoCase(candidate, name)) return dir + candidate;
   }
   return "";
+}
+
+bool FileExists(const std::string& pathOrPattern) {
+  return !SearchDirectory(pathOrPattern).empty();
 }
 
 void DeleteMatching(const std::string& directory, const std::string& pattern) {

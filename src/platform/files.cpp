@@ -50,6 +50,11 @@ void DosStampFromTime(int64_t t, uint16_t* date, uint16_t* time) {
   *time = static_cast<uint16_t>((tm.tm_hour << 11) | (tm.tm_min << 5) | (tm.tm_sec / 2));
 }
 
+int64_t DosStampToTime(uint16_t date, uint16_t time) {
+  return MakeLocalTime((date >> 9) + 1980, (date >> 5) & 0x0F, date & 0x1F, time >> 11,
+                       (time >> 5) & 0x3F, (time & 0x1F) * 2);
+}
+
 bool PathExists(const std::string& path) {
   struct stat st;
   return StatPath(path, &st);
@@ -65,9 +70,19 @@ bool IsDirectory(const std::string& path) {
   return StatPath(path, &st) && S_ISDIR(st.st_mode);
 }
 
+bool DirectoryExists(const std::string& path) {
+  std::string dir = WithoutTrailingSeparator(path);
+  return !dir.empty() && IsDirectory(dir);
+}
+
 int64_t FileSizeOf(const std::string& path) {
   struct stat st;
   return StatPath(path, &st) ? static_cast<int64_t>(st.st_size) : -1;
+}
+
+int64_t FileSizeOf(std::FILE* file) {
+  struct stat st;
+  return fstat(fileno(file), &st) == 0 ? static_cast<int64_t>(st.st_size) : -1;
 }
 
 bool FileDosStamp(const std::string& path, uint16_t* date, uint16_t* time) {
@@ -158,6 +173,15 @@ std::string DirectoryPart(const std::string& path) {
 std::string FileNamePart(const std::string& path) {
   size_t slash = path.rfind(kSeparator);
   return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+void AddTrailingSeparator(std::string& path) {
+  if (path.empty() || path.back() != kSeparator) path += kSeparator;
+}
+
+std::string WithoutTrailingSeparator(std::string path) {
+  if (path.size() > 1 && path.back() == kSeparator) path.pop_back();
+  return path;
 }
 
 }  // namespace platform

@@ -33,17 +33,27 @@ bool MatchPattern(const std::string& pattern, const std::string& name);
 // The existing path that equals `path` but for the letter case of its last
 // component, or "" if there is none. An exact match wins.
 std::string ResolveCase(const std::string& path);
+// True when a regular file matches the path or pattern (SearchDirectory).
+bool FileExists(const std::string& pathOrPattern);
 
 bool PathExists(const std::string& path);
 bool IsRegularFile(const std::string& path);
 bool IsDirectory(const std::string& path);
+// A directory to put files in, with or without its trailing separator; a
+// plain file of that name is none.
+bool DirectoryExists(const std::string& path);
 // Size in bytes, -1 if the file cannot be examined.
 int64_t FileSizeOf(const std::string& path);
+// Size of an open file as it is on disk (bytes still buffered for writing
+// not counted), -1 when it cannot be told; the position is kept.
+int64_t FileSizeOf(std::FILE* file);
 // DOS date and time (from the modification time, local time).
 bool FileDosStamp(const std::string& path, uint16_t* date, uint16_t* time);
 // DOS date and time of a moment (local time); moments before 1980 give
 // 1980-01-01 00:00:00, moments after 2107 the last stamp DOS can hold.
 void DosStampFromTime(int64_t t, uint16_t* date, uint16_t* time);
+// The moment (local time) of a DOS date and time.
+int64_t DosStampToTime(uint16_t date, uint16_t time);
 
 bool MakeDirectory(const std::string& path);
 bool RemoveDirectory(const std::string& path);
@@ -68,5 +78,9 @@ std::string AbsolutePath(const std::string& path);
 // "dir/" for "dir/name", "" when there is no directory part.
 std::string DirectoryPart(const std::string& path);
 std::string FileNamePart(const std::string& path);
+// The path with the directory separator at its end ("" becomes "/").
+void AddTrailingSeparator(std::string& path);
+// The path without its last separator; the root "/" stays as it is.
+std::string WithoutTrailingSeparator(std::string path);
 
 }  // namespace platform

@@ -14,9 +14,7 @@ namespace platform {
 
 namespace {
 
-constexpr double kTicksPerSecond = 18.2065;
-// The BIOS count wraps to 0 at midnight after 0x1800AF.
-constexpr uint32_t kLastTickOfDay = 0x1800AF;
+constexpr uint32_t kLastTickOfDay = kTicksPerDay - 1;
 
 bool IsExecutableFile(const std::string& path) {
   return IsRegularFile(path) && access(path.c_str(), X_OK) == 0;

@@ -23,7 +23,11 @@ std::string FindOnExecPath(const std::string& name);
 // PATH only after the current directory.
 std::string FindFileOnPath(const std::string& name);
 
-// BIOS ticks since local midnight (18.2065 a second) from the real clock.
+// The BIOS tick clock: 18.2065 ticks a second, counted from midnight and
+// back to 0 after 0x1800AF.
+constexpr double kTicksPerSecond = 18.2065;
+constexpr uint32_t kTicksPerDay = 0x1800B0;
+// BIOS ticks since local midnight from the real clock.
 uint32_t BiosTicks();
 // Milliseconds of a clock that never jumps, for timeouts.
 int64_t MonotonicMs();

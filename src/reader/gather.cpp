@@ -3,8 +3,10 @@
 
 #include "config/reader_config.h"
 #include "packet/packet_state.h"
+#include "platform/files.h"
+#include "platform/text.h"
 #include "reader/reader_ops.h"
-#include "shell/screen_helpers.h"
+#include "services/boxes.h"
 
 namespace {
 
@@ -34,8 +36,8 @@ bool ReadAreaRecords(int boxWidth, const char* text, AreaRecords* out) {
   size_t total = area ? area->totalMessages : 0;
   out->count = 0;
   // A short file ends the area early, so never ask for more than it holds.
-  long fileSize = FileSize(fti);
-  long start = area ? static_cast<long>(area->ftiOffset) : 0;
+  int64_t fileSize = platform::FileSizeOf(fti);
+  int64_t start = area ? static_cast<int64_t>(area->ftiOffset) : 0;
   size_t available = fileSize > start ? static_cast<size_t>(fileSize - start) : 0;
   out->bytes.resize(std::min(total * kFtiRecordSize, available));
   if (!out->bytes.empty() && std::fseek(fti, start, SEEK_SET) == 0) {

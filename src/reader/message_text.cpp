@@ -3,8 +3,9 @@
 
 #include "config/reader_config.h"
 #include "packet/packet_state.h"
+#include "platform/files.h"
+#include "platform/text.h"
 #include "reader/reader_ops.h"
-#include "shell/screen_helpers.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ bool LoadMessageText(std::FILE* dat) {
   FtiRecord& header = gReader.currentHeader;
   // A header pointing outside the file shows the part that exists.
   int64_t length = 0;
-  int64_t fileSize = std::max(FileSize(dat), 0L);
+  int64_t fileSize = std::max<int64_t>(platform::FileSizeOf(dat), 0);
   if (header.textOffset >= 0 && header.textLength >= 0 && header.textOffset < fileSize) {
     length = std::min<int64_t>(header.textLength, fileSize - header.textOffset);
     length = std::min(length, kMaxTextLength);

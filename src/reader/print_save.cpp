@@ -6,9 +6,10 @@
 
 #include "config/reader_config.h"
 #include "packet/packet_state.h"
+#include "platform/text.h"
 #include "platform/text_format.h"
 #include "reader/reader_ops.h"
-#include "shell/screen_helpers.h"
+#include "services/boxes.h"
 
 namespace {
 

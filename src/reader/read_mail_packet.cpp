@@ -2,8 +2,8 @@
 #include "packet/packet_ops.h"
 #include "packet/packet_state.h"
 #include "reader/reader_ops.h"
-#include "shell/screen_helpers.h"
-#include "shell/shell_state.h"
+#include "services/boxes.h"
+#include "services/clock.h"
 
 std::string AreaSaveFileName(const std::string& echoTag) {
   std::string name = echoTag.substr(0, 8);
@@ -45,9 +45,9 @@ void ReadMailPacket() {
       continue;
     }
     ScreenImage saved = ui_save_screen();
-    gShell.clockAttribute = gShell.messageClockAttribute;
+    SetClockColour(MessageClockColour());
     ReadArea();
-    gShell.clockAttribute = 0x0F;
+    SetClockColour(kFrameClockColour);
     ui_restore_screen(saved);
   }
   ui_close_window();

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "reader/fti_format.h"
+#include "packet/fti_format.h"
 
 struct MessageNode {
   uint16_t msgNum = 0;

@@ -11,7 +11,7 @@
 #include "config/reader_config.h"
 #include "packet/packet_state.h"
 #include "reader/reader_ops.h"
-#include "shell/screen_helpers.h"
+#include "services/boxes.h"
 
 namespace {
 

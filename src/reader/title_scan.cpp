@@ -3,9 +3,9 @@
 #include "config/reader_config.h"
 #include "packet/packet_state.h"
 #include "reader/reader_ops.h"
-#include "shell/pick_list.h"
-#include "shell/screen_helpers.h"
-#include "shell/shell_state.h"
+#include "services/boxes.h"
+#include "services/clock.h"
+#include "services/pick_list.h"
 
 namespace {
 
@@ -101,7 +101,7 @@ int TitleScan() {
   int pageBase = current / pageSize * pageSize;
   int selection = current % pageSize;
 
-  gShell.clockAttribute = 0x1B;
+  SetClockColour(0x1B);
   ScreenImage saved = ui_save_screen();
   int chosen = -1;
   for (;;) {
@@ -129,7 +129,7 @@ int TitleScan() {
   }
   ui_restore_screen(saved);
   std::fclose(fti);
-  gShell.clockAttribute = gShell.messageClockAttribute;
+  SetClockColour(MessageClockColour());
   if (chosen < 0) return -1;
   SelectMessageAt(chosen);
   return chosen;

@@ -6,9 +6,10 @@
 #include "config/reader_config.h"
 #include "packet/packet_ops.h"
 #include "packet/packet_state.h"
+#include "platform/files.h"
 #include "reader/reader_ops.h"
-#include "shell/run_program.h"
-#include "shell/screen_helpers.h"
+#include "services/boxes.h"
+#include "services/run_program.h"
 #include "shell/shell_state.h"
 
 namespace {
@@ -20,7 +21,7 @@ constexpr int kMainMenuItems = 5;
 
 template <int N>
 void AltFunctionKey() {
-  RunAltKeyBatch(N);
+  RunAltKeyBatch(N, gShell.lastReplyFile);
 }
 
 template <int... N>
@@ -165,7 +166,7 @@ void ClosedPacketMenu() {
            {"File Request", 'F', NothingYet},
            {"Quit to Main Menu", 'Q', nullptr}});
   const std::string& board = gPacket.boardName;
-  if (FileExists(ReplyDirectory() + board + ".UPI")) {
+  if (platform::FileExists(ReplyDirectory() + board + ".UPI")) {
     ScreenImage screen = ui_save_screen();
     PackReplies(board + ".NEW");
     ui_restore_screen(screen);

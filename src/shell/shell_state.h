@@ -19,12 +19,6 @@ struct ShellState {
   bool directoriesEditable = true;
   // Path of the reply text written last (Alt-F scripts get it).
   std::string lastReplyFile;
-  // Clock: next redraw tick, attribute now in use, attribute on message
-  // screens (headerTitleColour's background, bright white).
-  uint32_t nextClockTick = 0;
-  Attr clockAttribute = 0x0F;
-  Attr messageClockAttribute = 0x0F;
-  int clockDateWidth = 0;  // cells the date took when last drawn
   // Video options of the switches (-c 1, -b 2, -m 3), applied once the kit
   // has started.
   std::vector<int> videoOptions;

@@ -4,8 +4,9 @@
 #include "config/reader_config.h"
 #include "platform/files.h"
 #include "platform/system.h"
+#include "platform/text.h"
+#include "services/boxes.h"
 #include "shell/main_menu.h"
-#include "shell/screen_helpers.h"
 #include "shell/shell_state.h"
 
 ShellState gShell;
@@ -94,7 +95,7 @@ void ShutDownWithCode(int code) {
   std::string work = gConfig.cfg.workDir.str();
   if (!work.empty()) {
     platform::RemoveDirectory(work + "REPLY");
-    platform::RemoveDirectory(WithoutTrailingSeparator(work));
+    platform::RemoveDirectory(platform::WithoutTrailingSeparator(work));
   }
   while (ui_window_count() > 0) ui_close_window();
   ui_restore_screen(gShell.savedScreen);

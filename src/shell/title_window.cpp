@@ -2,8 +2,8 @@
 
 #include "config/reader_config.h"
 #include "platform/system.h"
+#include "services/boxes.h"
 #include "shell/main_menu.h"
-#include "shell/screen_helpers.h"
 #include "shell/shell_state.h"
 
 namespace {
@@ -39,7 +39,6 @@ void ShowTitleWindow() {
   ui_move_window(2, 3);
 
   RegisterHotKeys();
-  gShell.messageClockAttribute = static_cast<Attr>((Colours().headerTitleColour() & 0xF0) | 0x0F);
 }
 
 void ShowAboutWindow() {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/system.h"
 #include "ui/keys.h"
 
 using Attr = uint8_t;
@@ -217,8 +218,8 @@ UiHotKeyList* ui_active_hotkey_list();
 UiRoutine ui_set_idle_hook(UiRoutine hook);
 UiRoutine ui_idle_hook();
 
-// BIOS clock ticks since midnight (18.2 a second).
-constexpr uint32_t kTicksPerDay = 1573040;
+// BIOS clock ticks since midnight (platform::kTicksPerSecond a second).
+using platform::kTicksPerDay;
 uint32_t ui_ticks();
 
 // Mouse: mode 0 off, 3 buttons as key codes (the mode at start); returns the

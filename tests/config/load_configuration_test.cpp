@@ -4,8 +4,9 @@
 #include <filesystem>
 
 #include "config/reader_config.h"
+#include "platform/files.h"
+#include "services/clock.h"
 #include "shell/kit_fixture.h"
-#include "shell/screen_helpers.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "packet_home.h"
 #include "platform/system.h"
-#include "shell/screen_helpers.h"
+#include "services/clock.h"
 
 namespace {
 
@@ -225,7 +225,7 @@ TEST_F(OpenPacketTest, PasswordGetsThreeTries) {
     EXPECT_EQ(Open(c.keys), c.result) << c.keys << Screens();
     EXPECT_EQ(backend_.BellCount() - bells, c.bells) << c.keys;
     EXPECT_TRUE(backend_.Showed("Please enter it now!")) << c.keys;
-    EXPECT_EQ(gShell.clockAttribute, 0x0F);
+    EXPECT_EQ(gClock.attribute, 0x0F);
     if (c.result == 1) ClosePacket();
   }
   EXPECT_TRUE(backend_.Showed(" You have 3 tries to get it right. ")) << Screens();

@@ -1,10 +1,42 @@
 #include "platform/files.h"
 
+#include <cstdio>
 #include <filesystem>
 
+#include "platform/system.h"
+#include "platform/text.h"
 #include "scratch_dir.h"
 
 namespace {
+
+uint16_t DosDate(int year, int month, int day) {
+  return static_cast<uint16_t>(((year - 1980) << 9) | (month << 5) | day);
+}
+uint16_t DosTime(int hour, int minute, int second) {
+  return static_cast<uint16_t>((hour << 11) | (minute << 5) | (second / 2));
+}
+
+TEST(DateTexts, DosStampToTime) {
+  EXPECT_EQ(platform::DosStampToTime(DosDate(1991, 9, 20), DosTime(12, 34, 56)),
+            platform::MakeLocalTime(1991, 9, 20, 12, 34, 56));
+  EXPECT_EQ(platform::DosStampToTime(DosDate(2024, 2, 29), DosTime(0, 0, 0)),
+            platform::MakeLocalTime(2024, 2, 29, 0, 0, 0));
+  EXPECT_EQ(DateStamp(platform::DosStampToTime(DosDate(1999, 7, 4), DosTime(23, 59, 58))),
+            "04 Jul 99  23:59:58");
+}
+
+TEST(Paths, AddTrailingSeparator) {
+  struct Case {
+    const char* in;
+    const char* out;
+  };
+  for (const Case& c :
+       {Case{"WORK", "WORK/"}, Case{"WORK/", "WORK/"}, Case{"", "/"}, Case{"/a/b", "/a/b/"}}) {
+    std::string path = c.in;
+    platform::AddTrailingSeparator(path);
+    EXPECT_EQ(path, c.out);
+  }
+}
 
 using WriteFileAtomicTest = ScratchDirTest;
 
@@ -64,6 +96,36 @@ TEST_F(DirectoryOpsTest, MakeRenameDeleteRemove) {
   EXPECT_FALSE(platform::DeleteFile(dir + "WORK/B.TXT"));
   EXPECT_TRUE(platform::RemoveDirectory(dir + "WORK"));
   EXPECT_FALSE(platform::PathExists(dir + "WORK"));
+}
+
+using FileTestsTest = ScratchDirTest;
+
+TEST_F(FileTestsTest, FileAndDirectoryTests) {
+  std::filesystem::create_directories(dir + "sub");
+  Write("BOARD.MO1", "packet");
+  EXPECT_TRUE(platform::FileExists(dir + "BOARD.MO1"));
+  EXPECT_TRUE(platform::FileExists(dir + "*.MO?"));
+  EXPECT_FALSE(platform::FileExists(dir + "*.TU?"));
+  EXPECT_FALSE(platform::FileExists(dir + "sub"));
+  EXPECT_FALSE(platform::FileExists(dir + "nowhere/BOARD.MO1"));
+
+  EXPECT_TRUE(platform::DirectoryExists(dir + "sub"));
+  EXPECT_TRUE(platform::DirectoryExists(dir + "sub/"));
+  EXPECT_TRUE(platform::DirectoryExists("/"));
+  EXPECT_FALSE(platform::DirectoryExists(dir + "missing"));
+  EXPECT_FALSE(platform::DirectoryExists(""));
+  // A plain file is no place to put files in.
+  EXPECT_FALSE(platform::DirectoryExists(dir + "BOARD.MO1"));
+}
+
+TEST_F(FileTestsTest, FileSizeKeepsThePosition) {
+  Write("f", "0123456789");
+  std::FILE* f = std::fopen((dir + "f").c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  std::fseek(f, 3, SEEK_SET);
+  EXPECT_EQ(platform::FileSizeOf(f), 10);
+  EXPECT_EQ(std::ftell(f), 3);
+  std::fclose(f);
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 #include "config/reader_config.h"
 #include "packet/packet_state.h"
 #include "reader/reader_ops.h"
-#include "shell/shell_state.h"
+#include "services/clock.h"
 #include "ui/headless.h"
 
 struct TestMessage {
@@ -70,7 +70,7 @@ class ReaderTest : public ::testing::Test {
     gReader = ReaderState{};
     gPacket = PacketState{};
     gConfig = ConfigState{};
-    gShell.clockAttribute = 0x0F;
+    SetClockColour(kFrameClockColour);
     gConfig.cfg.options = 0;
     gConfig.cfg.savePointersMode = kAskNever;
     auto& c = gConfig.colours.bytes;

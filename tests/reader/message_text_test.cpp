@@ -117,4 +117,34 @@ TEST_F(WriteBackTest, NeverModeLeavesTheFileUnchanged) {
   EXPECT_FALSE(gPacket.pointersWritten);
 }
 
+TEST(IsUserName, MatchesLoginAliasAndAnyNameIgnoringAsciiCase) {
+  gPacket = PacketState{};
+  gConfig = ConfigState{};
+  gPacket.infHeader.loginName.set("JOHN SMITH");
+  gPacket.infHeader.aliasName.set("Handle");
+  gConfig.cfg.anyName.set(
+      "\x8e"
+      "ke");  // capital A with diaeresis
+  const std::vector<std::pair<std::string, bool>> cases = {
+      {"JOHN SMITH", true},
+      {"john smith", true},
+      {"John Smith ", false},
+      {" John Smith", false},
+      {"HANDLE", true},
+      {"handl", false},
+      {"\x8e"
+       "KE",
+       true},
+      {"\x84"
+       "ke",
+       false},  // the lower-case accented letter is another byte
+      {"", false},
+      {"Someone", false},
+  };
+  for (const auto& [name, match] : cases) EXPECT_EQ(IsUserName(name), match) << name;
+
+  gConfig.cfg.anyName.set("");
+  EXPECT_TRUE(IsUserName(""));
+}
+
 }  // namespace

@@ -94,7 +94,7 @@ TEST_F(TitleScanTest, RestoresTheScreen) {
   ASSERT_TRUE(backend_.PushKeys("Esc"));
   TitleScan();
   EXPECT_EQ(At(10, 10, 10), "underneath");
-  EXPECT_EQ(gShell.clockAttribute, gShell.messageClockAttribute);
+  EXPECT_EQ(gClock.attribute, MessageClockColour());
 }
 
 }  // namespace

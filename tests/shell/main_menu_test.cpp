@@ -7,7 +7,6 @@
 #include <filesystem>
 
 #include "shell/kit_fixture.h"
-#include "shell/screen_helpers.h"
 
 namespace {
 

@@ -12,4 +12,5 @@ void ReportRunFailure(int dosError, const std::string& commandLine);
 void ReportErrorlevel(int exitCode, const std::string& commandLine, const std::string& program);
 const char* DosErrorText(int dosError);
 void DosShell();
-void RunAltKeyBatch(int n);
+// ALTFn.sh, with the reply text written last (if any) as its argument.
+void RunAltKeyBatch(int n, const std::string& replyFile);

@@ -1,4 +1,4 @@
-#include "packet/packet_builder.h"
+#include "kit/packet_builder.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -9,7 +9,7 @@
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/system.h"
-#include "shell/screen_helpers.h"
+#include "platform/text.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shell/pick_list.h"
+#include "services/pick_list.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "packet/packet_builder.h"
+#include "kit/packet_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "packet_home.h"
+#include "packet/packet_home.h"
 
 namespace {
 

@@ -1,11 +1,9 @@
+#include "packet/fti_format.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "config/reader_config.h"
-#include "packet/packet_state.h"
-#include "reader/reader_ops.h"
 
 namespace {
 
@@ -57,47 +55,6 @@ TEST(FormatAttributes, ShowsTheSetBitsIn52Characters) {
     expected.resize(52, ' ');
     EXPECT_EQ(shown, expected) << std::hex << bits;
   }
-}
-
-TEST(IsUserName, MatchesLoginAliasAndAnyNameIgnoringAsciiCase) {
-  gPacket = PacketState{};
-  gConfig = ConfigState{};
-  gPacket.infHeader.loginName.set("JOHN SMITH");
-  gPacket.infHeader.aliasName.set("Handle");
-  gConfig.cfg.anyName.set(
-      "\x8e"
-      "ke");  // capital A with diaeresis
-  const std::vector<std::pair<std::string, bool>> cases = {
-      {"JOHN SMITH", true},
-      {"john smith", true},
-      {"John Smith ", false},
-      {" John Smith", false},
-      {"HANDLE", true},
-      {"handl", false},
-      {"\x8e"
-       "KE",
-       true},
-      {"\x84"
-       "ke",
-       false},  // the lower-case accented letter is another byte
-      {"", false},
-      {"Someone", false},
-  };
-  for (const auto& [name, match] : cases) EXPECT_EQ(IsUserName(name), match) << name;
-
-  gConfig.cfg.anyName.set("");
-  EXPECT_TRUE(IsUserName(""));
-}
-
-TEST(AreaSaveFileName, MakesAFileNameOfTheEchoTag) {
-  const std::vector<std::pair<std::string, std::string>> cases = {
-      {"GENERAL", "GENERAL.TXT"},
-      {"COMPUTERS_AND_MORE", "COMPUTER.TXT"},
-      {"  A B/C  ", "A_B_C.TXT"},
-      {"OS/2 NEWS", "OS_2_NEW.TXT"},
-      {"", ".TXT"},
-  };
-  for (const auto& [tag, name] : cases) EXPECT_EQ(AreaSaveFileName(tag), name) << tag;
 }
 
 }  // namespace

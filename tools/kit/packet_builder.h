@@ -25,8 +25,8 @@
 #include <utility>
 #include <vector>
 
+#include "packet/fti_format.h"
 #include "packet/packet_formats.h"
-#include "reader/fti_format.h"
 
 struct BuiltMessage {
   FtiRecord header;

@@ -1,4 +1,4 @@
-#include "reader/fti_format.h"
+#include "packet/fti_format.h"
 
 void DecodeFtiRecord(const uint8_t* bytes, FtiRecord* out) {
   out->from.decode(bytes + 0);

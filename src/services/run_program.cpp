@@ -1,4 +1,4 @@
-#include "shell/run_program.h"
+#include "services/run_program.h"
 
 #include <cstdio>
 #include <vector>
@@ -8,8 +8,8 @@
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/system.h"
-#include "shell/screen_helpers.h"
-#include "shell/shell_state.h"
+#include "platform/text.h"
+#include "services/boxes.h"
 
 namespace {
 
@@ -195,7 +195,7 @@ void DosShell() {
   RunWords({shell}, shell, 0, RunMode::kInteractive, SwapBanner());
 }
 
-void RunAltKeyBatch(int n) {
+void RunAltKeyBatch(int n, const std::string& replyFile) {
   ChildScope scope(0x07);
   // The clock comes back only if it was running: a screen that had taken it
   // away (the packet's text files) must not get it drawn over its text.
@@ -210,9 +210,9 @@ void RunAltKeyBatch(int n) {
 
   std::vector<std::string> words = {"/bin/sh", script};
   std::string shown = std::string("Executing ") + name;
-  if (!gShell.lastReplyFile.empty()) {
-    words.push_back(gShell.lastReplyFile);
-    shown += " " + gShell.lastReplyFile;
+  if (!replyFile.empty()) {
+    words.push_back(replyFile);
+    shown += " " + replyFile;
   }
   RunWords(words, shown, 0, RunMode::kInteractive, SwapBanner() + shown + "\r\n\r\n");
   if (clock) ui_set_idle_hook(idleHook);

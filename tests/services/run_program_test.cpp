@@ -1,11 +1,12 @@
-#include "shell/run_program.h"
+#include "services/run_program.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include "platform/text.h"
+#include "services/clock.h"
 #include "shell/kit_fixture.h"
-#include "shell/screen_helpers.h"
 
 namespace {
 
@@ -171,10 +172,9 @@ class ShellKeysTest : public RunProgramTest {
 
 TEST_F(ShellKeysTest, AltKeyScriptGetsTheLastReply) {
   WriteFile(Dir() + "ALTF3.sh", "echo \"[$1] $#\" > \"" + Dir() + "altf3.txt\"\n");
-  RunAltKeyBatch(3);
+  RunAltKeyBatch(3, "");
   EXPECT_EQ(ReadText(Dir() + "altf3.txt"), "[] 0\n");
-  gShell.lastReplyFile = Dir() + "WORK/REPLY/a b.1";
-  RunAltKeyBatch(3);
+  RunAltKeyBatch(3, Dir() + "WORK/REPLY/a b.1");
   EXPECT_EQ(ReadText(Dir() + "altf3.txt"), "[" + Dir() + "WORK/REPLY/a b.1] 1\n");
 }
 
@@ -183,20 +183,19 @@ TEST_F(ShellKeysTest, AltKeyScriptLineAndClearedScreen) {
   backend_.onSuspend = [](WatchingBackend&) { seen = KitScreenText(); };
   ui_print_abs(10, 10, 0x1E, "menu");
   gConfig.cfg.options = optMemorySwap;
-  RunAltKeyBatch(2);
+  RunAltKeyBatch(2, "");
   EXPECT_EQ(seen.substr(0, 2 * 81),
             std::string(80, ' ') + "\n" + "Swapping..." + std::string(69, ' ') + "\n")
       << seen;
   EXPECT_NE(seen.find("Executing ALTF2.sh  "), std::string::npos) << seen;
   EXPECT_EQ(seen.find("menu"), std::string::npos);
-  gShell.lastReplyFile = "/w/REPLY/B.1";
-  RunAltKeyBatch(4);
+  RunAltKeyBatch(4, "/w/REPLY/B.1");
   EXPECT_NE(seen.find("Executing ALTF4.sh /w/REPLY/B.1  "), std::string::npos) << seen;
 }
 
 TEST_F(ShellKeysTest, AltKeyScriptFoundAlongPath) {
   WriteFile(Dir() + "elsewhere/ALTF10.sh", "echo ten > \"" + Dir() + "altf10.txt\"\n");
-  RunAltKeyBatch(10);
+  RunAltKeyBatch(10, "");
   EXPECT_EQ(ReadText(Dir() + "altf10.txt"), "ten\n");
 }
 
@@ -211,12 +210,12 @@ TEST_F(ShellKeysTest, ScreenDirectoryAndClockComeBack) {
   DosShell();
   EXPECT_EQ(Screen(), before);
   EXPECT_EQ(platform::CurrentDirectory(), dir_.string());
-  RunAltKeyBatch(1);
+  RunAltKeyBatch(1, "");
   EXPECT_EQ(Screen(), before);
   EXPECT_EQ(ui_idle_hook(), ClockTick);
   // A screen that had taken the clock away keeps it away.
   ui_set_idle_hook(nullptr);
-  RunAltKeyBatch(1);
+  RunAltKeyBatch(1, "");
   EXPECT_EQ(ui_idle_hook(), nullptr);
 }
 

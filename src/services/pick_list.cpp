@@ -1,8 +1,8 @@
-#include "shell/pick_list.h"
+#include "services/pick_list.h"
 
 #include <algorithm>
 
-#include "shell/screen_helpers.h"
+#include "services/boxes.h"
 
 uint16_t pickFlags = 0;
 

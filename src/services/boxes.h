@@ -1,0 +1,19 @@
+// The small boxes every screen uses: the shadow, the error box, yes/no
+// questions, timed notices, and the form key that accepts with F10.
+#pragma once
+
+#include "ui/ui.h"
+
+void AddShadow();
+void ShowError(const char* message);
+// 0x1579 ('y'), 0x316E ('n'), 0x1C0D (Enter) or 0x011B (Esc).
+int ReadYesNoKey();
+constexpr int kYesKey = 0x1579;
+constexpr int kNoKey = 0x316E;
+int AskYesNo(const char* question);
+void ShowNotice(const char* text);
+// A box of 3 rows by `cols` columns centred on the screen, with the standard
+// shadow and the text centred, that goes after `ticks` clock ticks or a key.
+void ShowTimedBox(int cols, int borderStyle, Attr attr, const char* text, long ticks);
+// A form key filter that makes F10 accept the form, as Ctrl-Enter does.
+int AcceptOnF10(int k);
