@@ -1,5 +1,7 @@
 # make demo   - set up, build and start the reader on a generated demo packet
-# make test   - set up, build and run every test (normal and ASan+UBSan builds)
+# make test   - set up, check the layers, build and run every test (normal and
+#               ASan+UBSan builds)
+# make check  - the checks on the sources alone (layers)
 # make install PREFIX=/usr/local
 # make bench  - the benchmarks;  make fuzz - the fuzz targets for a short while
 
@@ -12,7 +14,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 20
 CMAKE_GEN := -G Ninja
 
-.PHONY: deps build asan test demo install bench fuzz clean format
+.PHONY: deps check build asan test demo install bench fuzz clean format
 
 deps:
 	@bash scripts/install-deps.sh
@@ -25,9 +27,12 @@ asan: deps
 	cmake -S . -B $(ASAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DKESTREL_SANITIZE=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
+check:
+	bash scripts/check-layers.sh
+
 # The tests need no terminal: with standard input on /dev/null a test that
 # read it would get end-of-file instead of waiting for ever.
-test: build asan
+test: check build asan
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) </dev/null
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS) </dev/null
 

@@ -102,7 +102,7 @@ struct ColourScheme {
 struct ConfigState {
   ReaderConfig cfg;
   ColourScheme colours;
-  std::string configPath;        // as found by LoadConfiguration
+  std::string configPath;        // from the command line; absolute once loaded
   std::string startDirectory;    // current directory before the move
   bool forceMono = false;        // -m, or a monochrome display without -o
   bool forceColourFile = false;  // -o
@@ -124,7 +124,17 @@ inline int ScreenLines() {
   return gConfig.cfg.screenLines;
 }
 
-void LoadConfiguration();
+// What LoadConfiguration found; the start-up tells the user and acts on it.
+enum class ConfigLoad {
+  kLoaded,      // the record is in use: its directory is the current one,
+                // colours and work directories are set up
+  kMissing,     // no file there (a directory is none either)
+  kUnreadable,  // a file that may not be read
+  kCorrupted,   // a file of another size than the record
+};
+// Reads the configuration file at `path` (FindConfigurationFile), made
+// absolute in configPath.
+ConfigLoad LoadConfiguration(const std::string& path);
 void BuildDefaultConfiguration();
 // Writes the record to configPath; false when the file cannot be written.
 bool SaveConfiguration();

@@ -10,8 +10,6 @@
 #include "platform/system.h"
 #include "platform/text.h"
 #include "services/boxes.h"
-#include "shell/main_menu.h"
-#include "shell/shell_state.h"
 #include "ui/ui.h"
 
 PacketState gPacket;
@@ -53,16 +51,6 @@ void PacketPickerOpen() {
   AddShadow();
 }
 
-void ReturnToMainMenu() {
-  SetMenuFrameActive(true);
-  UseMainHotKeys();
-}
-
-void BackToMainMenu(const ScreenImage& saved) {
-  ui_restore_screen(saved);
-  ReturnToMainMenu();
-}
-
 const char* UnpackFailureText(int result) {
   switch (result) {
     case -9:
@@ -82,21 +70,25 @@ const char* UnpackFailureText(int result) {
   }
 }
 
-// False when the packet must not be opened (the caller restores the menu).
+// The opening stops: the screen as it was before the packet was chosen.
+bool GiveUp(const ScreenImage& saved) {
+  ui_restore_screen(saved);
+  return false;
+}
+
+// False (the screen restored) when the packet must not be opened.
 bool TakeLeftoverReplies(const ScreenImage& saved) {
   std::string replyPacket = gPacket.boardName + ".NEW";
   std::string replyPath = gConfig.cfg.uploadDir.str() + replyPacket;
   if (!platform::IsRegularFile(replyPath)) return true;
   int answer = AskAddToReplyPacket();
-  if (answer == key::Esc) {
-    BackToMainMenu(saved);
-    return false;
-  }
+  if (answer == key::Esc) return GiveUp(saved);
   if (answer != kNoKey) {
     int result = UnpackReplyPacket(replyPacket);
-    if (result == -10 || result == -9) {
-      BackToMainMenu(saved);
-      if (result == -9) ShowError("Reply Packet is corrupted or not a 2.xx version.");
+    if (result == -10) return GiveUp(saved);
+    if (result == -9) {
+      GiveUp(saved);
+      ShowError("Reply Packet is corrupted or not a 2.xx version.");
       return false;
     }
   }
@@ -137,9 +129,7 @@ void FindEditor() {
       !editor.empty() && (platform::IsRegularFile(editor) || !platform::FindOnPath(editor).empty());
 }
 
-int OpenMailPacket() {
-  UsePacketHotKeys();
-  SetMenuFrameActive(false);
+bool OpenMailPacket() {
   gPacket.currentArea = nullptr;
   gPacket.areaListTop = 0;
   gPacket.areaListSelection = 0;
@@ -147,8 +137,7 @@ int OpenMailPacket() {
   std::vector<PacketEntry> packets = FindPackets();
   if (packets.empty()) {
     ShowError("No mail packets found.");
-    ReturnToMainMenu();
-    return 0;
+    return false;
   }
   size_t chosen = 0;
   if (packets.size() > 1) {
@@ -156,10 +145,7 @@ int OpenMailPacket() {
     for (const auto& p : packets) rows.push_back(p.row);
     int pick = ui_pick_string(13, 15, ScreenLines() - 4, 64, 2 | ExplodeStyle(), 0x1B, 0x1B, 0x71,
                               rows, 0, PacketPickerOpen);
-    if (pick < 0) {
-      ReturnToMainMenu();
-      return 0;
-    }
+    if (pick < 0) return false;
     chosen = static_cast<size_t>(pick);
   }
 
@@ -171,13 +157,12 @@ int OpenMailPacket() {
   gPacket.boardName = UpperCased(gPacket.packetFile.substr(0, gPacket.packetFile.rfind('.')));
   ScreenImage saved = ui_save_screen();
 
-  if (!TakeLeftoverReplies(saved)) return 0;
+  if (!TakeLeftoverReplies(saved)) return false;
 
   int unpacked = UnpackMailPacket(gPacket.packetFile);
   if (unpacked < 0) {
     if (const char* text = UnpackFailureText(unpacked)) ShowError(text);
-    BackToMainMenu(saved);
-    return 0;
+    return GiveUp(saved);
   }
   FindEditor();
   gPacket.infPath = WorkFilePath(".INF");
@@ -188,8 +173,7 @@ int OpenMailPacket() {
   if (!inf || std::fread(header, 1, sizeof header, inf) != sizeof header) {
     if (inf) std::fclose(inf);
     ShowError("Problem accessing *.INF file.");
-    BackToMainMenu(saved);
-    return 0;
+    return GiveUp(saved);
   }
   header[kInfArchiveTypeOffset] = static_cast<uint8_t>(gPacket.archiveType);
   DecodeInfHeader(header, &gPacket.infHeader);
@@ -197,19 +181,17 @@ int OpenMailPacket() {
   if ((gPacket.infHeader.passwordType == 2 || gPacket.infHeader.passwordType == 3) &&
       AskPacketPassword() == -1) {
     std::fclose(inf);
-    BackToMainMenu(saved);
-    return 0;
+    return GiveUp(saved);
   }
   std::string mixPath = WorkFilePath(".MIX");
   if (!LoadAreaList(inf, mixPath)) {
     ui_console_write("File not there: " + mixPath + "\r\n");
-    BackToMainMenu(saved);
-    return 0;
+    return GiveUp(saved);
   }
   ShowWelcomeFiles();
   ui_restore_screen(saved);
   ShowPacketInfo(true);
-  return 1;
+  return true;
 }
 
 int ClosePacket() {
@@ -253,6 +235,5 @@ int ClosePacket() {
     ui_restore_screen(saved);
   }
   ClearFiles(work, "*.*");
-  gShell.lastReplyFile.clear();
   return 1;
 }

@@ -28,7 +28,10 @@ std::string ReplyDirectory();
 // archiver gave the file.
 std::string WorkFilePath(const std::string& extension);
 
-int OpenMailPacket();
+// The packet chosen from the download directory unpacked, checked and
+// loaded: true when it is open. Otherwise the screen is restored; the menu
+// frame and hot keys are the caller's.
+bool OpenMailPacket();
 int ClosePacket();
 int AskPacketPassword();
 void ShowWelcomeFiles();

@@ -146,6 +146,15 @@ bool ReadWholeFile(const std::string& path, std::string* out) {
   return ok;
 }
 
+std::string MakeTempDirectory(const std::string& stem) {
+  std::string dir = GetEnv("TMPDIR");
+  if (dir.empty()) dir = "/tmp";
+  AddTrailingSeparator(dir);
+  std::string path = dir + stem + "XXXXXX";
+  if (!mkdtemp(path.data())) return "";
+  return path + kSeparator;
+}
+
 std::string CurrentDirectory() {
   std::string dir(PATH_MAX, '\0');
   if (!getcwd(dir.data(), dir.size())) return "";

@@ -70,6 +70,10 @@ bool WriteFileAtomic(const std::string& path, const void* data, size_t size);
 bool WriteAll(int fd, const void* data, size_t size);
 bool ReadWholeFile(const std::string& path, std::string* out);
 
+// A new directory of its own under TMPDIR (else /tmp), named stem and six
+// characters no other has; its path ending in '/', or "" on failure.
+std::string MakeTempDirectory(const std::string& stem);
+
 std::string CurrentDirectory();
 bool ChangeDirectory(const std::string& path);
 // Absolute form of a path (relative to the current directory); no symlink

@@ -69,14 +69,19 @@ void RunMenu(int top, int left, int bottom, int right, UiMenuOpen open,
   if (ui_menu_failed()) FatalExit(1);
 }
 
+// While a packet is opened and in use the MAIN MENU looks idle and the
+// packet hot keys are active; it comes back when the packet is closed or
+// could not be opened.
 void OpenMailPacketItem() {
   gShell.directoriesEditable = false;
-  if (OpenMailPacket() == 1) {
+  UsePacketHotKeys();
+  SetMenuFrameActive(false);
+  if (OpenMailPacket()) {
     OpenPacketMenu();
     FreeAreaList();
-    UseMainHotKeys();
-    SetMenuFrameActive(true);
   }
+  UseMainHotKeys();
+  SetMenuFrameActive(true);
   gShell.directoriesEditable = true;
 }
 

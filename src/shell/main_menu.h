@@ -14,6 +14,10 @@ class UiBackend;
 // title window, MAIN MENU. Ends the program.
 [[noreturn]] void RunReader(UiBackend* backend);
 
+// Finds and loads the configuration file, or builds a new one when the
+// user wants it; ends the program when there is none to use. Then the
+// clock as the configuration asks.
+void LoadConfigurationAtStart();
 // Ends the program with the code; 0 is no failure and returns at once.
 void FatalExit(int code);
 // Ends the program with the terminal handed back.

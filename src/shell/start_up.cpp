@@ -119,7 +119,7 @@ void RunReader(UiBackend* backend) {
   gShell.savedScreen = ui_save_screen();
   for (int option : gShell.videoOptions) ui_video_option(option);
 
-  LoadConfiguration();
+  LoadConfigurationAtStart();
   ShowTitleWindow();
   if (ui_mouse_enabled()) ui_mouse_home(0, 0);
   MainMenu();

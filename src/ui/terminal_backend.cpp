@@ -2,20 +2,13 @@
 
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
-#include <langinfo.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <clocale>
-#include <cstdlib>
-#include <cstring>
+#include <atomic>
 
 #include "platform/cp437.h"
-#include "platform/process.h"
 #include "platform/system.h"
+#include "platform/terminal.h"
 #include "ui/terminal_glyphs.h"
 
 namespace {
@@ -35,79 +28,20 @@ constexpr const char* kMetaEscapeRestore = "\x1b[?1036r";
 constexpr short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                     COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
-volatile sig_atomic_t gCursesActive = 0;
-volatile sig_atomic_t gMetaEscapeSet = 0;
-
-void WriteTerminal(const char* text) {
-  ssize_t ignored = write(STDOUT_FILENO, text, std::strlen(text));
-  (void)ignored;
-}
+// Read by the restore routine, which may run in a signal handler.
+std::atomic<bool> gCursesActive{false};
+std::atomic<bool> gMetaEscapeSet{false};
 
 void RestoreTerminal() {
-  if (gCursesActive) {
-    gCursesActive = 0;
-    endwin();
-  }
-  if (gMetaEscapeSet) {
-    gMetaEscapeSet = 0;
-    WriteTerminal(kMetaEscapeRestore);
-  }
-}
-
-void OnFatalSignal(int sig) {
-  platform::StopRunningChild();
-  RestoreTerminal();
-  signal(sig, SIG_DFL);
-  raise(sig);
-}
-
-// True when the keyboard is gone for good: the terminal hung up, or input
-// was a file that has ended. curses then reports "no key" at once, for ever.
-bool InputEnded() {
-  pollfd p{STDIN_FILENO, POLLIN, 0};
-  if (poll(&p, 1, 0) <= 0) return false;
-  if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) return true;
-  // Readable with nothing to read is end of file; bytes that came since
-  // curses looked are read next time.
-  int waiting = 0;
-  return ioctl(STDIN_FILENO, FIONREAD, &waiting) != 0 || waiting == 0;
-}
-
-// Nobody can answer any more: end as on a hang-up, the terminal put back.
-[[noreturn]] void EndForLostInput() {
-  platform::StopRunningChild();
-  RestoreTerminal();
-  signal(SIGHUP, SIG_DFL);
-  raise(SIGHUP);
-  _exit(128 + SIGHUP);
-}
-
-void InstallRestoreHandlers() {
-  static bool installed = false;
-  if (installed) return;
-  installed = true;
-  std::atexit(RestoreTerminal);
-  for (int sig : {SIGTERM, SIGHUP, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
-    struct sigaction old {};
-    sigaction(sig, nullptr, &old);
-    if (old.sa_handler == SIG_IGN) continue;  // e.g. started under nohup
-    struct sigaction sa {};
-    sa.sa_handler = OnFatalSignal;
-    sigemptyset(&sa.sa_mask);
-    sigaction(sig, &sa, nullptr);
-  }
-}
-
-bool LocaleIsUtf8() {
-  const char* codeset = nl_langinfo(CODESET);
-  return codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+  if (gCursesActive.exchange(false)) endwin();
+  if (gMetaEscapeSet.exchange(false)) platform::WriteToTerminal(kMetaEscapeRestore);
 }
 
 // Only xterm and its kin know the setting; other terminals might show it.
 void SetMetaEscape() {
   if (platform::GetEnv("TERM").compare(0, 5, "xterm") != 0) return;
-  WriteTerminal(kMetaEscapeOn);
-  gMetaEscapeSet = 1;
+  platform::WriteToTerminal(kMetaEscapeOn);
+  gMetaEscapeSet = true;
 }
 
 // How a monochrome screen shows the attributes: the kit's mapping, then
@@ -126,11 +60,10 @@ attr_t MonoBits(Attr colour) {
 }  // namespace
 
 TerminalBackend::TerminalBackend(bool monochrome) {
-  std::setlocale(LC_ALL, "");
-  utf8_ = LocaleIsUtf8();
+  utf8_ = platform::UseEnvironmentLocale();
   initscr();
-  gCursesActive = 1;
-  InstallRestoreHandlers();
+  gCursesActive = true;
+  platform::RestoreTerminalOnExit(RestoreTerminal);
   raw();
   noecho();
   nonl();
@@ -316,7 +249,9 @@ int TerminalBackend::ReadKey(int timeoutMs, int* mouseRow, int* mouseCol) {
       wait = static_cast<int>(std::clamp<int64_t>(deadline - platform::MonotonicMs(), 0, kChunkMs));
     int rc = ReadCurses(wait);
     if (rc == OK || rc == KEY_CODE_YES) continue;
-    if (InputEnded()) EndForLostInput();
+    // Nobody can answer any more: curses would report "no key" at once,
+    // for ever.
+    if (platform::StandardInputEnded()) platform::EndAsHangUp();
     if (timeoutMs < 0 || platform::MonotonicMs() >= deadline) {
       // An untimed wait also comes back empty now and then, so that the
       // kit runs its idle routine (the clock) while the user thinks.
@@ -375,7 +310,7 @@ void TerminalBackend::Suspend() {
 void TerminalBackend::Resume() {
   if (!suspended_) return;
   reset_prog_mode();
-  gCursesActive = 1;
+  gCursesActive = true;
   SetMetaEscape();
   suspended_ = false;
   refresh();

@@ -4,7 +4,7 @@
 
 #include "config/reader_config.h"
 #include "platform/process.h"
-#include "shell/kit_fixture.h"
+#include "support/kit_test.h"
 
 namespace {
 

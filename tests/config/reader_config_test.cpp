@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "shell/kit_fixture.h"
+#include "support/kit_test.h"
 
 namespace {
 

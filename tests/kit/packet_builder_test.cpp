@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "packet/packet_home.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -14,15 +15,8 @@ namespace fs = std::filesystem;
 
 class PacketBuilderTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ =
-        (fs::temp_directory_path() / ("kestrel_builder_" + std::to_string(std::random_device{}())))
-            .string() +
-        "/";
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  std::string dir_;
+  ScratchDir scratch_{"kestrel_builder_"};
+  std::string dir_ = scratch_.path();
 };
 
 TEST_F(PacketBuilderTest, WritesTheFourFilesADoorWould) {

@@ -9,6 +9,8 @@
 
 #include "packet/packet_ops.h"
 #include "packet/packet_state.h"
+#include "support/run_state.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -61,20 +63,14 @@ struct LoadCase {
 
 class LoadAreaListTest : public ::testing::TestWithParam<LoadCase> {
  protected:
-  void SetUp() override {
-    gPacket = PacketState{};
-    dir_ = std::filesystem::temp_directory_path() /
-           ("kestrel_area_list_" +
-            std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + GetParam().name);
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  void SetUp() override { ResetRunState(); }
   std::string Write(const char* name, const std::string& bytes) {
     std::string path = (dir_ / name).string();
     std::ofstream(path, std::ios::binary) << bytes;
     return path;
   }
-  std::filesystem::path dir_;
+  ScratchDir scratch_{"kestrel_area_list_"};
+  std::filesystem::path dir_ = scratch_.path();
 };
 
 TEST_P(LoadAreaListTest, BuildsTheListTheDoorMeant) {
@@ -119,9 +115,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LoadAreaListFieldsTest, NodeTakesInfTextsAndMixCounts) {
-  gPacket = PacketState{};
-  auto dir = std::filesystem::temp_directory_path() / "kestrel_area_fields";
-  std::filesystem::create_directories(dir);
+  ResetRunState();
+  ScratchDir scratch("kestrel_area_fields_");
+  std::filesystem::path dir = scratch.path();
   std::string infPath = (dir / "B.INF").string(), mixPath = (dir / "B.MIX").string();
   std::ofstream(infPath, std::ios::binary)
       << std::string(kInfHeaderSize, '\0') + AreaBytes("7", "Seven", 0x0031);
@@ -143,7 +139,6 @@ TEST(LoadAreaListFieldsTest, NodeTakesInfTextsAndMixCounts) {
   EXPECT_TRUE(gPacket.areaList.empty());
   inf = std::fopen(infPath.c_str(), "rb");
   EXPECT_FALSE(LoadAreaList(inf, (dir / "NONE.MIX").string()));
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,7 +17,8 @@
 #include "packet/packet_ops.h"
 #include "packet/packet_state.h"
 #include "platform/files.h"
-#include "shell/shell_state.h"
+#include "support/run_state.h"
+#include "support/scratch_dir.h"
 #include "ui/headless.h"
 
 class RecordingBackend : public HeadlessBackend {
@@ -72,15 +72,8 @@ inline std::vector<std::string> FilesIn(const std::string& dir) {
 class PacketHome : public ::testing::Test {
  protected:
   void SetUp() override {
-    gConfig = ConfigState{};
-    gShell = ShellState{};
-    gPacket = PacketState{};
+    ResetRunState();
     oldDir_ = platform::CurrentDirectory();
-    home_ = (std::filesystem::temp_directory_path() /
-             ("kestrel pkt " + std::to_string(std::random_device{}() % 100000)))
-                .string() +
-            "/";
-    std::filesystem::create_directories(home_);
     platform::ChangeDirectory(home_);
     gConfig.configPath = home_ + kConfigFileName;
     BuildDefaultConfiguration();
@@ -95,8 +88,6 @@ class PacketHome : public ::testing::Test {
   void TearDown() override {
     ui_end();
     platform::ChangeDirectory(oldDir_);
-    std::error_code ignored;
-    std::filesystem::remove_all(home_, ignored);
   }
 
   // Builds a packet from a description into the download directory.
@@ -114,7 +105,9 @@ class PacketHome : public ::testing::Test {
   std::string Screens() const { return backend_.AllScreens(); }
 
   RecordingBackend backend_;
-  std::string home_, work_, down_, up_, oldDir_;
+  ScratchDir scratch_{"kestrel pkt "};
+  std::string home_ = scratch_.path();
+  std::string work_, down_, up_, oldDir_;
 };
 
 constexpr const char* kSmallPacket = R"(board TEST

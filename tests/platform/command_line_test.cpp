@@ -1,7 +1,7 @@
 #include <filesystem>
 
 #include "platform/process.h"
-#include "scratch_dir.h"
+#include "support/scratch_dir.h"
 
 namespace {
 

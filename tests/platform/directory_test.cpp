@@ -3,7 +3,7 @@
 
 #include "platform/files.h"
 #include "platform/system.h"
-#include "scratch_dir.h"
+#include "support/scratch_dir.h"
 
 namespace {
 

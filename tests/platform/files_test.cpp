@@ -5,7 +5,7 @@
 
 #include "platform/system.h"
 #include "platform/text.h"
-#include "scratch_dir.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -81,6 +81,21 @@ TEST_F(ReadWholeFileTest, ReadsEveryByte) {
   EXPECT_EQ(read, bytes);
   EXPECT_FALSE(platform::ReadWholeFile(dir + "NONE.DAT", &read));
   EXPECT_EQ(platform::FileSizeOf(dir + "NONE.DAT"), -1);
+}
+
+TEST(MakeTempDirectory, EachCallMakesADirectoryOfItsOwn) {
+  std::string first = platform::MakeTempDirectory("kestrel_temp_");
+  std::string second = platform::MakeTempDirectory("kestrel_temp_");
+  ASSERT_FALSE(first.empty());
+  ASSERT_FALSE(second.empty());
+  EXPECT_NE(first, second);
+  for (const std::string& dir : {first, second}) {
+    EXPECT_EQ(dir.back(), '/');
+    EXPECT_TRUE(platform::IsDirectory(dir)) << dir;
+    EXPECT_NE(platform::FileNamePart(platform::WithoutTrailingSeparator(dir)).find("kestrel_temp_"),
+              std::string::npos);
+    platform::RemoveDirectory(dir);
+  }
 }
 
 using DirectoryOpsTest = ScratchDirTest;

@@ -4,7 +4,7 @@
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/system.h"
-#include "scratch_dir.h"
+#include "support/scratch_dir.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "platform/files.h"
-#include "scratch_dir.h"
+#include "support/scratch_dir.h"
 
 namespace {
 

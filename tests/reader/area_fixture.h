@@ -7,14 +7,14 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "config/reader_config.h"
 #include "packet/packet_state.h"
 #include "reader/reader_ops.h"
-#include "services/clock.h"
+#include "support/run_state.h"
+#include "support/scratch_dir.h"
 #include "ui/headless.h"
 
 struct TestMessage {
@@ -67,10 +67,7 @@ class ReaderTest : public ::testing::Test {
   static constexpr Attr kHeaderTitle = 0x17, kHeader = 0x1E, kStatus = 0x70, kWindow = 0x1F;
 
   void SetUp() override {
-    gReader = ReaderState{};
-    gPacket = PacketState{};
-    gConfig = ConfigState{};
-    SetClockColour(kFrameClockColour);
+    ResetRunState();
     gConfig.cfg.options = 0;
     gConfig.cfg.savePointersMode = kAskNever;
     auto& c = gConfig.colours.bytes;
@@ -125,16 +122,9 @@ class AreaTest : public ReaderTest {
  protected:
   void SetUp() override {
     ReaderTest::SetUp();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("kestrel_reader_" + std::to_string(std::random_device{}()));
-    std::filesystem::create_directories(dir_);
-    gConfig.cfg.workDir.set(dir_.string() + "/");
+    gConfig.cfg.workDir.set(scratch_.path());
     gPacket.boardName = "TEST";
     gPacket.infHeader.loginName.set("USER NAME");
-  }
-  void TearDown() override {
-    ReaderTest::TearDown();
-    std::filesystem::remove_all(dir_);
   }
 
   // Writes one area after `before` headers of another area; the area
@@ -205,6 +195,7 @@ class AreaTest : public ReaderTest {
   }
   // The text of a row from col, count cells.
   std::string At(int r, int col, int count) const { return Row(r).substr(col, count); }
-  std::filesystem::path dir_;
+  ScratchDir scratch_{"kestrel_reader_"};
+  std::filesystem::path dir_ = scratch_.path();
   AreaNode area_;
 };

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -61,9 +60,6 @@ class PrintSaveTest : public ReaderTest {
     gReader.lineTable = {0, 11, static_cast<int32_t>(text.size())};
 
     oldDir_ = fs::current_path();
-    dir_ = fs::temp_directory_path() /
-           ("kestrel_print_save_" + std::to_string(std::random_device{}()));
-    fs::create_directory(dir_);
     fs::current_path(dir_);
     bool set = false;
     oldPrint_ = platform::GetEnv("KSTRL_PRINT", &set);
@@ -77,7 +73,6 @@ class PrintSaveTest : public ReaderTest {
       platform::UnsetEnv("KSTRL_PRINT");
     platform::SetEnv("PATH", oldPath_);
     fs::current_path(oldDir_);
-    fs::remove_all(dir_);
     ReaderTest::TearDown();
   }
 
@@ -89,7 +84,8 @@ class PrintSaveTest : public ReaderTest {
   }
   static std::string LastSnapshot() { return LastShotText(); }
 
-  fs::path oldDir_, dir_;
+  ScratchDir scratch_{"kestrel_print_save_"};
+  fs::path oldDir_, dir_ = platform::WithoutTrailingSeparator(scratch_.path());
   std::string oldPrint_, oldPath_;
   bool printWasSet_ = false;
 };

@@ -38,14 +38,12 @@ class SearchTest : public ReaderTest {
     gPacket.scratchArea.personalMessages = 1;
     // The top border of the header box, where the indicator goes.
     ui_fill_attr_abs(0, 1, 0, 78, 0xC4, kHeaderTitle);
-    path_ = fs::temp_directory_path() /
-            ("kestrel_search_" + std::to_string(std::random_device{}()) + ".FTI");
+    path_ = scratch_.path() + "SEARCH.FTI";
   }
   void TearDown() override {
     if (gReader.fti) std::fclose(gReader.fti);
     gReader.fti = nullptr;
     ReaderTest::TearDown();
-    fs::remove(path_);
   }
 
   // Writes the area's headers after one header of another area and indexes
@@ -104,6 +102,7 @@ class SearchTest : public ReaderTest {
   void ExpectBox() { backend_.PushKeys("0x2300 Esc"); }
   static std::string LastSnapshot() { return LastShotText(); }
 
+  ScratchDir scratch_{"kestrel_search_"};
   fs::path path_;
   std::vector<FtiRecord> headers_;
 };

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/kit_fixture.h"
+#include "support/kit_test.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "platform/text.h"
 #include "services/clock.h"
-#include "shell/kit_fixture.h"
+#include "support/kit_test.h"
 
 namespace {
 

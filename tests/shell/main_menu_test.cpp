@@ -6,7 +6,8 @@
 #include <cstring>
 #include <filesystem>
 
-#include "shell/kit_fixture.h"
+#include "kit/packet_builder.h"
+#include "support/kit_test.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ TEST(FatalExitDeathTest, CodesTwoAndZero) {
 // What the program showed while it waited for keys, as a list of events,
 // printed to standard error when it exits.
 std::string events;
-bool quitShown, aboutShown, titleSeen;
+bool quitShown, aboutShown, corruptShown, titleSeen;
 
 void Note(bool now, bool& shown, const char* name) {
   if (now == shown) return;
@@ -80,6 +81,7 @@ void WatchScreen(WatchingBackend&) {
   std::string screen = KitScreenText();
   Note(screen.find("Quit The Kestrel, are you sure?") != std::string::npos, quitShown, "quit");
   Note(screen.find("The Kestrel Offline Mail Reader") != std::string::npos, aboutShown, "about");
+  Note(screen.find("Reply Packet is corrupted") != std::string::npos, corruptShown, "corrupt");
   if (!titleSeen && screen.find(" MAIN MENU ") != std::string::npos) {
     titleSeen = true;
     Cell corner = ui_cell(2, 3);
@@ -132,7 +134,7 @@ class MainMenuTest : public KitTest {
     WriteFile(Dir() + "cfg/KSTRL200.CFG", std::string(reinterpret_cast<char*>(bytes), kConfigSize));
     gConfig.configPath = Dir() + "cfg/KSTRL200.CFG";
     events.clear();
-    quitShown = aboutShown = titleSeen = false;
+    quitShown = aboutShown = corruptShown = titleSeen = false;
     backend_.onWait = WatchScreen;
     gShell.exitHook = PrintEvents;
   }
@@ -183,6 +185,35 @@ TEST_F(MainMenuTest, ACorruptedFileEndsWithCodeOne) {
   WriteFile(gConfig.configPath, std::string(kConfigSize - 1, '\0'));
   backend_.PushKeys("Space");
   EXPECT_EXIT(RunReader(&backend_), testing::ExitedWithCode(1), "code 1: restored \n");
+}
+
+// Opening a packet from the MAIN MENU, in a home of this machine's defaults.
+class OpenPacketItemTest : public MainMenuTest {
+ protected:
+  void SetUp() override {
+    MainMenuTest::SetUp();
+    platform::ChangeDirectory(Dir() + "cfg");
+    BuildDefaultConfiguration();
+    ASSERT_TRUE(SaveConfiguration());
+    platform::ChangeDirectory(dir_.string());
+    PacketDescription d;
+    std::string error;
+    ASSERT_TRUE(ParsePacketDescription("board TEST\narea 1 ONE \"One\"\n", &d, &error)) << error;
+    ASSERT_TRUE(BuildPacket(d, Dir() + "cfg/DOWN/" + DefaultPacketName("TEST"), &error)) << error;
+  }
+};
+
+// The box comes after the MAIN MENU is back, and Esc there closes the box,
+// as in every other box, instead of asking whether to quit.
+TEST_F(OpenPacketItemTest, EscAtTheCorruptedReplyPacketBoxOnlyClosesIt) {
+  std::string error;
+  WriteFile(Dir() + "OTHER.TXT", "not a reply index");
+  ASSERT_TRUE(PackPacketFiles("zip", {Dir() + "OTHER.TXT"}, Dir() + "cfg/UPLOAD/TEST.NEW", &error))
+      << error;
+  backend_.pollsGetNothing = true;
+  ASSERT_TRUE(backend_.PushKeys("Space o y Esc Esc y"));
+  EXPECT_EXIT(RunReader(&backend_), testing::ExitedWithCode(0),
+              "code 0: title@2,3 name menu items corrupt\\+ corrupt- quit\\+ restored home \n");
 }
 
 class QuitBoxTest : public KitTest {

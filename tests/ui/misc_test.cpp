@@ -4,6 +4,8 @@
 #include <iterator>
 #include <string>
 
+#include "platform/system.h"
+#include "support/scratch_dir.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -138,13 +140,13 @@ namespace {
 
 class PrinterTest : public testing::Test {
  protected:
-  void TearDown() override { unsetenv("KSTRL_PRINT"); }
+  void TearDown() override { platform::UnsetEnv("KSTRL_PRINT"); }
+  ScratchDir scratch_{"kestrel_printer_"};
 };
 
 TEST_F(PrinterTest, LineFeedsGoOutAsCrLf) {
-  std::string path = testing::TempDir() + "printer_out.txt";
-  std::remove(path.c_str());
-  setenv("KSTRL_PRINT", ("dd status=none of=" + path).c_str(), 1);
+  std::string path = scratch_.path() + "printer_out.txt";
+  platform::SetEnv("KSTRL_PRINT", "dd status=none of=" + path);
   const char text[] = "one\ntwo\r\n\x0C";
   EXPECT_EQ(ui_printer_write(text, sizeof text - 1), 0);
   std::ifstream in(path, std::ios::binary);
@@ -153,7 +155,7 @@ TEST_F(PrinterTest, LineFeedsGoOutAsCrLf) {
 }
 
 TEST_F(PrinterTest, MissingPrintCommandFails) {
-  setenv("KSTRL_PRINT", "/nonexistent/print-command", 1);
+  platform::SetEnv("KSTRL_PRINT", "/nonexistent/print-command");
   EXPECT_EQ(ui_printer_write("x\n", 2), -1);
 }
 

@@ -1,13 +1,12 @@
-// The kit on the headless backend in a temporary current directory, with
-// the configuration and shell state reset, for the shell and configuration
-// tests.
+// The kit on the headless backend in a scratch directory made the current
+// one, with the run-time state reset: the fixture of the configuration,
+// services and shell tests.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -15,7 +14,8 @@
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/system.h"
-#include "shell/shell_state.h"
+#include "support/run_state.h"
+#include "support/scratch_dir.h"
 #include "ui/headless.h"
 
 // The kit's virtual screen as text, one line per row (what the next
@@ -42,11 +42,15 @@ class WatchingBackend : public HeadlessBackend {
  public:
   void (*onWait)(WatchingBackend& self) = nullptr;
   void (*onSuspend)(WatchingBackend& self) = nullptr;
+  // A poll (a running archiver looking for Esc) gets nothing, so the
+  // scripted keys are kept for the screens that follow.
+  bool pollsGetNothing = false;
   void Suspend() override {
     if (onSuspend) onSuspend(*this);
     HeadlessBackend::Suspend();
   }
   int ReadKey(int timeoutMs, int* mouseRow, int* mouseCol) override {
+    if (pollsGetNothing && timeoutMs == 0) return -1;
     if (onWait) onWait(*this);
     return HeadlessBackend::ReadKey(timeoutMs, mouseRow, mouseCol);
   }
@@ -98,27 +102,23 @@ class EnvGuard {
 class KitTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    gConfig = ConfigState{};
-    gShell = ShellState{};
+    ResetRunState();
     gConfig.cfg.options = 0;
     SetVersionColours(1);
     oldDir_ = platform::CurrentDirectory();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("ks_" + std::to_string(std::random_device{}() % 100000));
-    std::filesystem::create_directories(dir_);
     platform::ChangeDirectory(dir_.string());
     ui_init(&backend_);
   }
   void TearDown() override {
     ui_end();
     platform::ChangeDirectory(oldDir_);
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
   }
-  std::string Dir() const { return dir_.string() + "/"; }
+  std::string Dir() const { return scratch_.path(); }
   std::string Screen() const { return KitScreenText(); }
 
   WatchingBackend backend_;
-  std::filesystem::path dir_;
+  ScratchDir scratch_{"ks_"};
+  // The scratch directory without its trailing separator.
+  std::filesystem::path dir_ = platform::WithoutTrailingSeparator(scratch_.path());
   std::string oldDir_;
 };

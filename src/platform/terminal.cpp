@@ -1,0 +1,81 @@
+#include "platform/terminal.h"
+
+#include <langinfo.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/process.h"
+
+namespace platform {
+
+namespace {
+
+std::atomic<void (*)()> gRestore{nullptr};
+
+void RunRestore() {
+  if (void (*restore)() = gRestore.load()) restore();
+}
+
+void OnFatalSignal(int sig) {
+  StopRunningChild();
+  RunRestore();
+  signal(sig, SIG_DFL);
+  raise(sig);
+}
+
+}  // namespace
+
+bool UseEnvironmentLocale() {
+  std::setlocale(LC_ALL, "");
+  const char* codeset = nl_langinfo(CODESET);
+  return codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+}
+
+void RestoreTerminalOnExit(void (*restore)()) {
+  gRestore = restore;
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  std::atexit(RunRestore);
+  for (int sig : {SIGTERM, SIGHUP, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
+    struct sigaction old {};
+    sigaction(sig, nullptr, &old);
+    if (old.sa_handler == SIG_IGN) continue;  // e.g. started under nohup
+    struct sigaction sa {};
+    sa.sa_handler = OnFatalSignal;
+    sigemptyset(&sa.sa_mask);
+    sigaction(sig, &sa, nullptr);
+  }
+}
+
+void WriteToTerminal(const char* text) {
+  ssize_t ignored = write(STDOUT_FILENO, text, std::strlen(text));
+  (void)ignored;
+}
+
+bool StandardInputEnded() {
+  pollfd p{STDIN_FILENO, POLLIN, 0};
+  if (poll(&p, 1, 0) <= 0) return false;
+  if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) return true;
+  // Readable with nothing to read is end of file; bytes that came since
+  // the last read are read next time.
+  int waiting = 0;
+  return ioctl(STDIN_FILENO, FIONREAD, &waiting) != 0 || waiting == 0;
+}
+
+void EndAsHangUp() {
+  StopRunningChild();
+  RunRestore();
+  signal(SIGHUP, SIG_DFL);
+  raise(SIGHUP);
+  _exit(128 + SIGHUP);
+}
+
+}  // namespace platform

@@ -1,0 +1,29 @@
+// What the terminal backend needs from the OS beside curses: the locale,
+// the signals after which the terminal must be put back, and telling that
+// the keyboard has gone for good.
+#pragma once
+
+namespace platform {
+
+// Takes the locale from the environment; true when its character set is
+// UTF-8.
+bool UseEnvironmentLocale();
+
+// `restore` puts the terminal back and must be safe in a signal handler. It
+// runs at a normal exit, and on SIGTERM, SIGHUP (unless they were ignored
+// when the program started, as under nohup) and a crash signal, after the
+// console child running then has been ended; the signal then takes its
+// normal course.
+void RestoreTerminalOnExit(void (*restore)());
+// Writes the text to standard output at once, unbuffered (safe in a signal
+// handler).
+void WriteToTerminal(const char* text);
+
+// True when the keyboard is gone for good: the terminal hung up, or
+// standard input was a file that has ended.
+bool StandardInputEnded();
+// Ends the program as a hang-up would: the console child ended, the
+// terminal put back, SIGHUP raised.
+[[noreturn]] void EndAsHangUp();
+
+}  // namespace platform

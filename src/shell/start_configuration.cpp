@@ -1,0 +1,73 @@
+// The configuration at start-up: what the user is told when the file is
+// missing, unreadable or corrupted, and the new file built on request.
+#include <string>
+
+#include "config/reader_config.h"
+#include "platform/text.h"
+#include "services/boxes.h"
+#include "services/clock.h"
+#include "shell/main_menu.h"
+#include "shell/shell_state.h"
+
+namespace {
+
+// Asks whether to build a new file; ends the program on No or Esc.
+void AskForNewFile(const std::string& path) {
+  ui_clear_screen(0x0B);
+  if (!ui_open_window(0, 0, 5, 70, 1, 0x4F, 0x4F, kCentreBoth)) FatalExit(1);
+  std::string line = UpperCased(path) + " was not found.";
+  ui_print_centred_row(1, 0x4F, line.c_str());
+  ui_print_at(2, 4, 0x4F, "Do you wish to continue building a NEW configuration file? ");
+  ui_print_at(2, 64, 0x4E, "Y");
+  ui_goto(2, 64);
+  ui_cursor(kCursorNormal);
+  int answer = ReadYesNoKey();
+  ui_close_window();
+  if (answer == kNoKey || answer == key::Esc) ExitProgram(1);
+}
+
+// Builds the defaults and writes them to configPath.
+bool CreateNewFile() {
+  ui_cursor(kCursorHidden);
+  WindowHandle wait = ui_open_window(0, 0, 2, 20, 1, 0x1B, 0x1B, kCentreBoth);
+  if (wait) ui_print_centred_row(0, 0x1B, "Please Wait");
+  ui_flush();
+  BuildDefaultConfiguration();
+  bool written = SaveConfiguration();
+  if (wait) ui_close_window(wait);
+  return written;
+}
+
+[[noreturn]] void ReportCorruptedFile() {
+  if (ui_open_window(0, 0, 3, 40, 1, 0x1B, 0x1B, kCentreBoth)) {
+    ui_print_centred_row(0, 0x1B, "Configuration file is corrupted.");
+    ui_print_centred_row(1, 0x1B, "Please erase file and try again.");
+    ui_get_key_timeout(100);
+    ui_close_window();
+  }
+  ShutDownWithCode(1);
+}
+
+}  // namespace
+
+void LoadConfigurationAtStart() {
+  std::string found = FindConfigurationFile(gConfig.configPath);
+  ConfigLoad loaded = LoadConfiguration(found);
+  if (loaded == ConfigLoad::kUnreadable) {
+    ShowError("Configuration file cannot be read.");
+    ExitProgram(1);
+  }
+  if (loaded == ConfigLoad::kMissing) {
+    AskForNewFile(found);
+    loaded = CreateNewFile() ? LoadConfiguration(gConfig.configPath) : ConfigLoad::kMissing;
+    if (loaded == ConfigLoad::kMissing || loaded == ConfigLoad::kUnreadable) {
+      ShowError("Trouble creating configuration file.");
+      ExitProgram(1);
+    }
+  }
+  if (loaded == ConfigLoad::kCorrupted) ReportCorruptedFile();
+
+  ApplyClockOption();
+  gShell.directoriesEditable = true;
+  gShell.lastReplyFile.clear();
+}

@@ -1,0 +1,156 @@
+// The configuration at start-up as the user meets it: found and loaded,
+// or the questions and boxes of a missing, unreadable or corrupted file.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "config/reader_config.h"
+#include "platform/files.h"
+#include "services/clock.h"
+#include "shell/main_menu.h"
+#include "support/kit_test.h"
+
+namespace {
+
+class LoadConfigurationTest : public KitTest {
+ protected:
+  void SetUp() override {
+    KitTest::SetUp();
+    env_.Unset("KSTRL");
+    env_.Set("PATH", Dir() + "nothing");
+  }
+  // A valid file in cfg/ whose work directory is cfg/WORK/.
+  void WriteConfig(uint16_t options, uint16_t screenLines = 25) {
+    std::filesystem::create_directories(Dir() + "cfg");
+    ReaderConfig cfg;
+    cfg.workDir.set(Dir() + "cfg/WORK/");
+    cfg.options = options;
+    cfg.screenLines = screenLines;
+    uint8_t bytes[kConfigSize];
+    EncodeReaderConfig(cfg, bytes);
+    WriteFile(Dir() + "cfg/KSTRL200.CFG", std::string(reinterpret_cast<char*>(bytes), kConfigSize));
+  }
+  static void PrintScreen(WatchingBackend&) { std::fprintf(stderr, "%s", KitScreenText().c_str()); }
+
+  EnvGuard env_;
+};
+
+TEST_F(LoadConfigurationTest, LoadsAndMovesToTheConfigurationDirectory) {
+  WriteConfig(optClock | optExplodingWindows, 50);
+  WriteFile(Dir() + "cfg/" + kColourFileName, std::string(15, '\x42'));
+  gConfig.configPath = "cfg/KSTRL200.CFG";
+  gShell.lastReplyFile = "old";
+  LoadConfigurationAtStart();
+  EXPECT_EQ(gConfig.configPath, Dir() + "cfg/KSTRL200.CFG");
+  EXPECT_EQ(platform::CurrentDirectory(), Dir() + "cfg");
+  EXPECT_EQ(gConfig.startDirectory, dir_.string());
+  EXPECT_EQ(gConfig.cfg.screenLines, 25);
+  EXPECT_EQ(gConfig.colours.bytes[14], 0x42);
+  EXPECT_TRUE(std::filesystem::is_directory(Dir() + "cfg/WORK/REPLY"));
+  EXPECT_EQ(ui_idle_hook(), ClockTick);
+  EXPECT_EQ(gConfig.explodeStyle, kBorderExplode);
+  EXPECT_EQ(gShell.lastReplyFile, "");
+  EXPECT_EQ(gConfig.saveFileName, "KSTRL.TXT");
+  EXPECT_TRUE(gShell.directoriesEditable);
+}
+
+TEST_F(LoadConfigurationTest, OptionsOffLeaveTheClockAndExplodingOut) {
+  WriteConfig(0);
+  gConfig.configPath = "cfg/KSTRL200.CFG";
+  LoadConfigurationAtStart();
+  EXPECT_EQ(ui_idle_hook(), nullptr);
+  EXPECT_EQ(gConfig.explodeStyle, 0);
+}
+
+TEST_F(LoadConfigurationTest, MonochromeSkipsTheColourFileUnlessForced) {
+  for (bool forceColourFile : {false, true}) {
+    platform::ChangeDirectory(dir_.string());
+    WriteConfig(0);
+    WriteFile(Dir() + "cfg/" + kColourFileName, std::string(15, '\x42'));
+    gConfig.configPath = "cfg/KSTRL200.CFG";
+    gConfig.forceMono = true;
+    gConfig.forceColourFile = forceColourFile;
+    LoadConfigurationAtStart();
+    EXPECT_EQ(gConfig.colours.bytes[14], forceColourFile ? 0x42 : 0x0D) << forceColourFile;
+  }
+}
+
+TEST_F(LoadConfigurationTest, AnyFileOfTheRightSizeIsAccepted) {
+  std::filesystem::create_directories(Dir() + "cfg");
+  WriteFile(Dir() + "cfg/KSTRL200.CFG", std::string(kConfigSize, '\x01'));
+  gConfig.configPath = "cfg/KSTRL200.CFG";
+  LoadConfigurationAtStart();
+  EXPECT_EQ(gConfig.cfg.options, 0x0101);
+  EXPECT_EQ(gConfig.cfg.screenLines, 25);
+}
+
+TEST_F(LoadConfigurationTest, WrongSizeIsReportedAsCorrupted) {
+  for (size_t size : {kConfigSize - 1, kConfigSize + 1, size_t{0}}) {
+    WriteFile(Dir() + "KSTRL200.CFG", std::string(size, '\0'));
+    backend_.onWait = PrintScreen;
+    EXPECT_EXIT(LoadConfigurationAtStart(), testing::ExitedWithCode(1),
+                "Configuration file is corrupted\\.(.|\n)*Please erase file and try again\\.")
+        << size;
+  }
+}
+
+// A directory is no configuration file: it is not there to be read, and a
+// new file cannot take its place.
+TEST_F(LoadConfigurationTest, ADirectoryIsNotAConfigurationFile) {
+  std::filesystem::create_directories(Dir() + "mail");
+  gConfig.configPath = "mail";
+  backend_.PushKeys("y");
+  backend_.onWait = PrintScreen;
+  EXPECT_EXIT(LoadConfigurationAtStart(), testing::ExitedWithCode(1),
+              "MAIL was not found\\.(.|\n)*Trouble creating configuration file\\.");
+  EXPECT_TRUE(std::filesystem::is_directory(Dir() + "mail"));
+}
+
+TEST_F(LoadConfigurationTest, DecliningANewFileCreatesNothing) {
+  for (const char* answer : {"Esc", "n", "N"}) {
+    backend_.PushKeys(answer);
+    backend_.onWait = PrintScreen;
+    EXPECT_EXIT(LoadConfigurationAtStart(), testing::ExitedWithCode(1),
+                "║ +KSTRL200\\.CFG was not found\\.(.|\n)*Do you wish to continue building a NEW "
+                "configuration file\\?")
+        << answer;
+    EXPECT_FALSE(std::filesystem::exists(Dir() + "KSTRL200.CFG"));
+    EXPECT_FALSE(std::filesystem::exists(Dir() + "WORK"));
+  }
+}
+
+TEST_F(LoadConfigurationTest, TheNewFileDialogue) {
+  bool seen = false;
+  static bool* seenFlag;
+  seenFlag = &seen;
+  backend_.onWait = [](WatchingBackend&) {
+    if (ui_cursor_shape() == kCursorHidden) return;
+    Cell y = ui_cell(12, 69);
+    int row = 0, col = 0;
+    ui_get_cursor_abs(&row, &col);
+    *seenFlag = y.ch == 'Y' && y.attr == 0x4E && row == 12 && col == 69;
+  };
+  backend_.PushKeys("y");
+  gConfig.configPath = "new.cfg";
+  LoadConfigurationAtStart();
+  EXPECT_TRUE(seen) << backend_.ScreenText();
+}
+
+TEST_F(LoadConfigurationTest, AcceptingBuildsTheFileAndDirectories) {
+  for (const char* answer : {"y", "Enter"}) {
+    platform::ChangeDirectory(dir_.string());
+    std::filesystem::remove(Dir() + "KSTRL200.CFG");
+    backend_.PushKeys(answer);
+    LoadConfigurationAtStart();
+    EXPECT_EQ(platform::FileSizeOf(Dir() + "KSTRL200.CFG"), static_cast<int64_t>(kConfigSize));
+    for (const char* sub : {"WORK", "UPLOAD", "DOWN", "WORK/REPLY"}) {
+      EXPECT_TRUE(std::filesystem::is_directory(Dir() + sub)) << sub;
+    }
+    EXPECT_EQ(gConfig.cfg.options, 0x00EF);
+    EXPECT_EQ(gConfig.cfg.workDir.str(), Dir() + "WORK/");
+    gConfig.configPath.clear();
+  }
+}
+
+}  // namespace

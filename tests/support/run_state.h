@@ -1,0 +1,39 @@
+// One reset of the program's shared run-time state for every fixture: each
+// layer's state struct back to its start value, for the layers this test
+// binary links (the build defines KESTREL_LINKS_<LAYER> for each of them).
+// A layer that gets a state struct adds it here.
+#pragma once
+
+#if defined(KESTREL_LINKS_CONFIG)
+#include "config/reader_config.h"
+#endif
+#if defined(KESTREL_LINKS_SERVICES)
+#include "services/clock.h"
+#endif
+#if defined(KESTREL_LINKS_PACKET)
+#include "packet/packet_state.h"
+#endif
+#if defined(KESTREL_LINKS_READER)
+#include "reader/reader_state.h"
+#endif
+#if defined(KESTREL_LINKS_SHELL)
+#include "shell/shell_state.h"
+#endif
+
+inline void ResetRunState() {
+#if defined(KESTREL_LINKS_CONFIG)
+  gConfig = ConfigState{};
+#endif
+#if defined(KESTREL_LINKS_SERVICES)
+  gClock = ClockState{};
+#endif
+#if defined(KESTREL_LINKS_PACKET)
+  gPacket = PacketState{};
+#endif
+#if defined(KESTREL_LINKS_READER)
+  gReader = ReaderState{};
+#endif
+#if defined(KESTREL_LINKS_SHELL)
+  gShell = ShellState{};
+#endif
+}
