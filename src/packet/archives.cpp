@@ -41,12 +41,12 @@ bool PacketFileThere(const std::string& path) {
   return !platform::ResolveCase(path).empty();
 }
 
-// 1, -1 when the archive cannot be opened, -10 when its unpacker failed.
-int UnpackInto(const std::string& archiveName, const std::string& archiveDir,
-               const std::string& target) {
+ArchiveResult UnpackInto(const std::string& archiveName, const std::string& archiveDir,
+                         const std::string& target) {
   DetectArchiveType(archiveName, archiveDir);
-  if (gPacket.archiveType == -1) return -1;
-  return RunArchiver(kUnpack, archiveName, archiveDir, target, false) ? 1 : -10;
+  if (gPacket.archiveType == -1) return ArchiveResult::kNoArchive;
+  bool unpacked = RunArchiver(ArchiveDirection::kUnpack, archiveName, archiveDir, target, false);
+  return unpacked ? ArchiveResult::kDone : ArchiveResult::kArchiverFailed;
 }
 
 }  // namespace
@@ -84,9 +84,9 @@ void ClearFiles(const std::string& directory, const std::string& pattern) {
   platform::DeleteMatching(directory, pattern);
 }
 
-int RunArchiver(int direction, const std::string& archiveName, const std::string& archiveDir,
-                const std::string& member, bool wholePath) {
-  bool unpack = direction == kUnpack;
+bool RunArchiver(ArchiveDirection direction, const std::string& archiveName,
+                 const std::string& archiveDir, const std::string& member, bool wholePath) {
+  bool unpack = direction == ArchiveDirection::kUnpack;
   ui_clear_screen(0x0B);
   ui_draw_box_abs(3, 30, 5, 50, 0, 0x1B);
   if (unpack) {
@@ -101,7 +101,7 @@ int RunArchiver(int direction, const std::string& archiveName, const std::string
   ui_cursor_abs(7, 1);
 
   int type = gPacket.archiveType;
-  if (type < 0 || type >= kArchiveSlots) return 0;
+  if (type < 0 || type >= kArchiveSlots) return false;
   const auto& commands = unpack ? gConfig.cfg.unpackCommand : gConfig.cfg.packCommand;
   std::string files = platform::QuoteIfNeeded(member);
   if (!unpack && !wholePath) files += "*.*";
@@ -110,40 +110,43 @@ int RunArchiver(int direction, const std::string& archiveName, const std::string
 
   if (RunProgram(command, 1, RunMode::kConsole) != 0) {
     if (unpack) ClearFiles(member, "*.*");
-    return 0;
+    return false;
   }
   if (!unpack && !wholePath) ClearFiles(member, "*.*");
-  return 1;
+  return true;
 }
 
-int UnpackMailPacket(const std::string& packetFile) {
-  int result = UnpackInto(packetFile, gConfig.cfg.downloadDir.str(), WorkDir());
-  if (result != 1) return result;
+ArchiveResult UnpackMailPacket(const std::string& packetFile) {
+  ArchiveResult result = UnpackInto(packetFile, gConfig.cfg.downloadDir.str(), WorkDir());
+  if (result != ArchiveResult::kDone) return result;
   std::string base = WorkDir() + gPacket.boardName;
-  if (!PacketFileThere(base + ".INF")) return -9;
-  if (!PacketFileThere(base + ".DAT")) return -8;
-  if (!PacketFileThere(base + ".FTI")) return -7;
-  if (!PacketFileThere(base + ".MIX")) return -6;
-  return 1;
+  if (!PacketFileThere(base + ".INF")) return ArchiveResult::kMissingInf;
+  if (!PacketFileThere(base + ".DAT")) return ArchiveResult::kMissingDat;
+  if (!PacketFileThere(base + ".FTI")) return ArchiveResult::kMissingFti;
+  if (!PacketFileThere(base + ".MIX")) return ArchiveResult::kMissingMix;
+  return ArchiveResult::kDone;
 }
 
-int UnpackReplyPacket(const std::string& replyPacketName) {
-  int result = UnpackInto(replyPacketName, gConfig.cfg.uploadDir.str(), ReplyDirectory());
-  if (result != 1) return result;
-  if (!PacketFileThere(ReplyDirectory() + gPacket.boardName + ".UPI")) return -9;
-  return 1;
+ArchiveResult UnpackReplyPacket(const std::string& replyPacketName) {
+  ArchiveResult result = UnpackInto(replyPacketName, gConfig.cfg.uploadDir.str(), ReplyDirectory());
+  if (result != ArchiveResult::kDone) return result;
+  if (!PacketFileThere(ReplyDirectory() + gPacket.boardName + ".UPI"))
+    return ArchiveResult::kMissingReplyIndex;
+  return ArchiveResult::kDone;
 }
 
-int PackReplies(const std::string& replyPacketName) {
-  if (gPacket.archiveType == -1) return -1;
+ArchiveResult PackReplies(const std::string& replyPacketName) {
+  if (gPacket.archiveType == -1) return ArchiveResult::kNoArchive;
   std::string upload = gConfig.cfg.uploadDir.str();
-  if (!RunArchiver(kPack, replyPacketName, upload, ReplyDirectory(), false)) return -10;
-  if (!platform::PathExists(upload + gPacket.boardName + ".NEW")) return -9;
-  return 1;
+  if (!RunArchiver(ArchiveDirection::kPack, replyPacketName, upload, ReplyDirectory(), false))
+    return ArchiveResult::kArchiverFailed;
+  if (!platform::PathExists(upload + gPacket.boardName + ".NEW"))
+    return ArchiveResult::kNoReplyPacket;
+  return ArchiveResult::kDone;
 }
 
 bool UpdatePacketTags(const std::string& packetPath, const std::string& ftiPath) {
-  if (RunArchiver(kPack, "", packetPath, ftiPath, true)) return true;
+  if (RunArchiver(ArchiveDirection::kPack, "", packetPath, ftiPath, true)) return true;
   ShowError("Error updating reply tags.  Not enough drive space?");
   return false;
 }

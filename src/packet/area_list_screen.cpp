@@ -60,6 +60,7 @@ int ChooseArea() {
   }
   int top = gPacket.currentArea ? gPacket.areaListTop : 0;
   if (top < 0 || top >= count) top = 0;
+  PickResult picked;
   for (;;) {
     PickArgs args;
     args.top = 9;
@@ -70,11 +71,11 @@ int ChooseArea() {
     args.initial = gPacket.areaListSelection;
     args.hasPrevious = top > 0;
     args.hasNext = top + page < count;
-    int result = PickList(args);
-    if (!TurnPage(result, page, count, &top, &gPacket.areaListSelection)) break;
+    picked = PickList(args);
+    if (!TurnPage(picked, page, count, &top, &gPacket.areaListSelection)) break;
   }
   gPacket.areaListTop = top;
-  if (pickFlags & kPickEsc) {
+  if (picked.exit == PickExit::kEsc) {
     CloseListWindows();
     return -1;
   }

@@ -51,19 +51,21 @@ void PacketPickerOpen() {
   AddShadow();
 }
 
-const char* UnpackFailureText(int result) {
+// What the user is told when a mail packet could not be unpacked; nothing
+// more after a failed archiver, which the runner has reported.
+const char* UnpackFailureText(ArchiveResult result) {
   switch (result) {
-    case -9:
+    case ArchiveResult::kMissingInf:
       return "Missing *.INF file.";
-    case -8:
+    case ArchiveResult::kMissingDat:
       return "Missing *.DAT file.";
-    case -7:
+    case ArchiveResult::kMissingFti:
       return "Missing *.FTI file.";
-    case -6:
+    case ArchiveResult::kMissingMix:
       return "Missing *.MIX file.";
-    case -1:
+    case ArchiveResult::kNoArchive:
       return "File not found.";
-    case -10:
+    case ArchiveResult::kArchiverFailed:
       return nullptr;
     default:
       return "Packet trashed.";
@@ -84,9 +86,9 @@ bool TakeLeftoverReplies(const ScreenImage& saved) {
   int answer = AskAddToReplyPacket();
   if (answer == key::Esc) return GiveUp(saved);
   if (answer != kNoKey) {
-    int result = UnpackReplyPacket(replyPacket);
-    if (result == -10) return GiveUp(saved);
-    if (result == -9) {
+    ArchiveResult result = UnpackReplyPacket(replyPacket);
+    if (result == ArchiveResult::kArchiverFailed) return GiveUp(saved);
+    if (result == ArchiveResult::kMissingReplyIndex) {
       GiveUp(saved);
       ShowError("Reply Packet is corrupted or not a 2.xx version.");
       return false;
@@ -159,8 +161,8 @@ bool OpenMailPacket() {
 
   if (!TakeLeftoverReplies(saved)) return false;
 
-  int unpacked = UnpackMailPacket(gPacket.packetFile);
-  if (unpacked < 0) {
+  ArchiveResult unpacked = UnpackMailPacket(gPacket.packetFile);
+  if (unpacked != ArchiveResult::kDone) {
     if (const char* text = UnpackFailureText(unpacked)) ShowError(text);
     return GiveUp(saved);
   }

@@ -13,13 +13,28 @@ bool ReadLocalInfHeader(const std::string& path);
 
 void DetectArchiveType(const std::string& fileName, const std::string& directory);
 void ClearFiles(const std::string& directory, const std::string& pattern);
-constexpr int kUnpack = 0;
-constexpr int kPack = 1;
-int RunArchiver(int direction, const std::string& archiveName, const std::string& archiveDir,
-                const std::string& member, bool wholePath);
-int UnpackMailPacket(const std::string& packetFile);
-int UnpackReplyPacket(const std::string& replyPacketName);
-int PackReplies(const std::string& replyPacketName);
+enum class ArchiveDirection { kUnpack, kPack };
+// The configured command line of archiveType run on archiveDir +
+// archiveName; false when it could not be started or failed (the runner has
+// told the user).
+bool RunArchiver(ArchiveDirection direction, const std::string& archiveName,
+                 const std::string& archiveDir, const std::string& member, bool wholePath);
+// How unpacking or packing a packet ended.
+enum class ArchiveResult {
+  kDone,
+  kNoArchive,       // the archive cannot be opened: nothing was run
+  kArchiverFailed,  // the archiver failed; the runner has told the user
+  // After unpacking a mail packet: the first of its four files missing.
+  kMissingInf,
+  kMissingDat,
+  kMissingFti,
+  kMissingMix,
+  kMissingReplyIndex,  // after unpacking a reply packet: it holds no BOARD.UPI
+  kNoReplyPacket,      // after packing: no BOARD.NEW was written
+};
+ArchiveResult UnpackMailPacket(const std::string& packetFile);
+ArchiveResult UnpackReplyPacket(const std::string& replyPacketName);
+ArchiveResult PackReplies(const std::string& replyPacketName);
 bool UpdatePacketTags(const std::string& packetPath, const std::string& ftiPath);
 
 // The work directory's REPLY/, where replies wait to be packed.

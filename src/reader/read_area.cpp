@@ -2,6 +2,7 @@
 
 #include "config/reader_config.h"
 #include "packet/packet_state.h"
+#include "reader/reader_hooks.h"
 #include "reader/reader_ops.h"
 #include "services/boxes.h"
 
@@ -166,13 +167,21 @@ const ScrollKey kScrollKeys[] = {
 };
 
 // Commands that leave the message on screen; they also clear endPresses.
-// Replies, new messages and adopting a signature are not written yet.
-void Nothing() {}
+void RunHook(void (*hook)()) {
+  if (hook) hook();
+}
+void Reply() {
+  RunHook(gReaderHooks.reply);
+}
+void EnterMessage() {
+  RunHook(gReaderHooks.enterMessage);
+}
 
-// Only the reader's own half: the box when no signature line was drawn.
 void AdoptSignatureLine() {
   if (ui_is_blank(gReader.signatureCapture.c_str()))
     ShowTimedBox(33, 0 | ExplodeStyle(), 0x4F, " No Signature Line to Adopt! ", 38);
+  else
+    RunHook(gReaderHooks.adoptSignature);
 }
 using Command = void (*)();
 struct CommandKey {
@@ -180,11 +189,10 @@ struct CommandKey {
   Command command;
 };
 const CommandKey kCommandKeys[] = {
-    {key::AltP, PrintMessage}, {key::AltS, SaveMessage},
-    {key::AltV, ViewAnsi},     {key::F1, ShowReaderHelp},
-    {0x1352, Nothing},         {0x1372, Nothing},
-    {0x1245, Nothing},         {0x1265, Nothing},
-    {key::Ins, Nothing},       {key::AltA, AdoptSignatureLine},
+    {key::AltP, PrintMessage},       {key::AltS, SaveMessage}, {key::AltV, ViewAnsi},
+    {key::F1, ShowReaderHelp},       {0x1352, Reply},          {0x1372, Reply},
+    {0x1245, EnterMessage},          {0x1265, EnterMessage},   {key::Ins, EnterMessage},
+    {key::AltA, AdoptSignatureLine},
 };
 
 Outcome ShowIf(bool chosen) {

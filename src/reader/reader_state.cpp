@@ -1,8 +1,10 @@
 #include "reader/reader_state.h"
 
 #include "packet/packet_ops.h"
+#include "reader/reader_hooks.h"
 
 ReaderState gReader;
+ReaderHooks gReaderHooks;
 
 std::string FtiPath() {
   return WorkFilePath(".FTI");

@@ -121,9 +121,9 @@ int TitleScan() {
     args.hasPrevious = pageBase > 0;
     args.hasNext = pageBase + static_cast<int>(page.lines.size()) < count;
     args.itemAttrs = page.attrs;
-    int result = PickList(args);
-    if (!TurnPage(result, pageSize, count, &pageBase, &selection)) {
-      if (pickFlags & kPickChosen) chosen = pageBase + result;
+    PickResult picked = PickList(args);
+    if (!TurnPage(picked, pageSize, count, &pageBase, &selection)) {
+      if (picked.exit == PickExit::kChosen) chosen = pageBase + picked.index;
       break;
     }
   }

@@ -4,8 +4,6 @@
 
 #include "services/boxes.h"
 
-uint16_t pickFlags = 0;
-
 namespace {
 
 constexpr uint8_t kTagMark = 0xFE;
@@ -87,19 +85,18 @@ struct Page {
 // What a key does to the list: nothing, or end it with a result.
 struct Outcome {
   bool done = false;
-  int result = 0;
+  PickResult result;
 };
 
-Outcome Leave(Page& page, uint16_t flags, int result, bool clear) {
+Outcome Leave(Page& page, PickExit exit, int index, bool clear) {
   if (clear) page.Clear();
-  pickFlags = flags;
-  return {true, result};
+  return {true, {index, exit}};
 }
 
 // A key that turns the page when there is one that way; on the first or
 // last page it moves the bar to that end instead.
-Outcome TurnOrGoToEnd(Page& page, bool pageThere, uint16_t flag, int endKey) {
-  if (pageThere) return Leave(page, flag, page.selected, true);
+Outcome TurnOrGoToEnd(Page& page, bool pageThere, PickExit exit, int endKey) {
+  if (pageThere) return Leave(page, exit, page.selected, true);
   ui_stuff_key(endKey);
   return {};
 }
@@ -126,14 +123,14 @@ Outcome HandleClick(Page& page) {
 Outcome HandleKey(Page& page, int k) {
   const PickArgs& a = page.a;
   int last = page.count - 1;
-  if (a.extraKey != -1 && k == a.extraKey) return Leave(page, kPickExtraKey, -10, false);
+  if (a.extraKey != -1 && k == a.extraKey) return Leave(page, PickExit::kExtraKey, -10, false);
   switch (k) {
     case key::Up:
     case key::Left:
       if (page.selected > 0) {
         page.Move(page.selected - 1);
       } else if (a.hasPrevious) {
-        return Leave(page, kPickUpPast, a.top - 1, true);
+        return Leave(page, PickExit::kUpPast, a.top - 1, true);
       }
       return {};
     case key::Down:
@@ -141,7 +138,7 @@ Outcome HandleKey(Page& page, int k) {
       if (page.selected < last) {
         page.Move(page.selected + 1);
       } else if (a.hasNext) {
-        return Leave(page, kPickDownPast, 0, true);
+        return Leave(page, PickExit::kDownPast, 0, true);
       }
       return {};
     case key::Home:
@@ -151,15 +148,15 @@ Outcome HandleKey(Page& page, int k) {
       page.Move(last);
       return {};
     case key::PgUp:
-      return TurnOrGoToEnd(page, a.hasPrevious, kPickPgUp, key::Home);
+      return TurnOrGoToEnd(page, a.hasPrevious, PickExit::kPgUp, key::Home);
     case key::PgDn:
-      return TurnOrGoToEnd(page, a.hasNext, kPickPgDn, key::End);
+      return TurnOrGoToEnd(page, a.hasNext, PickExit::kPgDn, key::End);
     case key::CtrlPgUp:
     case key::CtrlHome:
-      return TurnOrGoToEnd(page, a.hasPrevious, kPickFirstPage, key::Home);
+      return TurnOrGoToEnd(page, a.hasPrevious, PickExit::kFirstPage, key::Home);
     case key::CtrlPgDn:
     case key::CtrlEnd:
-      return TurnOrGoToEnd(page, a.hasNext, kPickLastPage, key::End);
+      return TurnOrGoToEnd(page, a.hasNext, PickExit::kLastPage, key::End);
     case key::Space:
       if (a.tags) {
         a.tags[page.selected] = a.tags[page.selected] ? 0 : 1;
@@ -167,10 +164,10 @@ Outcome HandleKey(Page& page, int k) {
       }
       return {};
     case key::Enter:
-      return Leave(page, kPickChosen, page.selected, false);
+      return Leave(page, PickExit::kChosen, page.selected, false);
     case key::Esc:
     case key::MouseCancel:
-      return Leave(page, kPickEsc, page.selected, false);
+      return Leave(page, PickExit::kEsc, page.selected, false);
     case key::MouseClick:
     case key::MouseClick2:
       return HandleClick(page);
@@ -181,9 +178,8 @@ Outcome HandleKey(Page& page, int k) {
 
 }  // namespace
 
-int PickList(const PickArgs& args) {
+PickResult PickList(const PickArgs& args) {
   int shape = ui_cursor_shape();
-  pickFlags = 0;
   if (args.openRoutine) args.openRoutine();
 
   Page page(args);
@@ -206,9 +202,8 @@ int PickList(const PickArgs& args) {
   page.DrawPagingLabels();
   if (page.count == 0) {
     ShowError("Array of pointers is invalid.");
-    pickFlags = kPickEsc;
     ui_cursor(shape);
-    return 0;
+    return {0, PickExit::kEsc};
   }
   page.DrawItems();
   page.selected = std::clamp(args.initial, 0, page.count - 1);
@@ -220,23 +215,31 @@ int PickList(const PickArgs& args) {
   return outcome.result;
 }
 
-bool TurnPage(int result, int pageSize, int count, int* first, int* selection) {
-  uint16_t flags = pickFlags;
-  *selection = result;
-  if (flags & (kPickPgUp | kPickUpPast)) {
-    *first = std::max(0, *first - pageSize);
-    if (flags & kPickUpPast) *selection = pageSize - 1;
-  } else if (flags & (kPickPgDn | kPickDownPast)) {
-    if (*first + pageSize < count) *first += pageSize;
-    if (flags & kPickDownPast) *selection = 0;
-  } else if (flags & kPickFirstPage) {
-    *first = 0;
-    *selection = 0;
-  } else if (flags & kPickLastPage) {
-    *first = count > 0 ? (count - 1) / pageSize * pageSize : 0;
-    *selection = count - *first - 1;
-  } else {
-    return false;
+bool TurnPage(const PickResult& result, int pageSize, int count, int* first, int* selection) {
+  *selection = result.index;
+  switch (result.exit) {
+    case PickExit::kPgUp:
+    case PickExit::kUpPast:
+      *first = std::max(0, *first - pageSize);
+      if (result.exit == PickExit::kUpPast) *selection = pageSize - 1;
+      return true;
+    case PickExit::kPgDn:
+    case PickExit::kDownPast:
+      if (*first + pageSize < count) *first += pageSize;
+      if (result.exit == PickExit::kDownPast) *selection = 0;
+      return true;
+    case PickExit::kFirstPage:
+      *first = 0;
+      *selection = 0;
+      return true;
+    case PickExit::kLastPage:
+      *first = count > 0 ? (count - 1) / pageSize * pageSize : 0;
+      *selection = count - *first - 1;
+      return true;
+    case PickExit::kChosen:
+    case PickExit::kEsc:
+    case PickExit::kExtraKey:
+      break;
   }
-  return true;
+  return false;
 }

@@ -57,7 +57,8 @@ TEST_F(ArchivesTest, PlaceholdersInAnyCaseAreFilledAndQuoted) {
   for (const auto& c : cases) {
     gPacket.archiveType = kArchiveExternal;
     gConfig.cfg.unpackCommand[kArchiveExternal].set(c.command);
-    EXPECT_EQ(RunArchiver(kUnpack, "PKT", down_, work_, false), 1) << c.command << Screens();
+    EXPECT_TRUE(RunArchiver(ArchiveDirection::kUnpack, "PKT", down_, work_, false))
+        << c.command << Screens();
     EXPECT_TRUE(fs::exists(c.created)) << c.command;
   }
   EXPECT_NE(backend_.RowText(4).find("UnMashing Your Mail"), std::string::npos);
@@ -70,7 +71,7 @@ TEST_F(ArchivesTest, PackingSkipsBakFilesAndEmptiesTheDirectory) {
   fs::create_directories(up_ + "copy");
   gPacket.archiveType = kArchiveExternal;
   gConfig.cfg.packCommand[kArchiveExternal].set("cp @I @F");
-  EXPECT_EQ(RunArchiver(kPack, "copy/", up_, reply, false), 1) << Screens();
+  EXPECT_TRUE(RunArchiver(ArchiveDirection::kPack, "copy/", up_, reply, false)) << Screens();
   EXPECT_TRUE(FilesIn(reply).empty());
   EXPECT_EQ(FilesIn(up_ + "copy"), std::vector<std::string>{"TEST.UPI"});
   EXPECT_NE(backend_.RowText(4).find(" Mashing Your Mail "), std::string::npos);
@@ -81,12 +82,46 @@ TEST_F(ArchivesTest, FailedUnpackLeavesNothingBehind) {
   // Unpacks one file, then fails.
   gConfig.cfg.unpackCommand[kArchiveExternal].set("cp @F @I");
   WriteFile(down_ + "PKT", "x");
-  ASSERT_EQ(RunArchiver(kUnpack, "PKT", down_, work_, false), 1);
+  ASSERT_TRUE(RunArchiver(ArchiveDirection::kUnpack, "PKT", down_, work_, false));
   EXPECT_FALSE(FilesIn(work_).empty());
   gConfig.cfg.unpackCommand[kArchiveExternal].set("cp @F /nonexistent/file @I");
   backend_.PushKeys("Enter");
-  EXPECT_EQ(RunArchiver(kUnpack, "PKT", down_, work_, false), 0);
+  EXPECT_FALSE(RunArchiver(ArchiveDirection::kUnpack, "PKT", down_, work_, false));
   EXPECT_TRUE(FilesIn(work_).empty());
+}
+
+// The reply packet's two ends each name what went wrong, apart from a
+// failed archiver and a packet that is not there.
+TEST_F(ArchivesTest, ReplyPacketResultsNameWhatIsMissing) {
+  gPacket.boardName = "TEST";
+  const std::string reply = work_ + "REPLY/";
+  struct Case {
+    const char* name;
+    std::string packCommand;  // for the External type; empty: type -1
+    ArchiveResult packed;
+    ArchiveResult unpacked;
+  };
+  const Case cases[] = {
+      {"no archive type", "", ArchiveResult::kNoArchive, ArchiveResult::kNoArchive},
+      {"a packer that writes nothing", "true @F @I", ArchiveResult::kNoReplyPacket,
+       ArchiveResult::kNoArchive},
+      {"a failing packer", "false @F @I", ArchiveResult::kArchiverFailed,
+       ArchiveResult::kNoArchive},
+      {"a packet without the index", "cp @I @F", ArchiveResult::kDone,
+       ArchiveResult::kMissingReplyIndex},
+  };
+  for (const Case& c : cases) {
+    fs::remove(up_ + "TEST.NEW");
+    WriteFile(reply + "OTHER.MSG", "a reply text");
+    gPacket.archiveType = c.packCommand.empty() ? -1 : kArchiveExternal;
+    gConfig.cfg.packCommand[kArchiveExternal].set(c.packCommand);
+    gConfig.cfg.unpackCommand[kArchiveExternal].set("cp @F @I");
+    // The runner's report of a failed packer waits for a key.
+    if (c.packed == ArchiveResult::kArchiverFailed) backend_.PushKeys("Enter");
+    EXPECT_EQ(PackReplies("TEST.NEW"), c.packed) << c.name << Screens();
+    EXPECT_EQ(UnpackReplyPacket("TEST.NEW"), c.unpacked) << c.name << Screens();
+    EXPECT_EQ(backend_.PendingKeys(), 0u) << c.name;
+  }
 }
 
 std::string LongText() {
@@ -111,7 +146,7 @@ TEST_P(RoundTripTest, UnpacksPacksAndUpdatesTags) {
       "TEST.MO1", f.archiver);
   gPacket.boardName = "TEST";
   gPacket.packetFile = "TEST.MO1";
-  ASSERT_EQ(UnpackMailPacket("TEST.MO1"), 1) << Screens();
+  ASSERT_EQ(UnpackMailPacket("TEST.MO1"), ArchiveResult::kDone) << Screens();
   EXPECT_EQ(gPacket.archiveType, f.type);
   std::string fti = platform::ResolveCase(work_ + "TEST.FTI");
   ASSERT_FALSE(fti.empty());
@@ -125,9 +160,9 @@ TEST_P(RoundTripTest, UnpacksPacksAndUpdatesTags) {
   WriteFile(reply + "TEST.UPI", LongText());
   WriteFile(reply + "TEST1.MSG", LongText());
   WriteFile(reply + "OLD.BAK", "backup");
-  ASSERT_EQ(PackReplies("TEST.NEW"), 1) << Screens();
+  ASSERT_EQ(PackReplies("TEST.NEW"), ArchiveResult::kDone) << Screens();
   EXPECT_TRUE(FilesIn(reply).empty());
-  ASSERT_EQ(UnpackReplyPacket("TEST.NEW"), 1) << Screens();
+  ASSERT_EQ(UnpackReplyPacket("TEST.NEW"), ArchiveResult::kDone) << Screens();
   EXPECT_EQ(ReadFile(platform::ResolveCase(reply + "TEST1.MSG")), LongText());
   EXPECT_TRUE(platform::ResolveCase(reply + "OLD.BAK").empty());
 
@@ -135,7 +170,7 @@ TEST_P(RoundTripTest, UnpacksPacksAndUpdatesTags) {
   marked[kFtiAttributesOffset + 1] |= static_cast<char>(msgRead >> 8);
   WriteFile(fti, marked);
   ASSERT_TRUE(UpdatePacketTags(packet, fti)) << Screens();
-  ASSERT_EQ(UnpackMailPacket("TEST.MO1"), 1);
+  ASSERT_EQ(UnpackMailPacket("TEST.MO1"), ArchiveResult::kDone);
   EXPECT_EQ(ReadFile(platform::ResolveCase(work_ + "TEST.FTI")), marked);
 }
 

@@ -1,6 +1,7 @@
 #include <vector>
 
 #include "area_fixture.h"
+#include "reader/reader_hooks.h"
 
 namespace {
 
@@ -296,6 +297,36 @@ TEST_F(ReadAreaTest, AltAWithoutASignatureLineSaysSo) {
       << ShotText(gShots[0]);
   EXPECT_EQ(ShotAttr(gShots[0], 12, 40), 0x4F);
   EXPECT_EQ(box.find("No Signature Line"), std::string::npos) << box;
+}
+
+// Which hook each key starts; the reader itself only shows the box of a
+// message without a signature line.
+TEST_F(ReadAreaTest, ReplyKeysStartTheirHooks) {
+  static std::string started;
+  gReaderHooks.reply = [] { started += "reply "; };
+  gReaderHooks.enterMessage = [] { started += "enter "; };
+  gReaderHooks.adoptSignature = [] { started += "adopt:" + gReader.signatureCapture + " "; };
+  struct Case {
+    const char* keys;
+    const char* started;
+  };
+  const Case cases[] = {
+      {"R Esc", "reply "},
+      {"r Esc", "reply "},
+      {"E e Ins Esc", "enter enter enter "},
+      {"Alt-A Esc", "adopt:... Signed "},
+      {"Right Alt-A Esc Esc", ""},
+  };
+  std::vector<TestMessage> msgs(2);
+  msgs[0].text = "Hello\r... Signed\r";
+  msgs[1].num = 2;
+  msgs[1].text = "No signature\r";
+  WriteArea(msgs);
+  for (const Case& c : cases) {
+    started.clear();
+    Read(c.keys);
+    EXPECT_EQ(started, c.started) << c.keys;
+  }
 }
 
 }  // namespace

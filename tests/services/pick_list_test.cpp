@@ -36,38 +36,38 @@ TEST_F(PickListTest, KeyOutcomes) {
     int items, initial;
     bool previous, next;
     int result;
-    uint16_t flags;
+    PickExit exit;
   };
   const Case cases[] = {
-      {"Enter", 5, 2, false, false, 2, kPickChosen},
-      {"Down Down Enter", 5, 0, false, false, 2, kPickChosen},
-      {"Down Up Enter", 5, 0, false, false, 0, kPickChosen},
-      {"Right Right Left Enter", 5, 0, false, false, 1, kPickChosen},
-      {"Up Enter", 5, 0, false, false, 0, kPickChosen},
-      {"Up", 5, 0, true, false, 1, kPickUpPast},
-      {"Left", 5, 0, true, false, 1, kPickUpPast},
-      {"Down Down Enter", 3, 1, false, false, 2, kPickChosen},
-      {"Down", 5, 4, false, true, 0, kPickDownPast},
-      {"End Down", 5, 0, false, true, 0, kPickDownPast},
-      {"End Enter", 5, 0, false, false, 4, kPickChosen},
-      {"End Home Enter", 5, 3, false, false, 0, kPickChosen},
-      {"PgDn Enter", 5, 1, false, false, 4, kPickChosen},
-      {"PgUp Enter", 5, 3, false, false, 0, kPickChosen},
-      {"PgDn", 5, 1, false, true, 1, kPickPgDn},
-      {"PgUp", 5, 3, true, false, 3, kPickPgUp},
-      {"Ctrl-PgUp", 5, 3, true, true, 3, kPickFirstPage},
-      {"Ctrl-Home", 5, 3, true, true, 3, kPickFirstPage},
-      {"Ctrl-PgDn", 5, 2, true, true, 2, kPickLastPage},
-      {"Ctrl-End", 5, 2, true, true, 2, kPickLastPage},
-      {"Ctrl-PgUp Enter", 5, 3, false, false, 0, kPickChosen},
-      {"Ctrl-End Enter", 5, 0, false, false, 4, kPickChosen},
-      {"Esc", 5, 3, false, false, 3, kPickEsc},
-      {"RightClick", 5, 1, false, false, 1, kPickEsc},
-      {"x Space F1 Tab Enter", 5, 1, false, false, 1, kPickChosen},
-      {"F10", 5, 1, false, false, -10, kPickExtraKey},
-      {"Enter", 5, 99, false, false, 4, kPickChosen},
-      {"Enter", 5, -3, false, false, 0, kPickChosen},
-      {"End Enter", 12, 0, false, false, 6, kPickChosen},
+      {"Enter", 5, 2, false, false, 2, PickExit::kChosen},
+      {"Down Down Enter", 5, 0, false, false, 2, PickExit::kChosen},
+      {"Down Up Enter", 5, 0, false, false, 0, PickExit::kChosen},
+      {"Right Right Left Enter", 5, 0, false, false, 1, PickExit::kChosen},
+      {"Up Enter", 5, 0, false, false, 0, PickExit::kChosen},
+      {"Up", 5, 0, true, false, 1, PickExit::kUpPast},
+      {"Left", 5, 0, true, false, 1, PickExit::kUpPast},
+      {"Down Down Enter", 3, 1, false, false, 2, PickExit::kChosen},
+      {"Down", 5, 4, false, true, 0, PickExit::kDownPast},
+      {"End Down", 5, 0, false, true, 0, PickExit::kDownPast},
+      {"End Enter", 5, 0, false, false, 4, PickExit::kChosen},
+      {"End Home Enter", 5, 3, false, false, 0, PickExit::kChosen},
+      {"PgDn Enter", 5, 1, false, false, 4, PickExit::kChosen},
+      {"PgUp Enter", 5, 3, false, false, 0, PickExit::kChosen},
+      {"PgDn", 5, 1, false, true, 1, PickExit::kPgDn},
+      {"PgUp", 5, 3, true, false, 3, PickExit::kPgUp},
+      {"Ctrl-PgUp", 5, 3, true, true, 3, PickExit::kFirstPage},
+      {"Ctrl-Home", 5, 3, true, true, 3, PickExit::kFirstPage},
+      {"Ctrl-PgDn", 5, 2, true, true, 2, PickExit::kLastPage},
+      {"Ctrl-End", 5, 2, true, true, 2, PickExit::kLastPage},
+      {"Ctrl-PgUp Enter", 5, 3, false, false, 0, PickExit::kChosen},
+      {"Ctrl-End Enter", 5, 0, false, false, 4, PickExit::kChosen},
+      {"Esc", 5, 3, false, false, 3, PickExit::kEsc},
+      {"RightClick", 5, 1, false, false, 1, PickExit::kEsc},
+      {"x Space F1 Tab Enter", 5, 1, false, false, 1, PickExit::kChosen},
+      {"F10", 5, 1, false, false, -10, PickExit::kExtraKey},
+      {"Enter", 5, 99, false, false, 4, PickExit::kChosen},
+      {"Enter", 5, -3, false, false, 0, PickExit::kChosen},
+      {"End Enter", 12, 0, false, false, 6, PickExit::kChosen},
   };
   for (const Case& c : cases) {
     PickArgs a = Frame(c.items);
@@ -76,8 +76,9 @@ TEST_F(PickListTest, KeyOutcomes) {
     a.hasNext = c.next;
     a.extraKey = key::F10;
     ASSERT_TRUE(backend_.PushKeys(c.script)) << c.script;
-    EXPECT_EQ(PickList(a), c.result) << c.script;
-    EXPECT_EQ(pickFlags, c.flags) << c.script;
+    PickResult picked = PickList(a);
+    EXPECT_EQ(picked.index, c.result) << c.script;
+    EXPECT_EQ(picked.exit, c.exit) << c.script;
     EXPECT_EQ(backend_.PendingKeys(), 0u) << c.script;
   }
 }
@@ -87,23 +88,23 @@ TEST_F(PickListTest, MouseClicks) {
     int row, col;
     bool previous, next;
     int result;
-    uint16_t flags;
+    PickExit exit;
   };
   // Each click is followed by Enter, for the clicks that do not end the
   // list.
   const Case cases[] = {
-      {5, 20, false, false, 2, kPickChosen},  // third item
-      {3, 12, false, false, 0, kPickChosen},  // first column of the texts
-      {7, 48, false, false, 4, kPickChosen},  // last column of the bar
-      {10, 30, true, true, 1, kPickPgUp},     // [PgUp] at right - 20
-      {10, 35, true, true, 1, kPickPgUp},
-      {10, 40, true, true, 1, kPickPgDn},  // [PgDn] at right - 10
-      {10, 45, true, true, 1, kPickPgDn},
-      {10, 40, false, false, 4, kPickChosen},  // no next page: End, then Enter
-      {3, 50, true, false, 0, kPickChosen},    // up arrow moves the bar
-      {9, 50, false, false, 2, kPickChosen},   // down arrow moves the bar
-      {9, 20, false, false, 1, kPickChosen},   // row without an item
-      {5, 11, false, false, 1, kPickChosen},   // tag column
+      {5, 20, false, false, 2, PickExit::kChosen},  // third item
+      {3, 12, false, false, 0, PickExit::kChosen},  // first column of the texts
+      {7, 48, false, false, 4, PickExit::kChosen},  // last column of the bar
+      {10, 30, true, true, 1, PickExit::kPgUp},     // [PgUp] at right - 20
+      {10, 35, true, true, 1, PickExit::kPgUp},
+      {10, 40, true, true, 1, PickExit::kPgDn},  // [PgDn] at right - 10
+      {10, 45, true, true, 1, PickExit::kPgDn},
+      {10, 40, false, false, 4, PickExit::kChosen},  // no next page: End, then Enter
+      {3, 50, true, false, 0, PickExit::kChosen},    // up arrow moves the bar
+      {9, 50, false, false, 2, PickExit::kChosen},   // down arrow moves the bar
+      {9, 20, false, false, 1, PickExit::kChosen},   // row without an item
+      {5, 11, false, false, 1, PickExit::kChosen},   // tag column
   };
   for (const Case& c : cases) {
     PickArgs a = Frame(5);
@@ -112,8 +113,9 @@ TEST_F(PickListTest, MouseClicks) {
     a.hasNext = c.next;
     backend_.PushClick(c.row, c.col);
     backend_.PushKeys("Enter");
-    EXPECT_EQ(PickList(a), c.result) << c.row << "," << c.col;
-    EXPECT_EQ(pickFlags, c.flags) << c.row << "," << c.col;
+    PickResult picked = PickList(a);
+    EXPECT_EQ(picked.index, c.result) << c.row << "," << c.col;
+    EXPECT_EQ(picked.exit, c.exit) << c.row << "," << c.col;
     while (backend_.PendingKeys()) backend_.ReadKey(0, nullptr, nullptr);
   }
 }
@@ -123,7 +125,7 @@ TEST_F(PickListTest, TagsToggleWithSpace) {
   uint8_t tags[4] = {0, 0, 1, 0};
   a.tags = tags;
   backend_.PushKeys("Space Down Space Space Down Space Down Space Enter");
-  EXPECT_EQ(PickList(a), 3);
+  EXPECT_EQ(PickList(a).index, 3);
   EXPECT_EQ(tags[0], 1);
   EXPECT_EQ(tags[1], 0);
   EXPECT_EQ(tags[2], 0);
@@ -137,7 +139,7 @@ TEST_F(PickListTest, TagsToggleWithSpace) {
 TEST_F(PickListTest, SpaceWithoutTagsDoesNothing) {
   PickArgs a = Frame(3);
   backend_.PushKeys("Space Enter");
-  EXPECT_EQ(PickList(a), 0);
+  EXPECT_EQ(PickList(a).index, 0);
   EXPECT_EQ(ui_cell(3, 11).ch, ' ');
 }
 
@@ -166,7 +168,7 @@ TEST_F(PickListTest, BarKeepsAnItemsOwnForeground) {
   a.itemAttrs = {0x1B, 0x1C, 0x1B};
   backend_.PushKeys("Down");
   backend_.PushKeys("Enter");
-  EXPECT_EQ(PickList(a), 1);
+  EXPECT_EQ(PickList(a).index, 1);
   EXPECT_EQ(ui_cell(4, 20).attr, 0x74);  // light red dimmed to red on grey
   int row = 0, col = 0;
   ui_get_cursor_abs(&row, &col);
@@ -221,8 +223,7 @@ TEST_F(PickListTest, AnEmptyListIsAChoiceOfNothing) {
   backend_.onWait = [](WatchingBackend&) { seen = KitScreenText(); };
   backend_.PushKeys("Enter");
   PickArgs a = Frame(0);
-  PickList(a);
-  EXPECT_EQ(pickFlags, kPickEsc);
+  EXPECT_EQ(PickList(a).exit, PickExit::kEsc);
   EXPECT_NE(seen.find("Array of pointers is invalid."), std::string::npos) << seen;
   EXPECT_EQ(ui_window_count(), 0);
 }
@@ -248,22 +249,22 @@ TEST_F(PickListMonoTest, AttributesMappedOnAMonochromeDisplay) {
 // 20 items in pages of 9: pages start at 0, 9 and 18.
 TEST(TurnPageTest, MovesPageAndSelectionAsTheOutcomeSays) {
   struct Case {
-    uint16_t flags;
+    PickExit exit;
     int result, first;
     bool goesOn;
     int wantFirst, wantSelection;
   } cases[] = {
-      {kPickDownPast, 0, 0, true, 9, 0},  {kPickPgDn, 4, 9, true, 18, 4},
-      {kPickPgDn, 4, 18, true, 18, 4},    {kPickUpPast, 0, 9, true, 0, 8},
-      {kPickPgUp, 3, 9, true, 0, 3},      {kPickFirstPage, 5, 18, true, 0, 0},
-      {kPickLastPage, 2, 0, true, 18, 1}, {kPickChosen, 6, 9, false, 9, 6},
-      {kPickEsc, 2, 9, false, 9, 2},
+      {PickExit::kDownPast, 0, 0, true, 9, 0},  {PickExit::kPgDn, 4, 9, true, 18, 4},
+      {PickExit::kPgDn, 4, 18, true, 18, 4},    {PickExit::kUpPast, 0, 9, true, 0, 8},
+      {PickExit::kPgUp, 3, 9, true, 0, 3},      {PickExit::kFirstPage, 5, 18, true, 0, 0},
+      {PickExit::kLastPage, 2, 0, true, 18, 1}, {PickExit::kChosen, 6, 9, false, 9, 6},
+      {PickExit::kEsc, 2, 9, false, 9, 2},
   };
   for (const Case& c : cases) {
-    pickFlags = c.flags;
     int first = c.first, selection = -1;
-    EXPECT_EQ(TurnPage(c.result, 9, 20, &first, &selection), c.goesOn) << c.flags;
-    EXPECT_EQ(first, c.wantFirst) << c.flags;
-    EXPECT_EQ(selection, c.wantSelection) << c.flags;
+    const int shown = static_cast<int>(c.exit);
+    EXPECT_EQ(TurnPage({c.result, c.exit}, 9, 20, &first, &selection), c.goesOn) << shown;
+    EXPECT_EQ(first, c.wantFirst) << shown;
+    EXPECT_EQ(selection, c.wantSelection) << shown;
   }
 }

@@ -14,6 +14,7 @@
 #include "packet/packet_state.h"
 #endif
 #if defined(KESTREL_LINKS_READER)
+#include "reader/reader_hooks.h"
 #include "reader/reader_state.h"
 #endif
 #if defined(KESTREL_LINKS_SHELL)
@@ -32,6 +33,7 @@ inline void ResetRunState() {
 #endif
 #if defined(KESTREL_LINKS_READER)
   gReader = ReaderState{};
+  gReaderHooks = ReaderHooks{};
 #endif
 #if defined(KESTREL_LINKS_SHELL)
   gShell = ShellState{};
