@@ -8,25 +8,14 @@
 
 #include "config/reader_config.h"
 #include "fuzz_headless.h"
-#include "fuzz_temp_path.h"
+#include "fuzz_scratch.h"
 #include "packet/packet_state.h"
 #include "reader/reader_ops.h"
 
 namespace {
 
-constexpr char kStem[] = "kestrel_fuzz_fti_";
-
-// A directory of this run's own, removed with what it holds when the run ends.
-std::string WorkDir() {
-  static const std::string dir = [] {
-    const std::string& path = FuzzTempPath<kStem>();
-    std::filesystem::create_directories(path);
-    static const int removed =
-        std::atexit([] { std::filesystem::remove_all(FuzzTempPath<kStem>()); });
-    (void)removed;
-    return path + "/";
-  }();
-  return dir;
+const std::string& WorkDir() {
+  return FuzzScratchDir();
 }
 
 }  // namespace

@@ -8,16 +8,14 @@
 #include <fstream>
 #include <string>
 
-#include "fuzz_temp_path.h"
+#include "fuzz_scratch.h"
 #include "packet/packet_ops.h"
 #include "packet/packet_state.h"
 
 namespace {
 
-constexpr char kMixStem[] = "kestrel_fuzz_mix_";
-
-const std::string& MixPath() {
-  return FuzzTempPath<kMixStem>();
+std::string MixPath() {
+  return FuzzScratchDir() + "FUZZ.MIX";
 }
 
 }  // namespace

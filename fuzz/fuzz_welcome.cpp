@@ -5,7 +5,7 @@
 #include <string>
 
 #include "config/reader_config.h"
-#include "fuzz_temp_path.h"
+#include "fuzz_scratch.h"
 #include "packet/packet_ops.h"
 #include "ui/headless.h"
 
@@ -26,10 +26,8 @@ AlwaysKeyBackend& Backend() {
   return *backend;
 }
 
-constexpr char kWelcomeStem[] = "kestrel_fuzz_welcome_";
-
-const std::string& WelcomePath() {
-  return FuzzTempPath<kWelcomeStem>();
+std::string WelcomePath() {
+  return FuzzScratchDir() + "WELCOME.TXT";
 }
 
 }  // namespace

@@ -1,26 +1,31 @@
 # Shared helpers of the end-to-end tests: the reader runs in a private tmux
-# server on an 80x25 window; tests send keys and wait for texts.
-# Source it, then call e2e_init.
+# server on an 80x25 window; tests send keys and wait for texts. The
+# server's socket lies in the test's own temporary directory, so nothing of
+# it outlives the test. Source it, then call e2e_init.
 
-E2E_SOCKET="kstrl-e2e-$$"
+E2E_SOCKET=""
 E2E_SESSION=e2e
 E2E_TMP=""
 E2E_TIMEOUT=${E2E_TIMEOUT:-10}
 
-e2e_tmux() { tmux -L "$E2E_SOCKET" "$@"; }
+e2e_tmux() { tmux -S "$E2E_SOCKET" "$@"; }
 
 e2e_cleanup() {
-  e2e_tmux kill-server 2>/dev/null
+  [ -z "$E2E_SOCKET" ] || e2e_tmux kill-server 2>/dev/null
   if [ -n "$E2E_TMP" ] && [ -d "$E2E_TMP" ]; then rm -rf "$E2E_TMP"; fi
 }
 
-# e2e_init: a fresh temporary directory in $E2E_TMP; everything is removed
-# on exit.
+# e2e_init: a fresh temporary directory in $E2E_TMP, holding the tmux
+# socket; the server and everything in it go on exit.
 e2e_init() {
-  E2E_TMP="${TMPDIR:-/tmp}/kstrl-e2e-$$"
-  rm -rf "$E2E_TMP"
-  mkdir -p "$E2E_TMP"
+  E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/kstrl-e2e.XXXXXX") || {
+    echo "FAIL: no temporary directory" >&2
+    exit 1
+  }
+  E2E_SOCKET="$E2E_TMP/tmux"
   trap e2e_cleanup EXIT
+  # A socket path has room for about a hundred bytes.
+  ((${#E2E_SOCKET} < 100)) || e2e_fail "TMPDIR is too long for a tmux socket: $E2E_SOCKET"
 }
 
 # e2e_home DIR: a home for the reader in DIR, its configuration written for

@@ -129,9 +129,12 @@ mkdir -p "$E2E_TMP/locked"
 cp "$E2E_TMP/new/KSTRL200.CFG" "$E2E_TMP/locked/KSTRL200.CFG"
 chmod 000 "$E2E_TMP/locked/KSTRL200.CFG"
 # As root the reader runs as nobody, when nobody may run it (a bad switch
-# ends with code 2).
+# ends with code 2); nobody must be able to reach the file.
 as_user=()
-if [ "$(id -u)" = 0 ]; then as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups); fi
+if [ "$(id -u)" = 0 ]; then
+  as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+  chmod 755 "$E2E_TMP"
+fi
 if [ "$(id -u)" != 0 ] ||
   { command -v setpriv >/dev/null && "${as_user[@]}" "$kstrl" -x >/dev/null 2>&1; [ $? = 2 ]; }; then
   rm -f "$E2E_TMP/status"

@@ -24,67 +24,51 @@ class ReadAreaTest : public AreaTest {
   std::string MsgNum() { return At(1, 64, 5); }
 };
 
-TEST_F(ReadAreaTest, EighteenLinesFitSoPagingDoesNothing) {
-  TwoMessages(18);
-  Read("PgDn End Esc");
-  EXPECT_EQ(TextRow(6), "Line 1") << Dump();
-  EXPECT_EQ(TextRow(23), "Line 18") << Dump();
+// The text rows 6 to 23: lines `from` to `to` of the first message, then
+// blank rows.
+std::vector<std::string> Lines(int from, int to) {
+  std::vector<std::string> rows;
+  for (int i = from; i <= to; ++i) rows.push_back("Line " + std::to_string(i));
+  rows.resize(18);
+  return rows;
 }
 
-TEST_F(ReadAreaTest, DownPastTheEndLeavesABlankRow) {
-  TwoMessages(18);
-  Read("Down Esc");
-  EXPECT_EQ(TextRow(6), "Line 2") << Dump();
-  EXPECT_EQ(TextRow(22), "Line 18") << Dump();
-  EXPECT_EQ(TextRow(23), "") << Dump();
-  EXPECT_EQ(ui_cell(23, 0).attr, kText);
-}
-
-TEST_F(ReadAreaTest, SpaceAtTheEndGoesToTheNextMessage) {
-  TwoMessages(18);
-  Read("Down Space Esc");
-  EXPECT_EQ(MsgNum(), "    2") << Dump();
-  EXPECT_EQ(TextRow(6), "Second message") << Dump();
-}
-
-TEST_F(ReadAreaTest, SpacePagesWhileTheLastLineIsHidden) {
-  TwoMessages(30);
-  Read("Space Esc");
-  EXPECT_EQ(MsgNum(), "    1") << Dump();
-  EXPECT_EQ(TextRow(6), "Line 19") << Dump();
-}
-
-TEST_F(ReadAreaTest, PageDownShowsTheRestAndBlankRows) {
-  TwoMessages(30);
-  Read("PgDn Esc");
-  for (int i = 0; i < 12; ++i)
-    EXPECT_EQ(TextRow(6 + i), "Line " + std::to_string(19 + i)) << Dump();
-  for (int r = 18; r <= 23; ++r) EXPECT_EQ(TextRow(r), "") << Dump();
-}
-
-TEST_F(ReadAreaTest, PageUpAfterPageDownShowsTheFirstScreen) {
-  TwoMessages(30);
-  Read("PgDn PgUp Esc");
-  for (int i = 0; i < 18; ++i) EXPECT_EQ(TextRow(6 + i), "Line " + std::to_string(1 + i)) << Dump();
-}
-
-TEST_F(ReadAreaTest, EndThenHome) {
-  TwoMessages(30);
-  Read("End Esc");
-  EXPECT_EQ(TextRow(6), "Line 13") << Dump();
-  EXPECT_EQ(TextRow(23), "Line 30") << Dump();
-  Read("End Home Esc");
-  EXPECT_EQ(TextRow(6), "Line 1") << Dump();
-}
-
-TEST_F(ReadAreaTest, UpRefillsFromTheTopWhileTheBottomStays) {
-  TwoMessages(20);
-  // Down five times: lines 6..20 in rows 6..20, rows 21..23 blank. Two Up
-  // bring lines 4 and 5 back at the top; the bottom rows stay blank.
-  Read("Down Down Down Down Down Up Up Esc");
-  EXPECT_EQ(TextRow(6), "Line 4") << Dump();
-  EXPECT_EQ(TextRow(22), "Line 20") << Dump();
-  EXPECT_EQ(TextRow(23), "") << Dump();
+TEST_F(ReadAreaTest, PagingAndScrolling) {
+  struct Case {
+    const char* name;
+    int lines;  // of the first of two messages
+    const char* keys;
+    const char* msgNum;
+    std::vector<std::string> rows;
+  };
+  std::vector<std::string> second = {"Second message"};
+  second.resize(18);
+  const Case cases[] = {
+      {"eighteen lines fit, so paging does nothing", 18, "PgDn End Esc", "    1", Lines(1, 18)},
+      {"down past the end leaves a blank row", 18, "Down Esc", "    1", Lines(2, 18)},
+      {"space at the end goes to the next message", 18, "Down Space Esc", "    2", second},
+      {"space pages while the last line is hidden", 30, "Space Esc", "    1", Lines(19, 30)},
+      {"page down shows the rest and blank rows", 30, "PgDn Esc", "    1", Lines(19, 30)},
+      {"page up after page down shows the first screen", 30, "PgDn PgUp Esc", "    1",
+       Lines(1, 18)},
+      {"end shows the last screen", 30, "End Esc", "    1", Lines(13, 30)},
+      {"home after end shows the first screen", 30, "End Home Esc", "    1", Lines(1, 18)},
+      // Down five times: lines 6..20 in rows 6..20, rows 21..23 blank. Two
+      // Up bring lines 4 and 5 back at the top; the bottom rows stay blank.
+      {"up refills from the top while the bottom stays", 20, "Down Down Down Down Down Up Up Esc",
+       "    1", Lines(4, 20)},
+  };
+  for (const Case& c : cases) {
+    TwoMessages(c.lines);
+    Read(c.keys);
+    EXPECT_EQ(MsgNum(), c.msgNum) << c.name << Dump();
+    for (int r = 0; r < 18; ++r) {
+      EXPECT_EQ(TextRow(6 + r), c.rows[r]) << c.name << ", row " << 6 + r << Dump();
+      if (c.rows[r].empty()) {
+        EXPECT_EQ(ui_cell(6 + r, 0).attr, kText) << c.name << ", row " << 6 + r;
+      }
+    }
+  }
 }
 
 TEST_F(ReadAreaTest, EnterAtTheLastMessageBeepsThenLeaves) {
