@@ -1,9 +1,10 @@
 # make demo   - set up, build and start the reader on a generated demo packet
 # make test   - set up, check the layers, build and run every test (normal and
 #               ASan+UBSan builds)
-# make check  - the checks on the sources alone (layers)
+# make check  - the checks on the sources alone: layers, formatting, corpora
 # make install PREFIX=/usr/local
 # make bench  - the benchmarks;  make fuzz - the fuzz targets for a short while
+# make corpus - writes the fuzz targets' seed corpora (fuzz/corpus) anew
 
 BUILD ?= build
 ASAN_BUILD ?= build-asan
@@ -14,7 +15,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 20
 CMAKE_GEN := -G Ninja
 
-.PHONY: deps check build asan test demo install bench fuzz clean format
+.PHONY: deps check build asan test demo install bench fuzz corpus clean format
 
 deps:
 	@bash scripts/install-deps.sh
@@ -29,6 +30,8 @@ asan: deps
 
 check:
 	bash scripts/check-layers.sh
+	bash scripts/check-format.sh
+	bash scripts/check-corpora.sh
 
 # The tests need no terminal: with standard input on /dev/null a test that
 # read it would get end-of-file instead of waiting for ever.
@@ -53,8 +56,11 @@ fuzz: deps
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	bash scripts/run-fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
+corpus: build
+	$(BUILD)/kcorpus fuzz/corpus
+
 format:
-	clang-format -i $$(git ls-files '*.cpp' '*.h')
+	clang-format -i $$(find src tests tools fuzz bench cmake -type f -name '*.cpp' -o -type f -name '*.h')
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD)

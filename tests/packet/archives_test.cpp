@@ -179,6 +179,6 @@ INSTANTIATE_TEST_SUITE_P(Families, RoundTripTest,
                                            Family{"arj", kArchiveArj, "arj"},
                                            Family{"arc", kArchiveArc, "arc"},
                                            Family{"lzh", kArchiveLzh, "lhasa"}),
-                         [](const auto& info) { return std::string(info.param.archiver); });
+                         [](const auto& test) { return std::string(test.param.archiver); });
 
 }  // namespace

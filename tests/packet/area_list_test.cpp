@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
                  Unterminated(Infs({"1", "2"})),
                  Mixes({"1"}) + std::string("ABCDEF\5\0\1\0\0\0\0\0", 14),
                  {"1", "ABCDE"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(LoadAreaListFieldsTest, NodeTakesInfTextsAndMixCounts) {
   ResetRunState();

@@ -1,0 +1,238 @@
+// Writes the seed corpus of every fuzz target into a directory:
+//   kcorpus DIRECTORY
+// DIRECTORY/<target>/<seed> for each target of fuzz/, in the input layout
+// that target reads. The packet seeds are real packets made by the packet
+// builder; the key seeds are what terminals send. Every message carries a
+// date, so the same program always writes the same bytes (`make corpus`
+// rewrites fuzz/corpus).
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "kit/packet_builder.h"
+#include "platform/binary.h"
+#include "platform/files.h"
+
+namespace {
+
+// A small board: an echo with a thread of replies, a local area, netmail,
+// an area without mail, and welcome files with pauses, beeps and colours.
+constexpr const char* kBoard = R"(board SEED
+packet SEED.MO1
+user "Demo User"
+alias "Kes"
+sysop "Sam Sysop"
+system "Seed Board"
+address 1:234/56.7
+password secret type=2
+welcome WELCOME.TXT
+\e[1;36m\xC9\xCD\xCD\xCD\xCD\xBB\e[0m
+\e[1;33mWelcome\e[0m to the board.
+{PAUSE}
+\e[5;41mPage two\e[0m with a \x1A after it.
+.
+welcome NEWS.TXT
+{BEEP}
+News: the board is open around the clock.
+{pause}
+.
+area 1 GENERAL "General Chatter" flags=0x29
+msg from="Sam Sysop" to="All" subj="Welcome" date="01 Jan 93  10:00:00" num=1 replyat=2
+Hello everyone,
+
+this is the general echo. Say hello!
+
+... Sysops never sleep.
+--- Kestrel Door 2.0
+ * Origin: Seed Board (1:234/56)
+.
+msg from="Demo User" to="Sam Sysop" subj="Re: Welcome" date="01 Jan 93  11:00:00" num=2 reply=1 attr=0x0400
+SS> this is the general echo. Say hello!
+
+Hello! A long line that the reader has to break, since it runs well past the eighty columns of the screen without a single line end in it.
+~~~ tilde tear
+.
+msg from="Ann Other" to="Kes" subj="RE: RE:  Modems" date="02 Jan 93  08:30:00" num=3 attr=0x2001
+ AO> quoted
+AO> more quoted
+\e[1;31mred\e[0m and \e[2J cleared
+.
+area 2 LOCAL "Local Announcements" flags=0x21
+msg from="Sam Sysop" to="Demo User" subj="Your account" date="03 Jan 93  09:00:00" num=1 attr=0x0001
+Private and personal.
+.
+area 3 NETMAIL "NetMail" flags=0x31
+msg from="Far Away" to="Demo User" subj="Hello" date="04 Jan 93  12:00:00" num=1 attr=0x8911 orig=2:345/67
+Greetings across the nets!
+.
+area 4 EMPTY "No new mail" flags=0x28
+)";
+
+// Sorting and searching material: subjects in no order, some alike.
+constexpr const char* kThreads = R"(board SORT
+area 7 SORT "Sorted" flags=0x28
+msg from="B" to="A" subj="zebra" date="05 Jan 93  00:00:00" num=10
+one
+.
+msg from="A" to="B" subj="Re: apple" date="05 Jan 93  00:00:01" num=11
+two
+.
+msg from="C" to="A" subj="  apple" date="05 Jan 93  00:00:02" num=12
+three
+.
+msg from="A" to="C" subj="RE: Mango chutney recipes" date="05 Jan 93  00:00:03" num=13
+four
+.
+bulk count=4 subj="Topic" date="05 Jan 93  00:01:00" text="generated"
+)";
+
+// Bytes terminals send for keys: cursor and function keys with and
+// without modifiers, keypad, Alt letters, UTF-8, mouse reports, and
+// sequences cut short.
+const std::pair<const char*, std::string> kKeySeeds[] = {
+    {"cursor", "\x1b[A\x1b[B\x1b[C\x1b[D\x1b[H\x1b[F"},
+    {"modifiers", "\x1b[1;5D\x1b[1;3C\x1b[1;2A\x1b[5;5~\x1b[6;3~"},
+    {"function", "\x1bOP\x1bOQ\x1b[15~\x1b[24~\x1b[1;3P\x1b[[A"},
+    {"keypad", "\x1bOM\x1bOk\x1bOm\x1bOp"},
+    {"rxvt", "\x1b[7~\x1b[8~\x1b[2^\x1b[a\x1bOd"},
+    {"alt",
+     "\x1bx\x1b"
+     "d\x1bI\x1b\x1b"},
+    {"text", "Hello, world\r\x7f\x08\t"},
+    {"utf8", "\xc3\xa9\xe2\x94\x80\xe2\x98\xba\xf0\x9f\x98\x80"},
+    {"mouse", "\x1b[M !!\x1b[<0;10;5M\x1b[<2;80;25m"},
+    {"cut", "\x1b[1;"},
+    {"unknown", "\x1b[?1049h\x1b]0;title\x07\x1bP"},
+};
+
+bool Fail(const std::string& what) {
+  std::fprintf(stderr, "kcorpus: %s\n", what.c_str());
+  return false;
+}
+
+struct Packet {
+  PacketDescription description;
+  std::string inf, mix, fti, dat;
+  std::vector<std::pair<std::string, std::string>> welcome;  // name, bytes
+};
+
+bool Build(const char* text, const std::string& scratch, Packet* out) {
+  std::string error;
+  if (!ParsePacketDescription(text, &out->description, &error)) return Fail(error);
+  std::vector<std::string> files;
+  if (!WritePacketFiles(out->description, scratch, &files, &error)) return Fail(error);
+  const std::string base = scratch + out->description.board;
+  std::pair<const char*, std::string*> parts[] = {
+      {".INF", &out->inf}, {".MIX", &out->mix}, {".FTI", &out->fti}, {".DAT", &out->dat}};
+  for (auto& [extension, bytes] : parts) {
+    if (!platform::ReadWholeFile(base + extension, bytes)) return Fail("cannot read " + base);
+  }
+  for (const auto& [name, content] : out->description.welcomeFiles)
+    out->welcome.emplace_back(name, content);
+  return true;
+}
+
+class Corpus {
+ public:
+  explicit Corpus(std::string dir) : dir_(std::move(dir)) {}
+
+  bool Seed(const std::string& target, const std::string& name, const std::string& bytes) {
+    std::string folder = dir_ + target + "/";
+    std::filesystem::create_directories(folder);
+    std::FILE* f = std::fopen((folder + name).c_str(), "wb");
+    bool ok = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    if (f && std::fclose(f) != 0) ok = false;
+    return ok || Fail("cannot write " + folder + name);
+  }
+
+ private:
+  std::string dir_;
+};
+
+std::string Le16(size_t value) {
+  uint8_t bytes[2];
+  PutLE16(bytes, static_cast<uint16_t>(value));
+  return std::string(reinterpret_cast<char*>(bytes), 2);
+}
+
+// fuzz_fti: the area's header count and first record, then the FTI.
+bool FtiSeeds(Corpus& corpus, const std::string& name, const Packet& p) {
+  size_t first = 0;
+  for (const BuiltArea& area : p.description.areas) {
+    if (area.messages.empty()) continue;
+    std::string seed = Le16(area.messages.size()) + Le16(first) + p.fti;
+    if (!corpus.Seed("fuzz_fti", name + "_" + area.inf.echoTag.str(), seed)) return false;
+    first += area.messages.size();
+  }
+  return true;
+}
+
+// fuzz_inf_mix: the INF's length, the INF, then the MIX.
+bool InfMixSeeds(Corpus& corpus, const std::string& name, const Packet& p) {
+  return corpus.Seed("fuzz_inf_mix", name, Le16(p.inf.size()) + p.inf + p.mix) &&
+         corpus.Seed("fuzz_inf_mix", name + "_header_only",
+                     Le16(1230) + p.inf.substr(0, 1230) + p.mix);
+}
+
+// fuzz_line_table and fuzz_ansi_view: each message text as the DAT holds it.
+bool TextSeeds(Corpus& corpus, const std::string& name, const Packet& p) {
+  int n = 0;
+  for (const BuiltArea& area : p.description.areas) {
+    for (const BuiltMessage& message : area.messages) {
+      std::string seed = name + "_" + std::to_string(++n);
+      if (!corpus.Seed("fuzz_line_table", seed, message.text) ||
+          !corpus.Seed("fuzz_ansi_view", seed, message.text))
+        return false;
+    }
+  }
+  return true;
+}
+
+// fuzz_welcome: the byte choosing the key and the options, then the file.
+bool WelcomeSeeds(Corpus& corpus, const Packet& p) {
+  const char choices[] = {0, 1, 2, 3};
+  for (const auto& [file, bytes] : p.welcome) {
+    for (char choice : choices) {
+      std::string seed = file + "_" + std::to_string(static_cast<int>(choice));
+      if (!corpus.Seed("fuzz_welcome", seed, std::string(1, choice) + bytes)) return false;
+    }
+  }
+  return true;
+}
+
+bool KeySeeds(Corpus& corpus) {
+  for (const auto& [name, bytes] : kKeySeeds)
+    if (!corpus.Seed("fuzz_key_decoder", name, bytes)) return false;
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: kcorpus DIRECTORY\n");
+    return 2;
+  }
+  std::string dir = argv[1];
+  platform::AddTrailingSeparator(dir);
+  std::string scratch = platform::MakeTempDirectory("kcorpus_");
+  if (scratch.empty()) {
+    Fail("no temporary directory");
+    return 1;
+  }
+  Corpus corpus(dir);
+  bool ok = true;
+  const std::pair<const char*, const char*> packets[] = {{"board", kBoard}, {"sort", kThreads}};
+  for (const auto& [name, text] : packets) {
+    Packet p;
+    ok = ok && Build(text, scratch, &p) && FtiSeeds(corpus, name, p) &&
+         InfMixSeeds(corpus, name, p) && TextSeeds(corpus, name, p) && WelcomeSeeds(corpus, p);
+  }
+  ok = ok && KeySeeds(corpus);
+  std::error_code ignored;
+  std::filesystem::remove_all(scratch, ignored);
+  return ok ? 0 : 1;
+}
