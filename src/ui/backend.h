@@ -37,6 +37,9 @@ class UiBackend {
   virtual void SetMouse(bool enabled) { (void)enabled; }
   virtual bool HasMouse() { return false; }
   virtual bool IsMonochrome() { return false; }
+  // True while the user cannot see the screen (a terminal too small for it
+  // shows only a notice): input then reaches no screen.
+  virtual bool ScreenHidden() { return false; }
   // The previous frame is lost (resume, resize): next Present draws all.
   virtual void Invalidate() {}
 };

@@ -15,6 +15,10 @@ namespace {
 // Timed-out reads in a row before a test counts as stuck in a polling loop.
 constexpr int kTimedOutFactor = 100;
 
+// Script entries that change the terminal's size instead of typing a key.
+constexpr int kShrink = -10;
+constexpr int kEnlarge = -11;
+
 struct NamedKey {
   const char* name;  // lower case, without hyphens
   int code;
@@ -61,6 +65,8 @@ constexpr NamedKey kNamedKeys[] = {
     {"rightclick", key::MouseCancel},
     {"mousecancel2", key::MouseCancel2},
     {"mousecancel3", key::MouseCancel3},
+    {"wheelup", key::WheelUp},
+    {"wheeldown", key::WheelDown},
 };
 
 std::string Normalise(const std::string& word) {
@@ -148,6 +154,10 @@ bool HeadlessBackend::PushKeys(const std::string& script) {
       parsed.push_back({key::MouseClick, row, col});
       continue;
     }
+    if (word == "Shrink" || word == "Enlarge") {
+      parsed.push_back({word == "Shrink" ? kShrink : kEnlarge, 0, 0});
+      continue;
+    }
     int code = ParseKeyName(word);
     if (code < 0) return false;
     parsed.push_back({code, 0, 0});
@@ -190,6 +200,10 @@ void HeadlessBackend::Present(const Cell* cells, int cursorRow, int cursorCol, i
 }
 
 int HeadlessBackend::ReadKey(int timeoutMs, int* mouseRow, int* mouseCol) {
+  while (!keys_.empty() && (keys_.front().code == kShrink || keys_.front().code == kEnlarge)) {
+    hidden_ = keys_.front().code == kShrink;
+    keys_.pop_front();
+  }
   if (!keys_.empty()) {
     Input in = keys_.front();
     keys_.pop_front();

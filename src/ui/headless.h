@@ -12,7 +12,10 @@ class HeadlessBackend : public UiBackend {
   // Queues keys written as a readable script, blank-separated:
   // "Alt-I Esc Enter", "Down Down F10", "y N", "Text:hello" (each character
   // of the word after "Text:" as its key), "Click:5,72" (first button at
-  // row 5, column 72), "RightClick", "Ctrl-Left", "Alt-F3", "0x1C0D".
+  // row 5, column 72), "RightClick", "WheelUp", "WheelDown", "Ctrl-Left",
+  // "Alt-F3", "0x1C0D".
+  // "Shrink" and "Enlarge" make the terminal too small for the screen and
+  // big enough again, at that point of the script.
   // Returns false (and queues nothing) when a word is not understood.
   bool PushKeys(const std::string& script);
   void PushKey(int code);
@@ -48,6 +51,7 @@ class HeadlessBackend : public UiBackend {
   void Suspend() override { ++suspends_; }
   bool HasMouse() override { return true; }
   bool IsMonochrome() override { return mono_; }
+  bool ScreenHidden() override { return hidden_; }
 
  private:
   struct Input {
@@ -59,6 +63,7 @@ class HeadlessBackend : public UiBackend {
   uint32_t ticks_ = 18 * 3600 * 10;  // ten in the morning
   int bells_ = 0, presents_ = 0, suspends_ = 0, exhausted_ = 0, timedOut_ = 0;
   bool mono_ = false;
+  bool hidden_ = false;
 };
 
 // Parses one key word of the script notation; -1 if unknown.

@@ -170,6 +170,19 @@ int TildeKey(int n, int modifier) {
 
 constexpr int kCtrlModifier = 5, kShiftModifier = 2;
 
+// A mouse report's button number -> the wheel's code, -1 for anything else.
+// Shift, Alt and Ctrl held add 4, 8 and 16.
+int WheelKey(int button) {
+  switch (button & ~0x1C) {
+    case 64:
+      return key::WheelUp;
+    case 65:
+      return key::WheelDown;
+    default:
+      return -1;
+  }
+}
+
 int CsiKey(std::string_view params, char final) {
   Params p = ParseParams(params);
   if (!p.plain) return -1;
@@ -204,10 +217,12 @@ KeyDecodeResult DecodeCsi(std::string_view b, bool inputEnded) {
     char c = b[3];
     return c >= 'A' && c <= 'E' ? Accept(FunctionKeyVariants(c - 'A' + 1).plain, 4) : Reject(4);
   }
-  // Old-style mouse report: ESC [ M and three bytes; curses handles mice.
+  // Old-style mouse report: ESC [ M and three bytes, the first the button
+  // plus 32. Curses takes the clicks; a wheel it left is still the wheel.
   if (b[2] == 'M') {
     if (b.size() < 6) return inputEnded ? Reject(b.size()) : NeedMore();
-    return Reject(6);
+    int code = WheelKey(static_cast<uint8_t>(b[3]) - 32);
+    return code >= 0 ? Accept(code, 6) : Reject(6);
   }
   size_t i = 2;
   while (i < b.size() && static_cast<uint8_t>(b[i]) >= 0x20 && static_cast<uint8_t>(b[i]) <= 0x3F)
@@ -215,6 +230,13 @@ KeyDecodeResult DecodeCsi(std::string_view b, bool inputEnded) {
   if (i == b.size()) return inputEnded ? Reject(b.size()) : NeedMore();
   uint8_t final = static_cast<uint8_t>(b[i]);
   if (final < 0x40 || final > 0x7E) return Reject(i);
+  // SGR mouse report: ESC [ < button ; column ; row, M for a press.
+  if (b[2] == '<') {
+    std::string_view params = b.substr(3, i - 3);
+    Params p = ParseParams(params.substr(0, params.find(';')));
+    int code = final == 'M' && p.plain ? WheelKey(p.first) : -1;
+    return code >= 0 ? Accept(code, i + 1) : Reject(i + 1);
+  }
   int code = CsiKey(b.substr(2, i - 2), static_cast<char>(final));
   return code >= 0 ? Accept(code, i + 1) : Reject(i + 1);
 }

@@ -57,6 +57,10 @@ constexpr int MouseClick2 = 0xD431;
 constexpr int MouseCancel = 0xD412;
 constexpr int MouseCancel2 = 0xD422;
 constexpr int MouseCancel3 = 0xD442;
+// The wheel, as backends report it; the kit hands it on as Up and Down, so
+// every screen that scrolls with those keys scrolls with the wheel.
+constexpr int WheelUp = 0xD414;
+constexpr int WheelDown = 0xD415;
 
 // Esc, or a mouse code that cancels like it.
 constexpr bool IsCancel(int code) {
@@ -64,7 +68,8 @@ constexpr bool IsCancel(int code) {
 }
 // A code the mouse produces (it comes with a screen position).
 constexpr bool IsMouse(int code) {
-  return code == MouseClick || code == MouseClick2 || (code != Esc && IsCancel(code));
+  return code == MouseClick || code == MouseClick2 || code == WheelUp || code == WheelDown ||
+         (code != Esc && IsCancel(code));
 }
 
 // The character part of a code (0 for function keys).

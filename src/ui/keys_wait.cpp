@@ -6,15 +6,20 @@
 namespace {
 
 constexpr int kSliceMs = 100;
-constexpr int kDropped = -2;  // a mouse event the kit does not want
+constexpr int kDropped = -2;  // input the kit does not want
 
 // One read from the backend: a key, -1 when none came, or kDropped.
 int ReadBackend(int timeoutMs) {
   if (!gKit.backend) return -1;
   int row = gKit.mouseRow, col = gKit.mouseCol;
   int code = gKit.backend->ReadKey(timeoutMs, &row, &col);
+  // Typed blind, a key would answer a question the user has not seen (Esc,
+  // Enter at the main menu would quit): it is dropped, never kept for later.
+  if (code >= 0 && gKit.backend->ScreenHidden()) return kDropped;
   if (code >= 0 && key::IsMouse(code)) {
     if (!gKit.mouseEnabled || gKit.mouseMode == 0) return kDropped;
+    if (code == key::WheelUp) return key::Up;
+    if (code == key::WheelDown) return key::Down;
     gKit.mouseRow = row;
     gKit.mouseCol = col;
   }

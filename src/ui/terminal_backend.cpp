@@ -17,7 +17,8 @@ constexpr int kChunkMs = 100;
 constexpr int kEscDelayMs = 25;
 constexpr int kExplodeFrames = 3;
 constexpr int kExplodeNapMs = 25;
-constexpr mmask_t kMouseEvents = BUTTON1_PRESSED | BUTTON3_PRESSED;
+constexpr mmask_t kMouseEvents =
+    BUTTON1_PRESSED | BUTTON3_PRESSED | BUTTON4_PRESSED | BUTTON5_PRESSED;
 constexpr const char* kTooSmall = "enlarge the terminal to 80x25";
 // xterm: Alt sends ESC + key instead of setting the high bit (saved first,
 // put back when we leave).
@@ -177,6 +178,9 @@ void TerminalBackend::CheckSize() {
     refresh();
     return;
   }
+  // Keys typed at the notice and not yet read would act on a screen the
+  // user has not seen yet.
+  if (tooSmall_) FlushInput();
   tooSmall_ = false;
   Invalidate();
   Present(frame_.data(), cursorRow_, cursorCol_, cursorShape_);
@@ -228,6 +232,8 @@ int TerminalBackend::CursesKey(int code, int* mouseRow, int* mouseCol) {
   if (event.y >= kScreenRows || event.x >= kScreenCols) return -1;
   int button = (event.bstate & BUTTON1_PRESSED)   ? key::MouseClick
                : (event.bstate & BUTTON3_PRESSED) ? key::MouseCancel
+               : (event.bstate & BUTTON4_PRESSED) ? key::WheelUp
+               : (event.bstate & BUTTON5_PRESSED) ? key::WheelDown
                                                   : -1;
   if (button >= 0) {
     if (mouseRow) *mouseRow = event.y;

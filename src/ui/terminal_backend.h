@@ -28,6 +28,7 @@ class TerminalBackend : public UiBackend {
   void SetMouse(bool enabled) override;
   bool HasMouse() override { return hasMouse_; }
   bool IsMonochrome() override { return mono_; }
+  bool ScreenHidden() override { return tooSmall_; }
   void Invalidate() override;
 
  private:

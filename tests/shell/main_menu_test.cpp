@@ -157,6 +157,9 @@ TEST_F(MainMenuTest, QuitAndItsQuestion) {
       {"Space Alt-I Alt-I Esc Esc y", "about\\+ about- quit\\+ "},
       {"Space Alt-I Q Esc y", "about\\+ about- quit\\+ "},
       {"Space Alt-C Esc y", "quit\\+ "},
+      // Keys typed while the terminal is too small to show the screen.
+      {"Space Shrink Esc Enter Enlarge Esc y", "quit\\+ "},
+      {"Space Esc Shrink Enter y Enlarge n Esc y", "quit\\+ quit- quit\\+ "},
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(backend_.PushKeys(c.script)) << c.script;

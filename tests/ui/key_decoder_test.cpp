@@ -195,6 +195,13 @@ TEST(KeyDecoderTest, Utf8CharactersBecomeCp437) {
   });
 }
 
+TEST(KeyDecoderTest, MouseWheelReportsCursesLeft) {
+  ExpectKeys({
+      {0xD414, {"\x1b[<64;10;5M", "\x1b[<80;1;1M", "\x1b[M`!!", "\x1b[Mp!!"}},
+      {0xD415, {"\x1b[<65;200;100M", "\x1b[Ma!!"}},
+  });
+}
+
 struct RejectCase {
   std::string bytes;
   size_t length;  // bytes dropped
@@ -207,11 +214,14 @@ TEST(KeyDecoderTest, RejectsWhatIsNoKey) {
       {"\xFF", 1},          // no UTF-8 lead byte
       {"\xC3"
        "a",
-       1},                    // broken sequence
-      {"\x1b[99~", 5},        // unknown key number
-      {"\x1b[<0;10;5M", 10},  // SGR mouse report
-      {"\x1b[?1;2c", 7},      // a terminal's answer
-      {"\x1b[M !!", 6},       // old mouse report
+       1},                     // broken sequence
+      {"\x1b[99~", 5},         // unknown key number
+      {"\x1b[<0;10;5M", 10},   // SGR mouse report
+      {"\x1b[?1;2c", 7},       // a terminal's answer
+      {"\x1b[M !!", 6},        // old mouse report
+      {"\x1b[<64;10;5m", 11},  // a wheel "release"
+      {"\x1b[<66;10;5M", 11},  // wheel left
+      {"\x1b[M\x62!!", 6},     // old report, wheel left
       {"\x1bOX", 3},
       {"\x1b\xC3\xA9", 3},  // Alt + é
   };

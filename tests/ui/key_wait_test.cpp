@@ -216,6 +216,49 @@ TEST_F(KeyWaitTest, ClicksAreDroppedWhenTheMouseIsOff) {
   EXPECT_EQ(ui_get_key(), key::MouseCancel);
 }
 
+TEST_F(KeyWaitTest, InputWhileTheScreenIsHiddenIsDropped) {
+  // What is typed or clicked at the "enlarge the terminal" notice reaches no
+  // wait of any kind, fires no hot key and is not kept for later.
+  struct Case {
+    const char* script;
+    int (*wait)();
+  };
+  const Case cases[] = {
+      {"Shrink Esc Enter Alt-I Click:3,3 WheelUp Enlarge y", ui_get_key},
+      {"Shrink Enter Enlarge Shrink n Enlarge y", ui_get_key},
+      {"Shrink Esc RightClick Enlarge y", [] { return ui_get_key_timeout(5); }},
+      {"Shrink Esc Enlarge y", ui_poll_key},
+  };
+  for (const Case& c : cases) {
+    UseHotKeys({{key::AltI, CountHotKey}, {key::Esc, CountHotKey}});
+    gHotKeyRuns = 0;
+    ASSERT_TRUE(backend.PushKeys(c.script)) << c.script;
+    EXPECT_EQ(c.wait(), 0x1579) << c.script;
+    EXPECT_EQ(gHotKeyRuns, 0) << c.script;
+    EXPECT_EQ(backend.PendingKeys(), 0u) << c.script;
+  }
+}
+
+TEST_F(KeyWaitTest, TheWheelArrivesAsUpAndDown) {
+  ASSERT_TRUE(backend.PushKeys("Click:4,9 WheelUp WheelDown WheelDown"));
+  EXPECT_EQ(ui_get_key(), key::MouseClick);
+  EXPECT_EQ(ui_get_key(), key::Up);
+  EXPECT_EQ(ui_get_key_timeout(5), key::Down);
+  EXPECT_EQ(ui_poll_key(), key::Down);
+  int row, col;
+  ui_mouse_position(&row, &col);  // the wheel moves no click position
+  EXPECT_EQ(row, 4);
+  EXPECT_EQ(col, 9);
+  // Off, or in mode 0, the wheel is dropped like a click.
+  ui_mouse_enable(false);
+  ASSERT_TRUE(backend.PushKeys("WheelUp a"));
+  EXPECT_EQ(ui_get_key(), 0x1E61);
+  ui_mouse_enable(true);
+  ui_mouse_mode(0);
+  ASSERT_TRUE(backend.PushKeys("WheelDown b"));
+  EXPECT_EQ(ui_get_key(), 0x3062);
+}
+
 TEST_F(KeyWaitTest, ExhaustedScriptGivesEsc) {
   backend.exhaustedLimit = 3;
   EXPECT_EQ(ui_get_key(), key::Esc);
