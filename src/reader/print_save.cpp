@@ -52,6 +52,7 @@ bool AskSaveFileName() {
   const std::string nameTemplate(kSaveNameLength, 'F');
   ui_form_begin(0x70, 0x70);
   ui_form_field(1, 17, name, nameTemplate.c_str(), nullptr);
+  ui_form_callbacks(AcceptOnF10);
   ui_form_attr(0x1B);
   int aborted = ui_form_run();
   ui_close_window();

@@ -271,6 +271,7 @@ bool JumpToMessage() {
   ui_print_at(0, 1, colour, "Jump to message number? ");
   ui_form_begin(kFieldAttr, kFieldAttr);
   ui_form_field(0, 25, gReader.jumpText, "####", nullptr);
+  ui_form_callbacks(AcceptOnF10);
   int aborted = ui_form_run();
   ui_close_window();
   ui_cursor(kCursorHidden);

@@ -130,7 +130,7 @@ TEST_F(PrintSaveTest, TwoSavesAppendTwoFramedCopiesWithCrLf) {
   gConfig.saveFileName = "MSGS.TXT";
   backend_.PushKeys("Enter");
   SaveMessage();
-  backend_.PushKeys("Enter");
+  backend_.PushKeys("F10");
   SaveMessage();
   std::string one = "\n" + Stars() + CommonRows() + " Read: N\n  Conf: General Chat\n" + Stars() +
                     "\nHello world\nSecond line\n\n";

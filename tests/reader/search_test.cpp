@@ -318,6 +318,8 @@ TEST_F(SearchTest, JumpToMessage) {
       {"14", "Enter 0x2300 Esc", false, 1, "Invalid message number"},
       {"12", "Enter 0x2300 Esc", false, 1, " That message isn't available."},
       {"13", "Enter", true, 2, nullptr},
+      {"13", "F10", true, 2, nullptr},
+      {"9", "F10 0x2300 Esc", false, 1, "Invalid message number"},
       {"10", "Enter", true, 0, nullptr},
       {"13", "Esc", false, 1, nullptr},
   };
