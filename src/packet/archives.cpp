@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "config/reader_config.h"
 #include "packet/packet_ops.h"
@@ -39,6 +40,15 @@ std::string FillPlaceholders(const std::string& templ, const std::string& files,
 // Files of a packet are found whatever case the archiver gave their names.
 bool PacketFileThere(const std::string& path) {
   return !platform::ResolveCase(path).empty();
+}
+
+// A packet the user renamed ("sam eb.we3" for SAMEB.WE3) holds the board's
+// files under the board's own name: when the archive held exactly one INF,
+// that INF names the board.
+void TakeBoardNameFromTheOnlyInf() {
+  std::vector<platform::DirEntry> infs = platform::SearchDirectory(WorkDir() + "*.INF");
+  if (infs.size() != 1 || infs[0].name.size() <= 4) return;
+  gPacket.boardName = UpperCased(infs[0].name.substr(0, infs[0].name.size() - 4));
 }
 
 ArchiveResult UnpackInto(const std::string& archiveName, const std::string& archiveDir,
@@ -119,6 +129,7 @@ bool RunArchiver(ArchiveDirection direction, const std::string& archiveName,
 ArchiveResult UnpackMailPacket(const std::string& packetFile) {
   ArchiveResult result = UnpackInto(packetFile, gConfig.cfg.downloadDir.str(), WorkDir());
   if (result != ArchiveResult::kDone) return result;
+  if (!PacketFileThere(WorkDir() + gPacket.boardName + ".INF")) TakeBoardNameFromTheOnlyInf();
   std::string base = WorkDir() + gPacket.boardName;
   if (!PacketFileThere(base + ".INF")) return ArchiveResult::kMissingInf;
   if (!PacketFileThere(base + ".DAT")) return ArchiveResult::kMissingDat;

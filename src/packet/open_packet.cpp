@@ -161,10 +161,20 @@ bool OpenMailPacket() {
 
   if (!TakeLeftoverReplies(saved)) return false;
 
+  std::string boardOfTheFileName = gPacket.boardName;
   ArchiveResult unpacked = UnpackMailPacket(gPacket.packetFile);
   if (unpacked != ArchiveResult::kDone) {
     if (const char* text = UnpackFailureText(unpacked)) ShowError(text);
     return GiveUp(saved);
+  }
+  // A renamed packet's board is known only now; its reply packet is asked
+  // about under that name. Unpacking one examines its archive type, which
+  // must stay the mail packet's.
+  if (gPacket.boardName != boardOfTheFileName) {
+    int packetType = gPacket.archiveType;
+    bool go = TakeLeftoverReplies(saved);
+    gPacket.archiveType = packetType;
+    if (!go) return false;
   }
   FindEditor();
   gPacket.infPath = WorkFilePath(".INF");

@@ -156,6 +156,68 @@ TEST_F(OpenPacketTest, PacketNameWithBlanksOpens) {
   EXPECT_EQ(gPacket.areaList.size(), 2u);
 }
 
+TEST_F(OpenPacketTest, RenamedPacketTakesTheBoardNameOfItsOnlyInf) {
+  struct Case {
+    const char* archiver;
+    bool leftoverReplies;  // a reply packet of the board waits, in ZIP
+    const char* keys;
+  };
+  const Case cases[] = {{"zip", false, ""}, {"arj", true, "y"}, {"zip", true, "n"}};
+  for (const Case& c : cases) {
+    std::string name = DayName(0, "te st");
+    BuildPacketFile(kSmallPacket, name, c.archiver);
+    if (c.leftoverReplies) {
+      std::string error;
+      WriteFile(home_ + "TEST.UPI", "index");
+      ASSERT_TRUE(PackPacketFiles("zip", {home_ + "TEST.UPI"}, up_ + "TEST.NEW", &error)) << error;
+    }
+    backend_.screens.clear();
+    ASSERT_EQ(Open(c.keys), 1) << c.archiver << Screens();
+    EXPECT_EQ(gPacket.packetFile, name);
+    EXPECT_EQ(gPacket.boardName, "TEST");
+    EXPECT_EQ(gPacket.areaList.size(), 2u);
+    EXPECT_TRUE(fs::exists(home_ + "TEST.INF"));
+    EXPECT_EQ(gPacket.archiveType, c.archiver == std::string("arj") ? kArchiveArj : kArchiveZip);
+    EXPECT_EQ(gPacket.infHeader.archiveType, gPacket.archiveType);
+    EXPECT_EQ(backend_.Showed("A Reply Packet Exists for TEST."), c.leftoverReplies) << Screens();
+    EXPECT_FALSE(fs::exists(up_ + "TEST.NEW"));
+    bool added = c.keys == std::string("y");
+    EXPECT_EQ(fs::exists(work_ + "REPLY/TEST.UPI"), added);
+    // The replies go back out in the mail packet's archiver, named after
+    // the board.
+    gConfig.cfg.savePointersMode = kAskAlways;
+    ASSERT_EQ(ClosePacket(), 1);
+    EXPECT_EQ(fs::exists(up_ + "TEST.NEW"), added) << c.archiver;
+    if (added) {
+      DetectArchiveType("TEST.NEW", up_);
+      EXPECT_EQ(gPacket.archiveType, kArchiveArj);
+    }
+    fs::remove(up_ + "TEST.NEW");
+    fs::remove(down_ + name);
+    fs::remove(home_ + "TEST.INF");
+  }
+}
+
+TEST_F(OpenPacketTest, RenamedPacketWithSeveralInfsIsRefused) {
+  std::string other = kSmallPacket;
+  other.replace(other.find("board TEST"), 10, "board OTHER");
+  std::vector<std::string> files;
+  for (const std::string& description : {std::string(kSmallPacket), other}) {
+    PacketDescription d;
+    std::string error;
+    std::vector<std::string> written;
+    ASSERT_TRUE(ParsePacketDescription(description, &d, &error));
+    fs::create_directories(home_ + "parts");
+    ASSERT_TRUE(WritePacketFiles(d, home_ + "parts/", &written, &error)) << error;
+    files.insert(files.end(), written.begin(), written.end());
+  }
+  std::string error;
+  ASSERT_TRUE(PackPacketFiles("zip", files, down_ + DayName(0, "BOTH"), &error)) << error;
+  EXPECT_EQ(Open(), 0);
+  EXPECT_TRUE(backend_.Showed("Missing *.INF file.")) << Screens();
+  EXPECT_EQ(gPacket.boardName, "BOTH");
+}
+
 TEST_F(OpenPacketTest, LowerCasePacketNameKeepsTheBoardsUpperCaseFiles) {
   std::string name = DayName(0, "test");
   for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
