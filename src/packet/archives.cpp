@@ -42,6 +42,28 @@ bool PacketFileThere(const std::string& path) {
   return !platform::ResolveCase(path).empty();
 }
 
+constexpr const char* kArchiverNames[] = {"ZIP", "ARC", "LZH", "PAK", "ARJ", "External"};
+
+bool IsBlankText(const std::string& text) {
+  return text.find_first_not_of(" \t") == std::string::npos;
+}
+
+// An empty command line would only fail to start: the user is told which
+// one is missing and where it is set. `what` is the archive (unpacking) or
+// what packing it is for.
+void ReportNoCommandLine(bool unpack, int type, const std::string& what) {
+  std::string direction = unpack ? "unpack" : "pack";
+  std::string name = kArchiverNames[type];
+  std::string reason = type == kArchiveExternal
+                           ? "Its archive type was not recognised, and External has no " +
+                                 direction + " command line."
+                           : name + " archives have no " + direction + " command line.";
+  ShowReportBox({"No command line to " + what + ".", reason,
+                 "Enter one in Setup Parameters, Archivers, " + name + ".",
+                 unpack ? "@F stands for the archive, @I for the directory to unpack into."
+                        : "@F stands for the archive, @I for the files to put into it."});
+}
+
 // A packet the user renamed ("sam eb.we3" for SAMEB.WE3) holds the board's
 // files under the board's own name: when the archive held exactly one INF,
 // that INF names the board.
@@ -94,9 +116,28 @@ void ClearFiles(const std::string& directory, const std::string& pattern) {
   platform::DeleteMatching(directory, pattern);
 }
 
+bool HasCommandLine(ArchiveDirection direction) {
+  int type = gPacket.archiveType;
+  if (type < 0 || type > kArchiveExternal) return false;
+  const auto& commands = direction == ArchiveDirection::kUnpack ? gConfig.cfg.unpackCommand
+                                                                : gConfig.cfg.packCommand;
+  return !IsBlankText(commands[type].str());
+}
+
 bool RunArchiver(ArchiveDirection direction, const std::string& archiveName,
                  const std::string& archiveDir, const std::string& member, bool wholePath) {
   bool unpack = direction == ArchiveDirection::kUnpack;
+  int type = gPacket.archiveType;
+  if (type < 0 || type >= kArchiveSlots) return false;
+  const auto& commands = unpack ? gConfig.cfg.unpackCommand : gConfig.cfg.packCommand;
+  if (type <= kArchiveExternal && !HasCommandLine(direction)) {
+    std::string archive = archiveName.empty() ? platform::FileNamePart(archiveDir) : archiveName;
+    ReportNoCommandLine(unpack, type,
+                        unpack      ? "unpack " + archive + " with"
+                        : wholePath ? "put the read marks back into " + archive
+                                    : "pack the replies into " + archive);
+    return false;
+  }
   ui_clear_screen(0x0B);
   ui_draw_box_abs(3, 30, 5, 50, 0, 0x1B);
   if (unpack) {
@@ -110,9 +151,6 @@ bool RunArchiver(ArchiveDirection direction, const std::string& archiveName,
   if (gConfig.option(optMemorySwap)) ui_print_abs(6, 0, 0x07, "Swapping...");
   ui_cursor_abs(7, 1);
 
-  int type = gPacket.archiveType;
-  if (type < 0 || type >= kArchiveSlots) return false;
-  const auto& commands = unpack ? gConfig.cfg.unpackCommand : gConfig.cfg.packCommand;
   std::string files = platform::QuoteIfNeeded(member);
   if (!unpack && !wholePath) files += "*.*";
   std::string command =
@@ -127,8 +165,12 @@ bool RunArchiver(ArchiveDirection direction, const std::string& archiveName,
 }
 
 ArchiveResult UnpackMailPacket(const std::string& packetFile) {
-  ArchiveResult result = UnpackInto(packetFile, gConfig.cfg.downloadDir.str(), WorkDir());
+  std::string download = gConfig.cfg.downloadDir.str();
+  // A download that broke off can leave a packet of no bytes at all.
+  if (platform::FileSizeOf(download + packetFile) == 0) return ArchiveResult::kPacketEmpty;
+  ArchiveResult result = UnpackInto(packetFile, download, WorkDir());
   if (result != ArchiveResult::kDone) return result;
+  if (platform::SearchDirectory(WorkDir() + "*.*").empty()) return ArchiveResult::kPacketEmpty;
   if (!PacketFileThere(WorkDir() + gPacket.boardName + ".INF")) TakeBoardNameFromTheOnlyInf();
   std::string base = WorkDir() + gPacket.boardName;
   if (!PacketFileThere(base + ".INF")) return ArchiveResult::kMissingInf;
@@ -158,6 +200,8 @@ ArchiveResult PackReplies(const std::string& replyPacketName) {
 
 bool UpdatePacketTags(const std::string& packetPath, const std::string& ftiPath) {
   if (RunArchiver(ArchiveDirection::kPack, "", packetPath, ftiPath, true)) return true;
-  ShowError("Error updating reply tags.  Not enough drive space?");
+  // Without a command line the archiver box has already said why.
+  if (HasCommandLine(ArchiveDirection::kPack))
+    ShowError("Error updating reply tags.  Not enough drive space?");
   return false;
 }

@@ -163,6 +163,11 @@ bool OpenMailPacket() {
 
   std::string boardOfTheFileName = gPacket.boardName;
   ArchiveResult unpacked = UnpackMailPacket(gPacket.packetFile);
+  if (unpacked == ArchiveResult::kPacketEmpty) {
+    // Cut so that the box fits the screen whatever the name.
+    ShowError(("The packet " + gPacket.packetFile.substr(0, 50) + " is empty.").c_str());
+    return GiveUp(saved);
+  }
   if (unpacked != ArchiveResult::kDone) {
     if (const char* text = UnpackFailureText(unpacked)) ShowError(text);
     return GiveUp(saved);

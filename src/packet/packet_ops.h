@@ -16,9 +16,13 @@ void ClearFiles(const std::string& directory, const std::string& pattern);
 enum class ArchiveDirection { kUnpack, kPack };
 // The configured command line of archiveType run on archiveDir +
 // archiveName; false when it could not be started or failed (the runner has
-// told the user).
+// told the user), or when there is no command line (the user has been told
+// where to enter one).
 bool RunArchiver(ArchiveDirection direction, const std::string& archiveName,
                  const std::string& archiveDir, const std::string& member, bool wholePath);
+// False when the archive type examined last has no command line for the
+// direction (the user has to enter one in setup).
+bool HasCommandLine(ArchiveDirection direction);
 // How unpacking or packing a packet ended.
 enum class ArchiveResult {
   kDone,
@@ -29,6 +33,7 @@ enum class ArchiveResult {
   kMissingDat,
   kMissingFti,
   kMissingMix,
+  kPacketEmpty,        // the packet has no bytes, or nothing came out of it
   kMissingReplyIndex,  // after unpacking a reply packet: it holds no BOARD.UPI
   kNoReplyPacket,      // after packing: no BOARD.NEW was written
 };

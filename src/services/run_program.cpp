@@ -1,5 +1,6 @@
 #include "services/run_program.h"
 
+#include <array>
 #include <cstdio>
 #include <vector>
 
@@ -42,21 +43,6 @@ class ConsoleSink {
   }
   std::string pending_;
 };
-
-void ShowReportBox(const char* rows[4]) {
-  Attr attr = Colours().promptColour();
-  if (!ui_open_window(1, 0, 7, 79, 0, attr, attr)) return;
-  AddShadow();
-  // A long command line runs on into the empty row below it, and no further,
-  // so that the reason under it stays readable.
-  std::string commandLine = std::string(rows[1]).substr(0, 2 * ui_window_cols());
-  rows[1] = commandLine.c_str();
-  constexpr int kRows[4] = {0, 1, 3, 4};
-  for (int i = 0; i < 4; ++i) ui_print_centred_row(kRows[i], attr, rows[i]);
-  ui_bell();
-  ui_get_key();
-  ui_close_window();
-}
 
 // Runs a prepared argument vector; the command line is what the reports
 // show. An interactive child's banner is written on the kit's screen and,
@@ -166,19 +152,30 @@ const char* DosErrorText(int dosError) {
   }
 }
 
+void ShowReportBox(std::array<std::string, 4> rows) {
+  Attr attr = Colours().promptColour();
+  if (!ui_open_window(1, 0, 7, 79, 0, attr, attr)) return;
+  AddShadow();
+  // A long second line (a command line) runs on into the empty row below
+  // it, and no further, so that the reason under it stays readable.
+  rows[1] = rows[1].substr(0, 2 * ui_window_cols());
+  constexpr int kRows[4] = {0, 1, 3, 4};
+  for (int i = 0; i < 4; ++i) ui_print_centred_row(kRows[i], attr, rows[i].c_str());
+  ui_bell();
+  ui_get_key();
+  ui_close_window();
+}
+
 void ReportRunFailure(int dosError, const std::string& commandLine) {
-  const char* rows[4] = {"Execution failure on Command Line:", commandLine.c_str(),
-                         "DOS Reports:", DosErrorText(dosError)};
-  ShowReportBox(rows);
+  ShowReportBox(
+      {"Execution failure on Command Line:", commandLine, "DOS Reports:", DosErrorText(dosError)});
 }
 
 void ReportErrorlevel(int exitCode, const std::string& commandLine, const std::string& program) {
   char line[256];
   std::snprintf(line, sizeof line, "%s returned errorlevel %d.", program.c_str(), exitCode);
-  const char* rows[4] = {
-      "Warning: Possible Execution failure on Command Line:", commandLine.c_str(), line,
-      "Please check the above program's documentation for more details."};
-  ShowReportBox(rows);
+  ShowReportBox({"Warning: Possible Execution failure on Command Line:", commandLine, line,
+                 "Please check the above program's documentation for more details."});
 }
 
 int RunProgram(const std::string& commandLine, int reportFlag, RunMode mode) {

@@ -1,6 +1,7 @@
 // Running other programs: archivers, the editor, the shell, Alt-F scripts.
 #pragma once
 
+#include <array>
 #include <string>
 
 // Console programs (archivers) have their output shown on the screen from
@@ -8,6 +9,8 @@
 // shell, scripts) get the terminal.
 enum class RunMode { kConsole, kInteractive };
 int RunProgram(const std::string& commandLine, int reportFlag, RunMode mode = RunMode::kConsole);
+// The runner's report box: four lines in the prompt colour, a bell, a key.
+void ShowReportBox(std::array<std::string, 4> rows);
 void ReportRunFailure(int dosError, const std::string& commandLine);
 void ReportErrorlevel(int exitCode, const std::string& commandLine, const std::string& program);
 const char* DosErrorText(int dosError);

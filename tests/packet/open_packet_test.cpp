@@ -139,6 +139,64 @@ TEST_F(OpenPacketTest, NotAnArchiveRunsTheExternalCommand) {
   EXPECT_TRUE(backend_.Showed("FALSE returned errorlevel 1.")) << Screens();
 }
 
+TEST_F(OpenPacketTest, EmptyPacketsAndMissingCommandLinesSayWhatIsWrong) {
+  std::string noise;
+  for (int i = 0; i < 3000; ++i) noise += static_cast<char>((i * 7919 + 13) % 251 + 1);
+  noise[0] = 'x';
+  struct Case {
+    std::string bytes;
+    const char* shown[3];  // what the box says, line by line
+  };
+  const Case cases[] = {
+      {"", {"The packet ", " is empty.", nullptr}},
+      {noise,
+       {"No command line to unpack ",
+        "Its archive type was not recognised, and External has no unpack command line.",
+        "Enter one in Setup Parameters, Archivers, External."}},
+      {" a PAK archive, as far as its first byte goes",
+       {"PAK archives have no unpack command line.",
+        "Enter one in Setup Parameters, Archivers, PAK.",
+        "@F stands for the archive, @I for the directory to unpack into."}},
+  };
+  gConfig.cfg.unpackCommand[kArchiveExternal].set("");
+  gConfig.cfg.unpackCommand[kArchivePak].set("   ");
+  for (const Case& c : cases) {
+    WriteFile(down_ + DayName(0, "TEST"), c.bytes);
+    backend_.screens.clear();
+    EXPECT_EQ(Open(), 0);
+    for (const char* line : c.shown) {
+      if (!line) continue;
+      EXPECT_TRUE(backend_.Showed(line)) << line << Screens();
+    }
+    EXPECT_FALSE(backend_.Showed("Execution failure")) << Screens();
+    EXPECT_FALSE(backend_.Showed("Missing *.INF file.")) << Screens();
+    EXPECT_EQ(backend_.screens.size(), 1u) << "one box, one key";
+    EXPECT_EQ(ui_window_count(), 0);
+  }
+}
+
+TEST_F(OpenPacketTest, PackingWithoutACommandLineKeepsTheReplies) {
+  BuildPacketFile(kSmallPacket, DayName(0, "TEST"), "lzh");
+  ASSERT_EQ(Open(), 1) << Screens();
+  ASSERT_EQ(gPacket.archiveType, kArchiveLzh);
+  gConfig.cfg.packCommand[kArchiveLzh].set("");
+  gConfig.cfg.savePointersMode = kAskAlways;
+  gPacket.pointersWritten = true;
+  WriteFile(work_ + "REPLY/TEST.UPI", "index");
+  backend_.screens.clear();
+  ASSERT_EQ(ClosePacket(), 1);
+  EXPECT_TRUE(backend_.Showed("No command line to pack the replies into TEST.NEW.")) << Screens();
+  EXPECT_TRUE(backend_.Showed("No command line to put the read marks back into " +
+                              DayName(0, "TEST") + "."))
+      << Screens();
+  EXPECT_TRUE(backend_.Showed("LZH archives have no pack command line.")) << Screens();
+  EXPECT_TRUE(backend_.Showed("@F stands for the archive, @I for the files to put into it."));
+  EXPECT_FALSE(backend_.Showed("Error updating reply tags.")) << Screens();
+  EXPECT_EQ(backend_.screens.size(), 2u);
+  EXPECT_TRUE(fs::exists(work_ + "REPLY/TEST.UPI"));
+  EXPECT_FALSE(fs::exists(up_ + "TEST.NEW"));
+}
+
 TEST_F(OpenPacketTest, FailingArchiverLeavesNothingBehind) {
   WriteFile(work_ + "STALE.TXT", "from an earlier packet");
   WriteFile(down_ + DayName(0, "TEST"), "PK\3\4 but not really a zip archive");
