@@ -4,9 +4,11 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +20,9 @@ namespace platform {
 namespace {
 
 std::atomic<void (*)()> gRestore{nullptr};
+
+// The bytes of one key arrive together; a pause this long ends them.
+constexpr int kSequenceGapMs = 30;
 
 void RunRestore() {
   if (void (*restore)() = gRestore.load()) restore();
@@ -76,6 +81,29 @@ void EndAsHangUp() {
   signal(SIGHUP, SIG_DFL);
   raise(SIGHUP);
   _exit(128 + SIGHUP);
+}
+
+bool WaitForKeyPress() {
+  termios saved{};
+  if (!isatty(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &saved) != 0) return false;
+  termios keyMode = saved;
+  keyMode.c_lflag &= ~(ICANON | ECHO | ISIG);
+  keyMode.c_iflag &= ~IXON;
+  keyMode.c_cc[VMIN] = 1;
+  keyMode.c_cc[VTIME] = 0;
+  tcsetattr(STDIN_FILENO, TCSANOW, &keyMode);
+  tcflush(STDIN_FILENO, TCIFLUSH);
+  char bytes[64];
+  ssize_t n;
+  do n = read(STDIN_FILENO, bytes, sizeof bytes);
+  while (n < 0 && errno == EINTR);
+  bool pressed = n > 0;
+  pollfd more{STDIN_FILENO, POLLIN, 0};
+  while (pressed && poll(&more, 1, kSequenceGapMs) > 0 && (more.revents & POLLIN) &&
+         read(STDIN_FILENO, bytes, sizeof bytes) > 0) {
+  }
+  tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+  return pressed;
 }
 
 }  // namespace platform

@@ -1,6 +1,6 @@
 // What the terminal backend needs from the OS beside curses: the locale,
-// the signals after which the terminal must be put back, and telling that
-// the keyboard has gone for good.
+// the signals after which the terminal must be put back, telling that the
+// keyboard has gone for good, and a key read while curses has let go.
 #pragma once
 
 namespace platform {
@@ -25,5 +25,10 @@ bool StandardInputEnded();
 // Ends the program as a hang-up would: the console child ended, the
 // terminal put back, SIGHUP raised.
 [[noreturn]] void EndAsHangUp();
+
+// Waits for one key pressed on the terminal of standard input (the rest of
+// a key's escape sequence is taken with it); keys typed before the call do
+// not count. False at once when standard input is no terminal or has ended.
+bool WaitForKeyPress();
 
 }  // namespace platform

@@ -44,12 +44,26 @@ class ConsoleSink {
   std::string pending_;
 };
 
+constexpr const char* kPressAnyKey = "Press any key to Continue";
+
+// An interactive child that could not start or ended with a failure: what
+// it left on the terminal stays there, with the reason under it, until a
+// key is pressed.
+void HoldTerminalAfterFailure(const std::string& name, int result, int dosError) {
+  std::string reason = result == -1 ? name + ": " + DosErrorText(dosError)
+                                    : name + " returned errorlevel " + std::to_string(result) + ".";
+  std::fputs(("\r\n" + reason + "\r\n" + kPressAnyKey).c_str(), stdout);
+  std::fflush(stdout);
+  ui_wait_key_suspended();
+}
+
 // Runs a prepared argument vector; the command line is what the reports
 // show. An interactive child's banner is written on the kit's screen and,
 // once the terminal is handed over, on the terminal too, where the user
-// sees it above the child's own output.
+// sees it above the child's own output. With a holdName, an interactive
+// child's failure is held on the terminal under that name.
 int RunWords(const std::vector<std::string>& words, const std::string& commandLine, int reportFlag,
-             RunMode mode, const std::string& banner = "") {
+             RunMode mode, const std::string& banner = "", const std::string& holdName = "") {
   if (!banner.empty()) ui_console_write(platform::Utf8ToCp437(banner));
   ui_cursor(kCursorNormal);
   int dosError = 2;
@@ -84,6 +98,7 @@ int RunWords(const std::vector<std::string>& words, const std::string& commandLi
         std::fflush(stdout);
       }
       result = platform::RunChild(words, options, &dosError);
+      if (result != 0 && !holdName.empty()) HoldTerminalAfterFailure(holdName, result, dosError);
       ui_resume();
     }
   }
@@ -189,7 +204,7 @@ void DosShell() {
   if (shell.empty()) shell = platform::GetEnv("SHELL");
   if (shell.empty()) shell = "/bin/sh";
   ChildScope scope(0x0B);
-  RunWords({shell}, shell, 0, RunMode::kInteractive, SwapBanner());
+  RunWords({shell}, shell, 0, RunMode::kInteractive, SwapBanner(), shell);
 }
 
 void RunAltKeyBatch(int n, const std::string& replyFile) {
@@ -201,9 +216,9 @@ void RunAltKeyBatch(int n, const std::string& replyFile) {
 
   char name[16];
   std::snprintf(name, sizeof name, "ALTF%d.sh", n);
-  std::string script = ConfigurationDirectory() + name;
+  std::string directory = ConfigurationDirectory();
+  std::string script = directory + name;
   if (!platform::IsRegularFile(script)) script = platform::FindFileOnPath(name);
-  if (script.empty()) script = name;
 
   std::vector<std::string> words = {"/bin/sh", script};
   std::string shown = std::string("Executing ") + name;
@@ -211,6 +226,12 @@ void RunAltKeyBatch(int n, const std::string& replyFile) {
     words.push_back(replyFile);
     shown += " " + replyFile;
   }
-  RunWords(words, shown, 0, RunMode::kInteractive, SwapBanner() + shown + "\r\n\r\n");
+  if (script.empty()) {
+    ui_console_write(platform::Utf8ToCp437(shown + "\r\n\r\n" + name + " is neither in " +
+                                           directory + " nor along PATH.\r\n\r\n" + kPressAnyKey));
+    ui_get_key();
+  } else {
+    RunWords(words, shown, 0, RunMode::kInteractive, SwapBanner() + shown + "\r\n\r\n", name);
+  }
   if (clock) ui_set_idle_hook(idleHook);
 }

@@ -34,6 +34,8 @@ class UiBackend {
   }
   virtual void Suspend() {}
   virtual void Resume() {}
+  // Between Suspend and Resume: one key pressed on the plain terminal.
+  virtual void WaitKeySuspended() {}
   virtual void SetMouse(bool enabled) { (void)enabled; }
   virtual bool HasMouse() { return false; }
   virtual bool IsMonochrome() { return false; }

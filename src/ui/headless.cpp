@@ -227,3 +227,8 @@ int HeadlessBackend::ReadKey(int timeoutMs, int* mouseRow, int* mouseCol) {
   }
   return timeoutMs >= 0 ? -1 : key::Esc;
 }
+
+void HeadlessBackend::WaitKeySuspended() {
+  ++suspendedWaits_;
+  ReadKey(-1, nullptr, nullptr);
+}

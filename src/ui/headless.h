@@ -49,6 +49,9 @@ class HeadlessBackend : public UiBackend {
   }
   void Bell() override { ++bells_; }
   void Suspend() override { ++suspends_; }
+  // Takes the next scripted key, as the plain terminal would.
+  void WaitKeySuspended() override;
+  int SuspendedKeyWaits() const { return suspendedWaits_; }
   bool HasMouse() override { return true; }
   bool IsMonochrome() override { return mono_; }
   bool ScreenHidden() override { return hidden_; }
@@ -61,7 +64,7 @@ class HeadlessBackend : public UiBackend {
   Cell cells_[kScreenRows * kScreenCols];
   int cursorRow_ = 0, cursorCol_ = 0, cursorShape_ = 1;
   uint32_t ticks_ = 18 * 3600 * 10;  // ten in the morning
-  int bells_ = 0, presents_ = 0, suspends_ = 0, exhausted_ = 0, timedOut_ = 0;
+  int bells_ = 0, presents_ = 0, suspends_ = 0, suspendedWaits_ = 0, exhausted_ = 0, timedOut_ = 0;
   bool mono_ = false;
   bool hidden_ = false;
 };

@@ -112,6 +112,10 @@ void ui_resume() {
   ui_flush();
 }
 
+void ui_wait_key_suspended() {
+  if (gKit.backend) gKit.backend->WaitKeySuspended();
+}
+
 void ui_print_abs(int row, int col, Attr attr, const char* text) {
   if (!text || row < 0 || row >= kScreenRows) return;
   for (const char* p = text; *p && col < kScreenCols; ++p, ++col)

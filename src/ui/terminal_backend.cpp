@@ -324,6 +324,10 @@ void TerminalBackend::Resume() {
   Invalidate();
 }
 
+void TerminalBackend::WaitKeySuspended() {
+  if (suspended_) platform::WaitForKeyPress();
+}
+
 void TerminalBackend::SetMouse(bool enabled) {
   mouseOn_ = enabled && hasMouse_;
   if (hasMouse_) mousemask(mouseOn_ ? kMouseEvents : 0, nullptr);

@@ -25,6 +25,7 @@ class TerminalBackend : public UiBackend {
   void Explode(int top, int left, int bottom, int right) override;
   void Suspend() override;
   void Resume() override;
+  void WaitKeySuspended() override;
   void SetMouse(bool enabled) override;
   bool HasMouse() override { return hasMouse_; }
   bool IsMonochrome() override { return mono_; }

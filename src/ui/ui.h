@@ -47,6 +47,9 @@ void ui_flush();
 // (the whole screen is drawn again on resume).
 void ui_suspend();
 void ui_resume();
+// While the terminal is handed over: waits for a key there, so that what the
+// child left on it can be read before the screen is drawn over it.
+void ui_wait_key_suspended();
 
 // Windows.
 

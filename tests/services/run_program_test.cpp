@@ -183,6 +183,8 @@ TEST_F(ShellKeysTest, AltKeyScriptLineAndClearedScreen) {
   backend_.onSuspend = [](WatchingBackend&) { seen = KitScreenText(); };
   ui_print_abs(10, 10, 0x1E, "menu");
   gConfig.cfg.options = optMemorySwap;
+  WriteFile(Dir() + "ALTF2.sh", "");
+  WriteFile(Dir() + "ALTF4.sh", "");
   RunAltKeyBatch(2, "");
   EXPECT_EQ(seen.substr(0, 2 * 81),
             std::string(80, ' ') + "\n" + "Swapping..." + std::string(69, ' ') + "\n")
@@ -206,6 +208,7 @@ TEST_F(ShellKeysTest, ScreenDirectoryAndClockComeBack) {
   std::filesystem::create_directories(Dir() + "away");
   WriteScript(Dir() + "shell", "cd \"" + Dir() + "away\"\n");
   env_.Set("COMSPEC", Dir() + "shell");
+  WriteFile(Dir() + "ALTF1.sh", "");
   std::string before = Screen();
   DosShell();
   EXPECT_EQ(Screen(), before);
@@ -217,6 +220,51 @@ TEST_F(ShellKeysTest, ScreenDirectoryAndClockComeBack) {
   ui_set_idle_hook(nullptr);
   RunAltKeyBatch(1, "");
   EXPECT_EQ(ui_idle_hook(), nullptr);
+}
+
+TEST_F(ShellKeysTest, AMissingOrFailingChildIsHeldUntilAKey) {
+  WriteFile(Dir() + "ALTF6.sh", "exit 3\n");
+  WriteFile(Dir() + "ALTF7.sh", "exit 0\n");
+  WriteScript(Dir() + "good shell", "exit 0\n");
+  WriteScript(Dir() + "bad shell", "exit 1\n");
+  struct Case {
+    void (*run)();
+    const char* comspec;
+    int suspendedWaits;  // keys waited for on the plain terminal
+    const char* printed;
+  };
+  const Case cases[] = {
+      {[] { RunAltKeyBatch(6, ""); }, "", 1, "\r\nALTF6.sh returned errorlevel 3.\r\nPress any key"},
+      {[] { RunAltKeyBatch(7, ""); }, "", 0, ""},
+      {DosShell, "bad shell", 1, "bad shell returned errorlevel 1.\r\nPress any key"},
+      {DosShell, "good shell", 0, ""},
+      {DosShell, "no such shell", 1, "no such shell: No such file or directory."},
+  };
+  for (const Case& c : cases) {
+    env_.Set("COMSPEC", c.comspec[0] ? Dir() + c.comspec : "");
+    ASSERT_TRUE(backend_.PushKeys("x"));
+    int waits = backend_.SuspendedKeyWaits();
+    testing::internal::CaptureStdout();
+    c.run();
+    std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(backend_.SuspendedKeyWaits() - waits, c.suspendedWaits) << c.comspec << printed;
+    EXPECT_EQ(backend_.PendingKeys(), c.suspendedWaits ? 0u : 1u) << c.comspec;
+    EXPECT_NE(printed.find(c.printed), std::string::npos) << printed;
+    while (backend_.PendingKeys()) backend_.ReadKey(0, nullptr, nullptr);
+  }
+
+  // A script that is not there is not run: the screen says where it was
+  // looked for until a key is pressed.
+  ASSERT_TRUE(backend_.PushKeys("x"));
+  int suspends = backend_.SuspendCount();
+  RunAltKeyBatch(5, "");
+  EXPECT_EQ(backend_.SuspendCount(), suspends);
+  EXPECT_EQ(backend_.PendingKeys(), 0u);
+  EXPECT_NE(lastScreen.find("Executing ALTF5.sh"), std::string::npos) << lastScreen;
+  EXPECT_NE(lastScreen.find("ALTF5.sh is neither in " + Dir() + " nor along PATH."),
+            std::string::npos)
+      << lastScreen;
+  EXPECT_NE(lastScreen.find("Press any key to Continue"), std::string::npos) << lastScreen;
 }
 
 TEST_F(ShellKeysTest, DosShellRunsComspecThenShell) {
