@@ -1,8 +1,10 @@
-# make demo   - set up, build and start the reader on a generated demo packet
-# make test   - set up, check the layers, build and run every test (normal and
-#               ASan+UBSan builds)
-# make check  - the checks on the sources alone: layers, formatting, corpora
-# make install PREFIX=/usr/local
+# make demo       - set up, build the reader and start it on the demo home
+#                   (made on the first run, kept afterwards)
+# make demo-reset - the same on a demo home made afresh
+# make test       - set up, check the layers, build and run every test (normal
+#                   and ASan+UBSan builds)
+# make check      - the checks on the sources alone: layers, formatting, corpora
+# make install PREFIX=/usr/local - the reader and its manual page
 # make bench  - the benchmarks;  make fuzz - the fuzz targets for a short while
 # make corpus - writes the fuzz targets' seed corpora (fuzz/corpus) anew
 
@@ -15,13 +17,16 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 20
 CMAKE_GEN := -G Ninja
 
-.PHONY: deps check build asan test demo install bench fuzz corpus clean format
+.PHONY: deps check configure build asan test demo demo-reset demo-programs install bench fuzz \
+	corpus clean format
 
 deps:
 	@bash scripts/install-deps.sh
 
-build: deps
+configure: deps
 	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 asan: deps
@@ -39,8 +44,16 @@ test: check build asan
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) </dev/null
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS) </dev/null
 
-demo: build
+# Only the reader and the two tools that make its home, not the tests.
+demo-programs: configure
+	cmake --build $(BUILD) -j $(JOBS) --target kstrl kdemo kpacket
+
+demo: demo-programs
 	bash scripts/make-demo.sh $(BUILD)
+	cd $(BUILD)/demo && ../kstrl
+
+demo-reset: demo-programs
+	bash scripts/make-demo.sh --reset $(BUILD)
 	cd $(BUILD)/demo && ../kstrl
 
 install: build

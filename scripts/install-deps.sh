@@ -6,7 +6,7 @@ set -euo pipefail
 need=()
 have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
 for pkg in cmake ninja-build g++ make libncurses-dev libgtest-dev libbenchmark-dev \
-           clang clang-format libclang-rt-dev zip unzip arj arc lhasa tmux; do
+           clang clang-format libclang-rt-dev zip unzip arj arc lhasa tmux man-db groff-base; do
   have_pkg "$pkg" || need+=("$pkg")
 done
 [ ${#need[@]} -eq 0 ] && exit 0

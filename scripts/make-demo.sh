@@ -1,10 +1,23 @@
 #!/usr/bin/env bash
 # Builds <build dir>/demo as a home for trying the reader: a configuration
-# for this machine and a mail packet in DOWN/. Rebuilt from scratch each run.
+# for this machine and a mail packet in DOWN/. A home that is already there
+# is kept, with its read marks and replies; --reset makes it afresh.
 # The welcome file's frame is written in the PC character set (\xHH).
 set -euo pipefail
-build=$(cd "${1:?usage: make-demo.sh <build dir>}" && pwd)
+usage="usage: make-demo.sh [--reset] <build dir>"
+reset=0
+case "${1:-}" in
+  --help) echo "$usage"; exit 0 ;;
+  --reset) reset=1; shift ;;
+  -*) echo "$usage" >&2; exit 2 ;;
+esac
+[ $# -eq 1 ] || { echo "$usage" >&2; exit 2; }
+build=$(cd "$1" && pwd)
 demo="$build/demo"
+if [ "$reset" = 0 ] && [ -f "$demo/KSTRL200.CFG" ]; then
+  echo "Demo home kept: $demo (make demo-reset starts it afresh)"
+  exit 0
+fi
 rm -rf "$demo"
 "$build/kdemo" "$demo" >/dev/null
 "$build/kpacket" - "$demo/DOWN" >/dev/null <<'DESCRIPTION'

@@ -8,13 +8,23 @@
 
 #include "config/reader_config.h"
 #include "platform/files.h"
+#include "tool_arguments.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: kdemo DIRECTORY\n"
+    "Writes DIRECTORY/KSTRL200.CFG, the configuration a first start of kstrl would\n"
+    "build there: its DOWN/, UPLOAD/ and WORK/ directories, the archivers found\n"
+    "along PATH and the editor of VISUAL or EDITOR. The directory is made if needed;\n"
+    "the path of the file written is printed.\n";
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: kdemo DIRECTORY\n");
-    return 2;
-  }
-  std::string dir = argv[1];
+  ToolArguments args = ReadToolArguments(argc, argv, kUsage, 1);
+  if (args.exitCode >= 0) return args.exitCode;
+  std::string dir = args.operands[0];
   platform::MakeDirectory(dir);
   if (!platform::ChangeDirectory(dir)) {
     std::fprintf(stderr, "kdemo: cannot enter %s\n", dir.c_str());

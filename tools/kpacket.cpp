@@ -14,6 +14,7 @@
 #include "packet/packet_ops.h"
 #include "packet/packet_state.h"
 #include "platform/files.h"
+#include "tool_arguments.h"
 
 namespace {
 
@@ -24,15 +25,20 @@ int ExpectedType(const std::string& archiver) {
   return kArchiveZip;
 }
 
+constexpr const char* kUsage =
+    "usage: kpacket DESCRIPTION|- OUTPUT_DIRECTORY\n"
+    "Builds a mail packet from a text description (a file, or - for standard\n"
+    "input) with the real archivers, writes it into OUTPUT_DIRECTORY (made if\n"
+    "needed) and prints its path. The description format is in\n"
+    "docs/packet-descriptions.md.\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: kpacket DESCRIPTION|- OUTPUT_DIRECTORY\n");
-    return 2;
-  }
+  ToolArguments args = ReadToolArguments(argc, argv, kUsage, 2);
+  if (args.exitCode >= 0) return args.exitCode;
   std::string text;
-  std::string source = argv[1];
+  std::string source = args.operands[0];
   if (source == "-") {
     text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
   } else if (!platform::ReadWholeFile(source, &text)) {
@@ -45,7 +51,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kpacket: %s: %s\n", source.c_str(), error.c_str());
     return 1;
   }
-  std::string dir = argv[2];
+  std::string dir = args.operands[1];
   if (!dir.empty() && dir.back() != '/') dir += '/';
   platform::MakeDirectory(dir);
   std::string out = dir + (d.packetName.empty() ? DefaultPacketName(d.board) : d.packetName);

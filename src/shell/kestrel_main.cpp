@@ -1,10 +1,26 @@
+#include <cstdio>
+
 #include "config/reader_config.h"
 #include "shell/main_menu.h"
 #include "ui/terminal_backend.h"
 
 int KestrelMain(int argc, char** argv) {
   // The switches are read before the terminal is taken over, so that the
-  // usage text of a bad switch stands on the plain screen.
-  if (!ParseCommandLine(argc, argv)) FatalExit(2);
+  // usage text of a bad switch stands on the plain screen, and --help and
+  // --version never touch the terminal.
+  switch (ParseCommandLine(argc, argv)) {
+    case CommandLineRequest::kBadSwitch:
+      FatalExit(2);
+      break;
+    case CommandLineRequest::kHelp:
+      std::printf("%s\n\nThe manual page kstrl(1) describes the screens, keys and files.\n",
+                  kUsageText);
+      return 0;
+    case CommandLineRequest::kVersion:
+      std::printf("Kestrel Offline Mail Reader %s\n", VersionNumber());
+      return 0;
+    case CommandLineRequest::kRun:
+      break;
+  }
   RunReader(CreateTerminalBackend(gConfig.forceMono));
 }

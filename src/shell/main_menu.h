@@ -4,9 +4,15 @@
 // Runs the whole program; returns the exit code.
 int KestrelMain(int argc, char** argv);
 
-// Parses the switches and the configuration path; on a bad switch prints the
-// usage text and returns false (the caller exits with 2).
-bool ParseCommandLine(int argc, char** argv);
+// What the command line asks for.
+enum class CommandLineRequest {
+  kRun,
+  kBadSwitch,  // the usage text and exit code 2
+  kHelp,       // "--help": the usage text on standard output, exit code 0
+  kVersion,    // "--version": the version, exit code 0
+};
+// Parses the switches and the configuration path.
+CommandLineRequest ParseCommandLine(int argc, char** argv);
 extern const char* const kUsageText;
 
 class UiBackend;

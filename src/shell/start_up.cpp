@@ -34,9 +34,11 @@ bool IsSwitch(const std::string& arg) {
 
 }  // namespace
 
-bool ParseCommandLine(int argc, char** argv) {
+CommandLineRequest ParseCommandLine(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
+    if (arg == "--help") return CommandLineRequest::kHelp;
+    if (arg == "--version") return CommandLineRequest::kVersion;
     if (IsSwitch(arg)) {
       switch (AsciiUpper(arg.size() > 1 ? arg[1] : '\0')) {
         case 'M':
@@ -53,13 +55,13 @@ bool ParseCommandLine(int argc, char** argv) {
           gConfig.forceColourFile = true;
           break;
         default:
-          return false;
+          return CommandLineRequest::kBadSwitch;
       }
     } else {
       gConfig.configPath = arg;
     }
   }
-  return true;
+  return CommandLineRequest::kRun;
 }
 
 namespace {

@@ -44,12 +44,39 @@ TEST(CommandLine, Switches) {
     std::vector<char*> argv = {const_cast<char*>("kstrl")};
     for (const char* a : c.args) argv.push_back(const_cast<char*>(a));
     std::string shown = c.args.empty() ? "" : c.args[0];
-    EXPECT_EQ(ParseCommandLine(static_cast<int>(argv.size()), argv.data()), c.ok) << shown;
+    EXPECT_EQ(
+        ParseCommandLine(static_cast<int>(argv.size()), argv.data()) == CommandLineRequest::kRun,
+        c.ok)
+        << shown;
     if (!c.ok) continue;
     EXPECT_EQ(gShell.videoOptions, c.videoOptions) << shown;
     EXPECT_EQ(gConfig.forceMono, c.forceMono) << shown;
     EXPECT_EQ(gConfig.forceColourFile, c.forceColourFile) << shown;
     EXPECT_EQ(gConfig.configPath, c.configPath) << shown;
+  }
+}
+
+TEST(CommandLine, HelpAndVersionComeFirst) {
+  struct Case {
+    std::vector<const char*> args;
+    CommandLineRequest request;
+  };
+  const Case cases[] = {
+      {{"--help"}, CommandLineRequest::kHelp},
+      {{"-m", "x.cfg", "--version"}, CommandLineRequest::kVersion},
+      {{"--version", "-x"}, CommandLineRequest::kVersion},
+      {{"-x", "--help"}, CommandLineRequest::kBadSwitch},
+      {{"--helpful"}, CommandLineRequest::kBadSwitch},
+      {{"-help"}, CommandLineRequest::kBadSwitch},  // -h: no such switch letter
+      {{"-m"}, CommandLineRequest::kRun},
+  };
+  for (const Case& c : cases) {
+    gShell = ShellState{};
+    gConfig = ConfigState{};
+    std::vector<char*> argv = {const_cast<char*>("kstrl")};
+    for (const char* a : c.args) argv.push_back(const_cast<char*>(a));
+    EXPECT_EQ(ParseCommandLine(static_cast<int>(argv.size()), argv.data()), c.request)
+        << c.args.back();
   }
 }
 
