@@ -49,15 +49,15 @@ bool IsBlankText(const std::string& text) {
 }
 
 // An empty command line would only fail to start: the user is told which
-// one is missing and where it is set. `what` is the archive (unpacking) or
-// what packing it is for.
+// one is missing and where it is set. `what` ends "No command line to ...":
+// the job and its archive.
 void ReportNoCommandLine(bool unpack, int type, const std::string& what) {
   std::string direction = unpack ? "unpack" : "pack";
   std::string name = kArchiverNames[type];
-  std::string reason = type == kArchiveExternal
-                           ? "Its archive type was not recognised, and External has no " +
-                                 direction + " command line."
-                           : name + " archives have no " + direction + " command line.";
+  std::string reason =
+      type == kArchiveExternal
+          ? "Not a known archive type, and External has no " + direction + " command line."
+          : name + " archives have no " + direction + " command line.";
   ShowReportBox({"No command line to " + what + ".", reason,
                  "Enter one in Setup Parameters, Archivers, " + name + ".",
                  unpack ? "@F stands for the archive, @I for the directory to unpack into."

@@ -151,7 +151,7 @@ TEST_F(OpenPacketTest, EmptyPacketsAndMissingCommandLinesSayWhatIsWrong) {
       {"", {"The packet ", " is empty.", nullptr}},
       {noise,
        {"No command line to unpack ",
-        "Its archive type was not recognised, and External has no unpack command line.",
+        "Not a known archive type, and External has no unpack command line.",
         "Enter one in Setup Parameters, Archivers, External."}},
       {" a PAK archive, as far as its first byte goes",
        {"PAK archives have no unpack command line.",
