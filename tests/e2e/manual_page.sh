@@ -1,7 +1,7 @@
 # The manual page renders without a warning and has its sections.
-# Usage: bash manual_page.sh <page>
+# Usage: bash manual_page.sh <kstrl> <build dir> (neither is used)
 set -u
-page=$1
+page="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/man/kstrl.1"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 command -v man >/dev/null || fail "man is not installed (scripts/install-deps.sh installs man-db)"
 export LC_ALL=C.UTF-8 MANWIDTH=80
