@@ -234,7 +234,8 @@ TEST_F(ShellKeysTest, AMissingOrFailingChildIsHeldUntilAKey) {
     const char* printed;
   };
   const Case cases[] = {
-      {[] { RunAltKeyBatch(6, ""); }, "", 1, "\r\nALTF6.sh returned errorlevel 3.\r\nPress any key"},
+      {[] { RunAltKeyBatch(6, ""); }, "", 1,
+       "\r\nALTF6.sh returned errorlevel 3.\r\nPress any key"},
       {[] { RunAltKeyBatch(7, ""); }, "", 0, ""},
       {DosShell, "bad shell", 1, "bad shell returned errorlevel 1.\r\nPress any key"},
       {DosShell, "good shell", 0, ""},
