@@ -15,6 +15,7 @@
 #include "kit/packet_builder.h"
 #include "platform/binary.h"
 #include "platform/files.h"
+#include "tool_arguments.h"
 
 namespace {
 
@@ -211,12 +212,15 @@ bool KeySeeds(Corpus& corpus) {
 
 }  // namespace
 
+constexpr const char* kUsage =
+    "usage: kcorpus DIRECTORY\n"
+    "Writes the fuzz targets' seed corpora into DIRECTORY, one folder a target:\n"
+    "packets made by the test kit and key byte sequences, the same bytes each run.\n";
+
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: kcorpus DIRECTORY\n");
-    return 2;
-  }
-  std::string dir = argv[1];
+  ToolArguments args = ReadToolArguments(argc, argv, kUsage, 1);
+  if (args.exitCode >= 0) return args.exitCode;
+  std::string dir = args.operands[0];
   platform::AddTrailingSeparator(dir);
   std::string scratch = platform::MakeTempDirectory("kcorpus_");
   if (scratch.empty()) {

@@ -119,8 +119,8 @@ void ClearFiles(const std::string& directory, const std::string& pattern) {
 bool HasCommandLine(ArchiveDirection direction) {
   int type = gPacket.archiveType;
   if (type < 0 || type > kArchiveExternal) return false;
-  const auto& commands = direction == ArchiveDirection::kUnpack ? gConfig.cfg.unpackCommand
-                                                                : gConfig.cfg.packCommand;
+  const auto& commands =
+      direction == ArchiveDirection::kUnpack ? gConfig.cfg.unpackCommand : gConfig.cfg.packCommand;
   return !IsBlankText(commands[type].str());
 }
 
