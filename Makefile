@@ -5,7 +5,8 @@
 #                   and ASan+UBSan builds)
 # make check      - the checks on the sources alone: layers, formatting, corpora
 # make install PREFIX=/usr/local - the reader and its manual page
-# make bench  - the benchmarks;  make fuzz - the fuzz targets for a short while
+# make bench  - the benchmarks (BENCH_ARGS="--benchmark_repetitions=5" to repeat them)
+# make fuzz   - the fuzz targets for a short while
 # make corpus - writes the fuzz targets' seed corpora (fuzz/corpus) anew
 
 BUILD ?= build
@@ -62,7 +63,7 @@ install: build
 bench: deps
 	cmake -S . -B $(BENCH_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DKESTREL_BENCH=ON -DKESTREL_TESTS=OFF
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
-	$(BENCH_BUILD)/kestrel_bench
+	$(BENCH_BUILD)/kestrel_bench $(BENCH_ARGS)
 
 fuzz: deps
 	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DKESTREL_FUZZ=ON -DKESTREL_TESTS=OFF

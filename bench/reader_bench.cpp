@@ -1,66 +1,30 @@
-// Gathering and searching the largest area a packet can hold (65,535
-// headers), beside the time it takes only to read the same FTI bytes, and
-// breaking a long text into lines.
+// Gathering, searching and storing the marks of the largest area a packet
+// can hold, beside the time it takes only to read the same FTI bytes; the
+// peak memory of a whole visit; breaking a long text into lines.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "bench_area.h"
 #include "config/reader_config.h"
-#include "kit/packet_builder.h"
 #include "packet/packet_state.h"
+#include "platform/process.h"
 #include "reader/reader_ops.h"
 #include "ui/headless.h"
 
 namespace {
 
-constexpr int kMessages = 65535;
-
-// Writes the packet once; the area is the only one.
-const std::string& WorkDir() {
-  static const std::string dir = [] {
-    auto path = std::filesystem::temp_directory_path() / "kestrel_reader_bench";
-    std::filesystem::create_directories(path);
-    PacketDescription d;
-    std::string error;
-    if (!ParsePacketDescription("board BENCH\narea 1 BIG \"Big area\"\nbulk count=65535\n", &d,
-                                &error)) {
-      std::fprintf(stderr, "%s\n", error.c_str());
-      std::abort();
-    }
-    // Subjects of many threads, as a busy echo would have them.
-    auto& messages = d.areas[0].messages;
-    for (size_t i = 0; i < messages.size(); ++i) {
-      unsigned topic = static_cast<unsigned>(i * 7919 % 4099);
-      messages[i].header.subject.set((i % 3 ? "RE: " : "") + std::string("Topic ") +
-                                     std::to_string(topic));
-    }
-    std::vector<std::string> files;
-    if (!WritePacketFiles(d, path.string() + "/", &files, &error)) {
-      std::fprintf(stderr, "%s\n", error.c_str());
-      std::abort();
-    }
-    return path.string() + "/";
-  }();
-  return dir;
-}
-
-void SetUpArea() {
-  gConfig = ConfigState{};
-  gConfig.cfg.workDir.set(WorkDir());
-  gPacket = PacketState{};
-  gPacket.boardName = "BENCH";
-  gPacket.scratchArea.totalMessages = kMessages;
-  gPacket.scratchArea.ftiOffset = 0;
-  gPacket.currentArea = &gPacket.scratchArea;
-  gReader = ReaderState{};
+bool SetUpArea(benchmark::State& state) {
+  if (UseBenchArea(BenchAreaDir())) return true;
+  state.SkipWithError("the area cannot be used");
+  return false;
 }
 
 void BM_ReadFtiBytes(benchmark::State& state) {
-  SetUpArea();
-  std::vector<uint8_t> bytes(static_cast<size_t>(kMessages) * kFtiRecordSize);
+  if (!SetUpArea(state)) return;
+  std::vector<uint8_t> bytes(static_cast<size_t>(kBenchMessages) * kFtiRecordSize);
   for (auto _ : state) {
     std::FILE* f = std::fopen(FtiPath().c_str(), "rb");
     size_t got = std::fread(bytes.data(), 1, bytes.size(), f);
@@ -73,39 +37,100 @@ BENCHMARK(BM_ReadFtiBytes)->Unit(benchmark::kMillisecond);
 void BM_Gather(benchmark::State& state, int (*gather)()) {
   HeadlessBackend backend;
   ui_init(&backend);
-  SetUpArea();
-  for (auto _ : state) {
-    if (gather() != 0 || gReader.messages.size() != kMessages) state.SkipWithError("gather");
+  if (SetUpArea(state)) {
+    for (auto _ : state) {
+      if (gather() != 0 || gReader.messages.size() != static_cast<size_t>(kBenchMessages))
+        state.SkipWithError("gather");
+    }
   }
   ui_end();
 }
 BENCHMARK_CAPTURE(BM_Gather, FileOrder, GatherMessages)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Gather, SortedBySubject, GatherSorted)->Unit(benchmark::kMillisecond);
 
-// A search that matches nothing walks the whole area and comes back.
-void BM_SearchNoMatch(benchmark::State& state) {
+// A new search that matches nothing walks the whole area and comes back.
+void BM_SearchNoMatch(benchmark::State& state, int (*gather)()) {
   HeadlessBackend backend;
   ui_init(&backend);
-  SetUpArea();
-  if (GatherMessages() != 0) state.SkipWithError("gather");
-  gReader.fti = std::fopen(FtiPath().c_str(), "r+b");
-  std::snprintf(gReader.criteria.subject, sizeof gReader.criteria.subject, "%s", "no such text");
-  gReader.criteria.matchAll = 1;
-  for (auto _ : state) {
-    gReader.currentMessage = 0;
-    gReader.searchStart = 0;
-    gReader.searching = true;
-    gReader.searchForward = true;
-    gReader.hitShown = true;  // the "No more matches" box, closed by the key below
-    ReadHeader(gReader.fti, gReader.messages[0], &gReader.currentHeader);
-    backend.PushKey(key::Esc);
-    SearchStep();
+  if (SetUpArea(state) && gather() == 0) {
+    gReader.fti = std::fopen(FtiPath().c_str(), "r+b");
+    std::snprintf(gReader.criteria.subject, sizeof gReader.criteria.subject, "%s", "no such text");
+    gReader.criteria.matchAll = 1;
+    for (auto _ : state) {
+      gReader.currentMessage = 0;
+      StartSearch();
+      gReader.hitShown = true;  // the "No more matches" box, closed by the key below
+      ReadHeader(gReader.fti, gReader.messages[0], &gReader.currentHeader);
+      backend.PushKey(key::Esc);
+      SearchStep();
+    }
+    std::fclose(gReader.fti);
   }
-  std::fclose(gReader.fti);
   gReader = ReaderState{};
   ui_end();
 }
-BENCHMARK(BM_SearchNoMatch)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SearchNoMatch, FileOrder, GatherMessages)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SearchNoMatch, SortedBySubject, GatherSorted)->Unit(benchmark::kMillisecond);
+
+// Leaving the area: with every mark as it was read, and with every mark
+// changed since the last write.
+void BM_WriteBack(benchmark::State& state, bool changeAll) {
+  HeadlessBackend backend;
+  ui_init(&backend);
+  if (SetUpArea(state) && GatherMessages() == 0) {
+    gConfig.cfg.savePointersMode = kAskAlways;
+    gReader.fti = std::fopen(FtiPath().c_str(), "r+b");
+    for (auto _ : state) {
+      if (changeAll) {
+        state.PauseTiming();
+        for (MessageNode& node : gReader.messages) node.attributes ^= msgRead;
+        state.ResumeTiming();
+      }
+      WriteBackPointers(gReader.fti);
+    }
+    std::fclose(gReader.fti);
+  }
+  gReader = ReaderState{};
+  ui_end();
+}
+BENCHMARK_CAPTURE(BM_WriteBack, NothingChanged, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WriteBack, AllChanged, true)->Unit(benchmark::kMillisecond);
+
+// A whole visit in a process of its own; its peak resident memory (VmHWM)
+// is the counter peak_MiB.
+void BM_Visit(benchmark::State& state, const char* visit) {
+  const std::string dir = BenchAreaDir();
+  std::string output;
+  platform::RunOptions options;
+  options.onOutput = [&output](const char* bytes, size_t n) { output.append(bytes, n); };
+  int exitCode = 0;
+  for (auto _ : state) {
+    output.clear();
+    exitCode =
+        platform::RunChild({gBenchProgram, std::string("--visit=") + visit, dir}, options, nullptr);
+  }
+  size_t at = output.find("peak_rss_kib=");
+  if (exitCode != 0 || at == std::string::npos) {
+    state.SkipWithError(("visit failed: " + output).c_str());
+    return;
+  }
+  state.counters["peak_MiB"] = std::stod(output.substr(at + 13)) / 1024.0;
+}
+BENCHMARK_CAPTURE(BM_Visit, FileOrder, "file")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_Visit, SortedBySubject, "sorted")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// An archiver's run as the console runner makes it, less the archiver:
+// a program that exits at once.
+void BM_ConsoleChild(benchmark::State& state) {
+  platform::RunOptions options;
+  options.onOutput = [](const char*, size_t) {};
+  for (auto _ : state) {
+    if (platform::RunChild({"true"}, options, nullptr) != 0) state.SkipWithError("true failed");
+  }
+}
+BENCHMARK(BM_ConsoleChild)->Unit(benchmark::kMillisecond);
 
 void BM_BuildLineTable(benchmark::State& state) {
   std::string text;

@@ -1,11 +1,11 @@
 #include "packet/fti_format.h"
 
 void DecodeFtiRecord(const uint8_t* bytes, FtiRecord* out) {
-  out->from.decode(bytes + 0);
-  out->to.decode(bytes + 36);
-  out->subject.decode(bytes + 72);
+  out->from.decode(bytes + kFtiFromOffset);
+  out->to.decode(bytes + kFtiToOffset);
+  out->subject.decode(bytes + kFtiSubjectOffset);
   out->date.decode(bytes + 144);
-  out->msgNum = GetLE16(bytes + 164);
+  out->msgNum = GetLE16(bytes + kFtiMsgNumOffset);
   out->replyTo = GetLE16(bytes + 166);
   out->replyAt = GetLE16(bytes + 168);
   out->textOffset = GetLE32s(bytes + 170);
@@ -17,11 +17,11 @@ void DecodeFtiRecord(const uint8_t* bytes, FtiRecord* out) {
 }
 
 void EncodeFtiRecord(const FtiRecord& r, uint8_t* bytes) {
-  r.from.encode(bytes + 0);
-  r.to.encode(bytes + 36);
-  r.subject.encode(bytes + 72);
+  r.from.encode(bytes + kFtiFromOffset);
+  r.to.encode(bytes + kFtiToOffset);
+  r.subject.encode(bytes + kFtiSubjectOffset);
   r.date.encode(bytes + 144);
-  PutLE16(bytes + 164, r.msgNum);
+  PutLE16(bytes + kFtiMsgNumOffset, r.msgNum);
   PutLE16(bytes + 166, r.replyTo);
   PutLE16(bytes + 168, r.replyAt);
   PutLE32(bytes + 170, static_cast<uint32_t>(r.textOffset));

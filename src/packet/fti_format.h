@@ -7,6 +7,11 @@
 #include "platform/binary.h"
 
 constexpr size_t kFtiRecordSize = 186;
+// Where the fields the reader takes straight from a header's bytes lie.
+constexpr size_t kFtiFromOffset = 0;
+constexpr size_t kFtiToOffset = 36;
+constexpr size_t kFtiSubjectOffset = 72;
+constexpr size_t kFtiMsgNumOffset = 164;
 constexpr size_t kFtiAttributesOffset = 178;
 
 constexpr uint16_t attrPrivate = 0x0001;

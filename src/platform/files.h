@@ -74,6 +74,40 @@ bool ReadWholeFile(const std::string& path, std::string* out);
 // characters no other has; its path ending in '/', or "" on failure.
 std::string MakeTempDirectory(const std::string& stem);
 
+// Stores 16-bit words, little-endian, in place into the file of a stream
+// open for reading and writing, and writes no other byte of it. The stream
+// is flushed first, so its later reads see the new words. A few words go
+// with one positioned write each; many go through a shared mapping of the
+// file, which a write per word would cost several microseconds each on a
+// journalled file system. Words given in file order cost the least: the
+// mapping is let go of behind them as they come (mapped pages count as the
+// program's memory). A word that would reach past the end of the file is
+// not stored.
+class WordPatcher {
+ public:
+  // About `expected` words are to be stored.
+  WordPatcher(std::FILE* file, size_t expected);
+  ~WordPatcher();
+  WordPatcher(const WordPatcher&) = delete;
+  WordPatcher& operator=(const WordPatcher&) = delete;
+
+  void Store(int64_t offset, uint16_t value);
+  // Ends the stores; true when every word was stored.
+  bool Finish();
+
+ private:
+  bool Mapped(int64_t offset);
+  void WriteOne(int64_t offset, uint16_t value);
+  void Unmap(int64_t to);
+
+  int fd_ = -1;
+  int64_t size_ = 0;
+  bool ok_ = true;
+  bool mapping_ = false;  // many words: store through a mapping while it can be had
+  uint8_t* base_ = nullptr;
+  int64_t mapStart_ = 0, liveStart_ = 0;  // file offsets of base_ and of what is still mapped
+};
+
 std::string CurrentDirectory();
 bool ChangeDirectory(const std::string& path);
 // Absolute form of a path (relative to the current directory); no symlink

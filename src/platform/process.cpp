@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "platform/files.h"
@@ -118,10 +119,13 @@ void DrainAvailable(int fd, const RunOptions& options) {
 }
 
 // Passes the child's output on as it comes and asks about stopping about
-// every 50 ms; a stopped child counts as failed.
+// every 50 ms; a stopped child counts as failed. Once the output has ended
+// the child is waited for at once, in short steps that grow up to the same
+// 50 ms, so a child that closed its output and runs on can still be stopped.
 int PumpConsoleChild(pid_t pid, int fd, const RunOptions& options) {
   char buffer[4096];
   int64_t lastCheck = MonotonicMs();
+  int pauseMs = 1;
   for (;;) {
     bool idle = true;
     if (fd >= 0) {
@@ -136,8 +140,15 @@ int PumpConsoleChild(pid_t pid, int fd, const RunOptions& options) {
           fd = -1;
         }
       }
-    } else {
-      poll(nullptr, 0, kPollMs);
+    }
+    if (fd < 0) {
+      int status = 0;
+      pid_t done = waitpid(pid, &status, WNOHANG);
+      if (done == pid) return ExitCodeOf(status);
+      if (done < 0 && errno != EINTR) return kFailedRun;
+      poll(nullptr, 0, pauseMs);
+      pauseMs = std::min(pauseMs * 2, kPollMs);
+      idle = true;
     }
     int64_t now = MonotonicMs();
     if (idle || now - lastCheck >= kPollMs) {
@@ -149,15 +160,13 @@ int PumpConsoleChild(pid_t pid, int fd, const RunOptions& options) {
         return kFailedRun;
       }
     }
-    if (!idle) continue;
+    if (!idle || fd < 0) continue;
     int status = 0;
     pid_t done = waitpid(pid, &status, WNOHANG);
     if (done == pid || (done < 0 && errno != EINTR)) {
       // Output left by the child (or by programs it started) is still shown.
-      if (fd >= 0) {
-        DrainAvailable(fd, options);
-        close(fd);
-      }
+      DrainAvailable(fd, options);
+      close(fd);
       return done == pid ? ExitCodeOf(status) : kFailedRun;
     }
   }

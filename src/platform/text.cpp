@@ -14,10 +14,6 @@ constexpr const char* kDosMonths[13] = {"",    "Jan", "Feb", "Mar", "Apr", "May"
 
 }  // namespace
 
-char AsciiUpper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 std::string UpperCased(std::string text) {
   for (char& c : text) c = AsciiUpper(c);
   return text;

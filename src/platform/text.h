@@ -6,8 +6,14 @@
 #include <cstdint>
 #include <string>
 
-// Upper-cases ASCII letters only.
-char AsciiUpper(char c);
+// Upper-cases ASCII letters only; inline, since sorting and searching an
+// area fold every byte of its headers.
+constexpr char AsciiUpper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+constexpr uint8_t AsciiUpper(uint8_t c) {
+  return static_cast<uint8_t>(AsciiUpper(static_cast<char>(c)));
+}
 std::string UpperCased(std::string text);
 bool EqualsNoCase(const std::string& a, const std::string& b);
 // Offset of the first occurrence of pattern in text, letters compared

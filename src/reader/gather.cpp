@@ -1,23 +1,22 @@
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "config/reader_config.h"
 #include "packet/packet_state.h"
-#include "platform/files.h"
 #include "platform/text.h"
+#include "reader/area_headers.h"
 #include "reader/reader_ops.h"
 #include "services/boxes.h"
 
 namespace {
 
-struct AreaRecords {
-  std::vector<uint8_t> bytes;
-  size_t count = 0;
-};
+constexpr size_t kSortKeyLength = 15;
+constexpr size_t kSubjectSize = 72;
 
-// Opens the gathering box and reads every header of the current area in one
-// pass; false (box closed) when the FTI file cannot be opened.
-bool ReadAreaRecords(int boxWidth, const char* text, AreaRecords* out) {
+// Opens the gathering box and the FTI file; nullptr (box closed, the
+// reason on the console) when the file cannot be opened.
+std::FILE* StartGathering(int boxWidth, const char* text) {
   ui_open_window(0, 0, 2, boxWidth - 1, 0 | ExplodeStyle(), 0x0E, 0x0E, kCentreBoth);
   AddShadow();
   ui_print_centred(text);
@@ -30,113 +29,200 @@ bool ReadAreaRecords(int boxWidth, const char* text, AreaRecords* out) {
   if (!fti) {
     ui_console_write("File not there: " + path + "\r\n");
     ui_close_window();
-    return false;
   }
+  return fti;
+}
+
+AreaHeaders CurrentAreaHeaders(std::FILE* fti) {
   const AreaNode* area = gPacket.currentArea;
-  size_t total = area ? area->totalMessages : 0;
-  out->count = 0;
-  // A short file ends the area early, so never ask for more than it holds.
-  int64_t fileSize = platform::FileSizeOf(fti);
-  int64_t start = area ? static_cast<int64_t>(area->ftiOffset) : 0;
-  size_t available = fileSize > start ? static_cast<size_t>(fileSize - start) : 0;
-  out->bytes.resize(std::min(total * kFtiRecordSize, available));
-  if (!out->bytes.empty() && std::fseek(fti, start, SEEK_SET) == 0) {
-    out->count = std::fread(out->bytes.data(), 1, out->bytes.size(), fti) / kFtiRecordSize;
-  }
-  std::fclose(fti);
-  return true;
+  return AreaHeaders(fti, area ? area->ftiOffset : 0, area ? area->totalMessages : 0);
 }
 
-FtiRecord HeaderAt(const AreaRecords& records, size_t i) {
-  FtiRecord header;
-  DecodeFtiRecord(records.bytes.data() + i * kFtiRecordSize, &header);
-  return header;
+// What a node takes from its header.
+struct HeaderFacts {
+  uint16_t msgNum = 0;
+  uint16_t attributes = 0;
+};
+
+HeaderFacts FactsOf(const uint8_t* header) {
+  return {GetLE16(header + kFtiMsgNumOffset), GetLE16(header + kFtiAttributesOffset)};
 }
 
-// The node of the area's i-th header.
-MessageNode NodeFromHeader(const FtiRecord& header, size_t i) {
+// The node of the area's i-th header, at `position` in the reading order.
+MessageNode NodeOf(const HeaderFacts& facts, size_t i, size_t position) {
   MessageNode node;
-  node.msgNum = header.msgNum;
-  node.replyTo = header.replyTo;
-  node.attributes = header.attributes;
+  node.msgNum = facts.msgNum;
+  node.position = static_cast<uint16_t>(position);
+  node.attributes = node.fileAttributes = facts.attributes;
   node.headerOffset = static_cast<int32_t>(gPacket.currentArea->ftiOffset + i * kFtiRecordSize);
   return node;
 }
 
-std::string StripLeading(const std::string& text) {
-  size_t i = 0;
-  while (i < text.size() && static_cast<uint8_t>(text[i]) <= 0x20) ++i;
-  return text.substr(i);
+void FinishGathering(std::FILE* fti) {
+  std::fclose(fti);
+  if (!gReader.messages.empty()) gReader.currentMessage = 0;
+  ui_close_window();
 }
 
-int CompareKeys(const std::string& a, const std::string& b) {
-  size_t n = std::min(a.size(), b.size());
-  for (size_t i = 0; i < n; ++i) {
-    uint8_t x = static_cast<uint8_t>(AsciiUpper(a[i]));
-    uint8_t y = static_cast<uint8_t>(AsciiUpper(b[i]));
-    if (x != y) return x < y ? -1 : 1;
-  }
-  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+bool IsBlank(char c) {
+  return static_cast<uint8_t>(c) <= 0x20;
 }
+
+struct Span {
+  size_t start = 0, length = 0;
+};
+
+// Where a subject's sort key lies in it.
+Span SortKeySpan(const char* text, size_t n) {
+  size_t i = 0;
+  while (i < n && IsBlank(text[i])) ++i;
+  if (n - i >= 4 && AsciiUpper(text[i]) == 'R' && AsciiUpper(text[i + 1]) == 'E' &&
+      text[i + 2] == ':' && text[i + 3] == ' ') {
+    i += 4;
+    while (i < n && IsBlank(text[i])) ++i;
+  }
+  size_t end = std::min(n, i + kSortKeyLength);
+  while (end > i && IsBlank(text[end - 1])) --end;
+  return {i, end - i};
+}
+
+// A header's place in the sort: its key, with a to z taken as capitals and
+// NULs after it, and its place in the file. No key holds a NUL (a subject
+// ends at its first), so comparing two keys byte by byte orders them as
+// comparing the keys does, a shorter key before a longer one it begins.
+struct SortRecord {
+  uint8_t key[kSortKeyLength];
+  uint16_t index;  // an area holds at most 65,535 headers
+  HeaderFacts facts;
+};
+
+void SetSortKey(const uint8_t* subject, SortRecord& record) {
+  const char* text = reinterpret_cast<const char*>(subject);
+  size_t n = 0;  // a plain loop: most subjects end long before their field
+  while (n < kSubjectSize && text[n] != 0) ++n;
+  Span span = SortKeySpan(text, n);
+  std::memset(record.key, 0, kSortKeyLength);
+  for (size_t i = 0; i < span.length; ++i)
+    record.key[i] = AsciiUpper(subject[span.start + i]);
+}
+
+// Orders the records of a run by their keys from byte `depth` on, equal
+// keys in the order the run holds them: a radix sort on the most
+// significant byte first, whose passes keep the order of equal bytes, with
+// short runs finished by insertion.
+class KeySort {
+ public:
+  void Sort(std::vector<SortRecord>& records) {
+    scratch_.resize(records.size());
+    SortRun(records.data(), scratch_.data(), records.size(), 0);
+  }
+
+ private:
+  static constexpr size_t kInsertionRun = 48;
+
+  // Eight key bytes from `at` as one number that orders as they do.
+  static uint64_t Word(const SortRecord& r, size_t at) {
+    uint64_t word = 0;
+    for (size_t i = 0; i < 8; ++i) word = word << 8 | r.key[at + i];
+    return word;
+  }
+  // The whole key: a run's keys agree in the bytes before its depth.
+  static bool Less(const SortRecord& a, const SortRecord& b) {
+    uint64_t x = Word(a, 0), y = Word(b, 0);
+    return x != y ? x < y : Word(a, kSortKeyLength - 8) < Word(b, kSortKeyLength - 8);
+  }
+
+  static void InsertionSort(SortRecord* run, size_t n) {
+    for (size_t i = 1; i < n; ++i) {
+      SortRecord item = run[i];
+      size_t j = i;
+      for (; j > 0 && Less(item, run[j - 1]); --j) run[j] = run[j - 1];
+      run[j] = item;
+    }
+  }
+
+  void SortRun(SortRecord* run, SortRecord* scratch, size_t n, size_t depth) {
+    size_t counts[256];
+    unsigned low = 0, high = 0;  // the bytes met at this depth
+    for (;; ++depth) {
+      if (n < 2 || depth == kSortKeyLength) return;
+      if (n <= kInsertionRun) return InsertionSort(run, n);
+      std::fill(std::begin(counts), std::end(counts), 0);
+      low = high = run[0].key[depth];
+      for (size_t i = 0; i < n; ++i) {
+        unsigned b = run[i].key[depth];
+        ++counts[b];
+        low = std::min(low, b);
+        high = std::max(high, b);
+      }
+      // One byte for the whole run: nothing to move at this depth.
+      if (low != high) break;
+    }
+    size_t next[256];
+    for (unsigned b = low, at = 0; b <= high; ++b) {
+      next[b] = at;
+      at += counts[b];
+    }
+    for (size_t i = 0; i < n; ++i) scratch[next[run[i].key[depth]]++] = run[i];
+    std::memcpy(static_cast<void*>(run), scratch, n * sizeof *run);
+    // Keys that ended here are equal from here on, and already in order.
+    for (size_t b = std::max(low, 1u), at = low == 0 ? counts[0] : 0; b <= high;
+         at += counts[b], ++b) {
+      if (counts[b] > 1) SortRun(run + at, scratch + at, counts[b], depth + 1);
+    }
+  }
+
+  std::vector<SortRecord> scratch_;
+};
 
 }  // namespace
 
 std::string SubjectSortKey(const std::string& subject) {
-  std::string text = StripLeading(subject);
-  if (text.size() >= 4 && AsciiUpper(text[0]) == 'R' && AsciiUpper(text[1]) == 'E' &&
-      text[2] == ':' && text[3] == ' ') {
-    text = StripLeading(text.substr(4));
-  }
-  text = StripLeading(text.substr(0, 15));
-  while (!text.empty() && static_cast<uint8_t>(text.back()) <= 0x20) text.pop_back();
-  return text;
+  Span span = SortKeySpan(subject.data(), subject.size());
+  return subject.substr(span.start, span.length);
 }
 
 bool SortKeyLess(const std::string& a, const std::string& b) {
-  return CompareKeys(a, b) < 0;
+  auto folded = [](std::string text) {
+    for (char& c : text) c = static_cast<char>(AsciiUpper(static_cast<uint8_t>(c)));
+    return text;
+  };
+  return folded(a) < folded(b);
 }
 
 int GatherMessages() {
-  AreaRecords records;
-  if (!ReadAreaRecords(25, " Gathering Messages...", &records)) return -1;
-  gReader.messages.reserve(records.count);
-  for (size_t i = 0; i < records.count; ++i) {
-    MessageNode node = NodeFromHeader(HeaderAt(records, i), i);
-    node.position = static_cast<uint16_t>(i + 1);
-    gReader.messages.push_back(node);
+  std::FILE* fti = StartGathering(25, " Gathering Messages...");
+  if (!fti) return -1;
+  AreaHeaders headers = CurrentAreaHeaders(fti);
+  gReader.messages.reserve(gPacket.currentArea ? gPacket.currentArea->totalMessages : 0);
+  while (const uint8_t* header = headers.Next()) {
+    size_t i = gReader.messages.size();
+    gReader.messages.push_back(NodeOf(FactsOf(header), i, i + 1));
   }
-  if (!gReader.messages.empty()) {
-    gReader.highestMsgNum = gReader.messages.back().msgNum;
-    gReader.currentMessage = 0;
-  }
-  ui_close_window();
+  if (!gReader.messages.empty()) gReader.highestMsgNum = gReader.messages.back().msgNum;
+  FinishGathering(fti);
   return 0;
 }
 
 int GatherSorted() {
-  AreaRecords records;
-  if (!ReadAreaRecords(33, " Gathering/Sorting Messages...", &records)) return -1;
-  struct Keyed {
-    std::string key;
-    MessageNode node;
-  };
-  std::vector<Keyed> keyed;
-  keyed.reserve(records.count);
-  for (size_t i = 0; i < records.count; ++i) {
-    FtiRecord header = HeaderAt(records, i);
-    keyed.push_back({SubjectSortKey(header.subject.str()), NodeFromHeader(header, i)});
-    gReader.highestMsgNum = std::max(gReader.highestMsgNum, header.msgNum);
+  std::FILE* fti = StartGathering(33, " Gathering/Sorting Messages...");
+  if (!fti) return -1;
+  AreaHeaders headers = CurrentAreaHeaders(fti);
+  std::vector<SortRecord> records(gPacket.currentArea ? gPacket.currentArea->totalMessages : 0);
+  size_t count = 0;
+  while (const uint8_t* header = headers.Next()) {
+    SortRecord& record = records[count];
+    record.index = static_cast<uint16_t>(count++);
+    record.facts = FactsOf(header);
+    SetSortKey(header + kFtiSubjectOffset, record);
+    gReader.highestMsgNum = std::max(gReader.highestMsgNum, record.facts.msgNum);
   }
-  // Stable, so equal keys keep their file order.
-  std::stable_sort(keyed.begin(), keyed.end(),
-                   [](const Keyed& a, const Keyed& b) { return SortKeyLess(a.key, b.key); });
-  gReader.messages.reserve(keyed.size());
-  for (size_t i = 0; i < keyed.size(); ++i) {
-    keyed[i].node.position = static_cast<uint16_t>(i + 1);
-    gReader.messages.push_back(keyed[i].node);
-  }
-  if (!gReader.messages.empty()) gReader.currentMessage = 0;
-  ui_close_window();
+  records.resize(count);
+  KeySort().Sort(records);
+  gReader.messages.reserve(records.size());
+  for (const SortRecord& record : records)
+    gReader.messages.push_back(NodeOf(record.facts, record.index, gReader.messages.size() + 1));
+  FinishGathering(fti);
   return 0;
 }
 

@@ -12,6 +12,42 @@ namespace {
 // Longer texts are cut here; nothing else limits a text.
 constexpr int64_t kMaxTextLength = 16 * 1024 * 1024;
 
+bool Changed(const MessageNode& node) {
+  return node.attributes != node.fileAttributes;
+}
+
+// Writes the attribute words that differ from the file's, in file order:
+// an area left as it was read costs no write.
+void StoreChangedWords(std::FILE* fti) {
+  std::vector<MessageNode>& nodes = gReader.messages;
+  const auto changedCount = static_cast<size_t>(std::count_if(nodes.begin(), nodes.end(), Changed));
+  if (changedCount == 0) return;
+  auto inFileOrder = [](const MessageNode& a, const MessageNode& b) {
+    return a.headerOffset < b.headerOffset;
+  };
+  // Another reading order goes through the changed nodes sorted by offset.
+  std::vector<uint32_t> sorted;
+  if (!std::is_sorted(nodes.begin(), nodes.end(), inFileOrder)) {
+    sorted.reserve(changedCount);
+    for (size_t i = 0; i < nodes.size(); ++i)
+      if (Changed(nodes[i])) sorted.push_back(static_cast<uint32_t>(i));
+    std::sort(sorted.begin(), sorted.end(),
+              [&](uint32_t a, uint32_t b) { return inFileOrder(nodes[a], nodes[b]); });
+  }
+  platform::WordPatcher patcher(fti, changedCount);
+  auto store = [&patcher](const MessageNode& node) {
+    patcher.Store(node.headerOffset + static_cast<int64_t>(kFtiAttributesOffset), node.attributes);
+  };
+  if (sorted.empty()) {
+    for (const MessageNode& node : nodes)
+      if (Changed(node)) store(node);
+  } else {
+    for (uint32_t i : sorted) store(nodes[i]);
+  }
+  if (!patcher.Finish()) return;
+  for (MessageNode& node : nodes) node.fileAttributes = node.attributes;
+}
+
 }  // namespace
 
 bool ReadHeader(std::FILE* fti, const MessageNode& node, FtiRecord* out) {
@@ -56,14 +92,7 @@ void WriteBackPointers(std::FILE* fti) {
   ui_print_centred("Saving Message Read Pointers");
   ui_flush();
   gPacket.pointersWritten = true;
-  for (const MessageNode& node : gReader.messages) {
-    uint8_t bytes[2];
-    PutLE16(bytes, node.attributes);
-    if (std::fseek(fti, node.headerOffset + static_cast<long>(kFtiAttributesOffset), SEEK_SET) != 0)
-      continue;
-    std::fwrite(bytes, 1, 2, fti);
-  }
-  std::fflush(fti);
+  StoreChangedWords(fti);
   ui_close_window();
 }
 

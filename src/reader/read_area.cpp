@@ -347,6 +347,7 @@ void ReadArea() {
   gReader.searchForward = true;
   gReader.hitShown = false;
   gReader.searchStart = -1;
+  gReader.matches = SearchMatches{};
   gReader.currentMessage = gReader.messages.empty() ? -1 : 0;
   DrawHeaderFrame();
   ShowStatusLine();
@@ -360,6 +361,7 @@ void ReadArea() {
   gReader.messages.clear();
   gReader.currentMessage = -1;
   gReader.searching = false;
+  gReader.matches = SearchMatches{};
   CloseAreaFiles();
   ui_mouse_mode(previousMouse);
 }

@@ -11,9 +11,11 @@
 
 struct MessageNode {
   uint16_t msgNum = 0;
-  uint16_t replyTo = 0;
   uint16_t position = 0;  // 1-based place in the reading order
   uint16_t attributes = 0;
+  // The attribute word as the FTI file holds it, so that leaving the area
+  // writes only the words that changed.
+  uint16_t fileAttributes = 0;
   int32_t headerOffset = 0;
 };
 
@@ -22,6 +24,17 @@ struct SearchCriteria {
   char to[36] = {};
   char subject[72] = {};
   int matchAll = 0;
+  bool operator==(const SearchCriteria&) const = default;
+};
+
+// Which headers of the area match a search's criteria, by their place in
+// the file, found in one pass over the FTI file when the search first needs
+// them: a walk in any order then reads only the headers it stops at.
+struct SearchMatches {
+  bool known = false;
+  SearchCriteria criteria;  // they were found for
+  int32_t firstOffset = 0;  // of the area's first header
+  std::vector<bool> matches;
 };
 
 struct ReaderState {
@@ -47,6 +60,7 @@ struct ReaderState {
   bool hitShown = false;
   int searchStart = -1;
   SearchCriteria criteria;
+  SearchMatches matches;
   char jumpText[5] = {};
 
   MessageNode* current() {

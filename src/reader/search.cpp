@@ -6,10 +6,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "config/reader_config.h"
 #include "packet/packet_state.h"
+#include "platform/text.h"
+#include "reader/area_headers.h"
 #include "reader/reader_ops.h"
 #include "services/boxes.h"
 
@@ -29,117 +32,109 @@ void SetPattern(char (&field)[N], const std::string& text) {
   std::memcpy(field, text.data(), std::min(text.size(), N - 1));
 }
 
-// A text field as a C string even when it fills its buffer without a NUL;
-// on the stack, since a search tests every header of an area.
-template <size_t N>
-struct CText {
-  explicit CText(const char* bytes) {
-    std::memcpy(text, bytes, N);
-    text[N] = 0;
-  }
-  char text[N + 1];
-};
-template <size_t N>
-CText<N> Terminated(const char (&field)[N]) {
-  return CText<N>(field);
-}
-template <size_t N>
-CText<N> Terminated(const FixedText<N>& field) {
-  return CText<N>(field.bytes.data());
-}
-
 void ClearCriteria() {
   gReader.criteria = SearchCriteria{};
   gReader.hitShown = false;
 }
 
-// The headers one search step walks over, read ahead from the FTI file in
-// the direction of the walk and kept inside the area's records. A walk in
-// file order slides a window along the file whose size doubles up to a
-// limit, so each header is read once with a handful of reads. A walk in
-// another order (subject sorting) widens the window to cover each header
-// it jumps to, reading only what it does not hold yet, so after a few
-// jumps it holds the whole area instead of seeking for every header.
-class HeaderReadAhead {
- public:
-  HeaderReadAhead(std::FILE* fti, const std::vector<MessageNode>& nodes, bool forward)
-      : fti_(fti), nodes_(nodes), forward_(forward) {}
+// The text of a field: up to its first NUL, or all of it.
+template <size_t N>
+std::string_view FieldText(const char* field) {
+  size_t n = 0;  // a plain loop: most fields end long before N
+  while (n < N && field[n] != 0) ++n;
+  return std::string_view(field, n);
+}
 
-  void Read(const MessageNode& node, FtiRecord* out) {
-    if (!Holds(node.headerOffset)) Load(node.headerOffset);
-    if (!Holds(node.headerOffset)) {
-      ReadHeader(fti_, node, out);  // a short file: as the reader reads it
-      return;
-    }
-    DecodeFtiRecord(bytes_.data() + (node.headerOffset - start_), out);
-  }
-
- private:
-  static constexpr long kRecord = static_cast<long>(kFtiRecordSize);
-  static constexpr long kMaxChunkRecords = 2048;
-
-  long End() const { return start_ + static_cast<long>(bytes_.size()); }
-  bool Holds(long offset) const { return offset >= start_ && offset + kRecord <= End(); }
-
-  void FindAreaSpan() {
-    auto [lo, hi] = std::minmax_element(
-        nodes_.begin(), nodes_.end(),
-        [](const MessageNode& a, const MessageNode& b) { return a.headerOffset < b.headerOffset; });
-    areaBegin_ = lo->headerOffset;
-    areaEnd_ = hi->headerOffset + kRecord;
-  }
-
-  void Load(long offset) {
-    if (areaEnd_ == 0) FindAreaSpan();
-    long chunk = chunkRecords_ * kRecord;
-    chunkRecords_ = std::min(chunkRecords_ * 2, kMaxChunkRecords);
-    long from = std::max(areaBegin_, forward_ ? offset : offset + kRecord - chunk);
-    long to = std::min(areaEnd_, forward_ ? offset + chunk : offset + kRecord);
-    bool walkingOn = forward_ ? offset == End() : offset + kRecord == start_;
-    long widenedFrom = std::min(from, start_), widenedTo = std::max(to, End());
-    // An area's headers are contiguous, so a wider span means a corrupt offset.
-    if (!bytes_.empty() && !walkingOn &&
-        widenedTo - widenedFrom <= static_cast<long>(nodes_.size()) * kRecord) {
-      from = widenedFrom;
-      to = widenedTo;
-    }
-    Fill(from, to);
-  }
-
-  size_t ReadAt(long offset, uint8_t* into, size_t count) {
-    if (count == 0 || std::fseek(fti_, offset, SEEK_SET) != 0) return 0;
-    return std::fread(into, 1, count, fti_);
-  }
-
-  // Makes bytes_ the file's bytes from..to (fewer at the end of the file),
-  // reusing the bytes held when they lie inside.
-  void Fill(long from, long to) {
-    std::vector<uint8_t> fresh(static_cast<size_t>(to - from));
-    size_t valid = 0;
-    if (!bytes_.empty() && from <= start_ && End() <= to) {
-      auto lead = static_cast<size_t>(start_ - from);
-      valid = ReadAt(from, fresh.data(), lead);
-      if (valid == lead) {
-        std::memcpy(fresh.data() + lead, bytes_.data(), bytes_.size());
-        valid += bytes_.size();
-        valid += ReadAt(End(), fresh.data() + valid, static_cast<size_t>(to - End()));
-      }
-    } else {
-      valid = ReadAt(from, fresh.data(), fresh.size());
-    }
-    fresh.resize(valid);
-    bytes_.swap(fresh);
-    start_ = from;
-  }
-
-  std::FILE* fti_;
-  const std::vector<MessageNode>& nodes_;
-  bool forward_;
-  long areaBegin_ = 0, areaEnd_ = 0;
-  long chunkRecords_ = 32;
-  long start_ = 0;
-  std::vector<uint8_t> bytes_;
+// A search's patterns with case folded once, for testing many headers; an
+// empty one (the pattern was blank) takes no part.
+struct FoldedCriteria {
+  std::string subject, to, from;
+  bool matchAll = false;
 };
+
+template <size_t N>
+std::string FoldedPattern(const char (&pattern)[N]) {
+  std::string text(FieldText<N>(pattern));
+  if (ui_is_blank(text.c_str())) return "";
+  for (char& c : text) c = static_cast<char>(AsciiUpper(static_cast<uint8_t>(c)));
+  return text;
+}
+
+FoldedCriteria Fold(const SearchCriteria& criteria) {
+  return {FoldedPattern(criteria.subject), FoldedPattern(criteria.to), FoldedPattern(criteria.from),
+          criteria.matchAll == 1};
+}
+
+// True when the folded pattern occurs anywhere in the text, ignoring case.
+bool Contains(std::string_view text, const std::string& pattern) {
+  const size_t m = pattern.size();
+  if (m > text.size()) return false;
+  const auto first = static_cast<uint8_t>(pattern[0]);
+  for (size_t i = 0, last = text.size() - m; i <= last; ++i) {
+    if (AsciiUpper(static_cast<uint8_t>(text[i])) != first) continue;
+    size_t k = 1;
+    while (k < m && AsciiUpper(static_cast<uint8_t>(text[i + k])) ==
+                        static_cast<uint8_t>(pattern[k]))
+      ++k;
+    if (k == m) return true;
+  }
+  return false;
+}
+
+// The test of a header given by its from, to and subject fields.
+bool Matches(const FoldedCriteria& criteria, const char* from, const char* to,
+             const char* subject) {
+  bool all = true, any = false;
+  auto test = [&](const std::string& pattern, std::string_view (*text)(const char*),
+                  const char* field) {
+    if (pattern.empty()) return;
+    if (Contains(text(field), pattern))
+      any = true;
+    else
+      all = false;
+  };
+  test(criteria.subject, FieldText<72>, subject);
+  test(criteria.to, FieldText<36>, to);
+  test(criteria.from, FieldText<36>, from);
+  return criteria.matchAll ? all : any;
+}
+
+// Tests every header of the area in one pass over the FTI file, in file
+// order, whatever the reading order.
+void FindMatches(SearchMatches& found) {
+  const std::vector<MessageNode>& nodes = gReader.messages;
+  found.known = true;
+  found.criteria = gReader.criteria;
+  found.matches.clear();
+  if (nodes.empty()) return;
+  auto [lo, hi] = std::minmax_element(
+      nodes.begin(), nodes.end(),
+      [](const MessageNode& a, const MessageNode& b) { return a.headerOffset < b.headerOffset; });
+  found.firstOffset = lo->headerOffset;
+  // An area's headers are contiguous: the span is never wider than the area.
+  size_t span = std::min(
+      nodes.size(), static_cast<size_t>(hi->headerOffset - lo->headerOffset) / kFtiRecordSize + 1);
+  found.matches.assign(span, false);
+  const FoldedCriteria criteria = Fold(gReader.criteria);
+  AreaHeaders headers(gReader.fti, found.firstOffset, span);
+  for (size_t i = 0; const uint8_t* header = headers.Next(); ++i) {
+    const char* bytes = reinterpret_cast<const char*>(header);
+    found.matches[i] =
+        Matches(criteria, bytes + kFtiFromOffset, bytes + kFtiToOffset, bytes + kFtiSubjectOffset);
+  }
+}
+
+// Whether the header of the node matches, by the matches found for the
+// running search.
+bool HeaderMatches(const SearchMatches& found, const MessageNode& node) {
+  const auto record = static_cast<int64_t>(kFtiRecordSize);
+  int64_t distance = static_cast<int64_t>(node.headerOffset) - found.firstOffset;
+  if (distance >= 0 && distance % record == 0 &&
+      static_cast<size_t>(distance / record) < found.matches.size())
+    return found.matches[static_cast<size_t>(distance / record)];
+  FtiRecord header;  // not where one of the area's headers lies: read it
+  return ReadHeader(gReader.fti, node, &header) && MatchesCriteria(gReader.criteria, header);
+}
 
 void ShowNoMoreMatches() {
   ShowTimedBox(26, 1, Colours().windowColour(), "No more matches found!", 50);
@@ -184,18 +179,8 @@ int SearchForm(SearchCriteria& criteria) {
 }
 
 bool MatchesCriteria(const SearchCriteria& criteria, const FtiRecord& header) {
-  bool all = true, any = false;
-  auto test = [&](const char* pattern, const char* field) {
-    if (ui_is_blank(pattern)) return;
-    if (ui_count_occurrences(field, pattern, true) > 0)
-      any = true;
-    else
-      all = false;
-  };
-  test(Terminated(criteria.subject).text, Terminated(header.subject).text);
-  test(Terminated(criteria.to).text, Terminated(header.to).text);
-  test(Terminated(criteria.from).text, Terminated(header.from).text);
-  return criteria.matchAll == 1 ? all : any;
+  return Matches(Fold(criteria), header.from.bytes.data(), header.to.bytes.data(),
+                 header.subject.bytes.data());
 }
 
 void StartSearch() {
@@ -204,6 +189,7 @@ void StartSearch() {
   gReader.searchForward = true;
   gReader.searchStart = gReader.currentMessage;
   gReader.currentMessage = 0;
+  gReader.matches.known = false;  // the file is read afresh for every new search
 }
 
 void RemoveSearchIndicator() {
@@ -212,27 +198,34 @@ void RemoveSearchIndicator() {
 }
 
 void SearchStep() {
-  const int count = static_cast<int>(gReader.messages.size());
-  HeaderReadAhead headers(gReader.fti, gReader.messages, gReader.searchForward);
-  while (!MatchesCriteria(gReader.criteria, gReader.currentHeader)) {
-    int next = gReader.currentMessage + (gReader.searchForward ? 1 : -1);
-    if (next < 0 || next >= count) {
-      if (gReader.hitShown) {
-        ShowNoMoreMatches();
-      } else {
-        gReader.searching = false;
-        ShowError("No match found!");
-        RemoveSearchIndicator();
-      }
-      gReader.currentMessage =
-          gReader.searchStart >= 0 && gReader.searchStart < count ? gReader.searchStart : 0;
-      headers.Read(gReader.messages[gReader.currentMessage], &gReader.currentHeader);
-      return;
-    }
-    gReader.currentMessage = next;
-    headers.Read(gReader.messages[next], &gReader.currentHeader);
+  if (MatchesCriteria(gReader.criteria, gReader.currentHeader)) {
+    gReader.hitShown = true;
+    return;
   }
-  gReader.hitShown = true;
+  SearchMatches& found = gReader.matches;
+  if (!found.known || !(found.criteria == gReader.criteria)) FindMatches(found);
+  const int count = static_cast<int>(gReader.messages.size());
+  const int step = gReader.searchForward ? 1 : -1;
+  int next = gReader.currentMessage + step;
+  while (next >= 0 && next < count && !HeaderMatches(found, gReader.messages[next])) next += step;
+  if (next >= 0 && next < count) {
+    gReader.currentMessage = next;
+    ReadHeader(gReader.fti, gReader.messages[next], &gReader.currentHeader);
+    gReader.hitShown = true;
+    return;
+  }
+  // The search ran off an end.
+  if (gReader.hitShown) {
+    ShowNoMoreMatches();
+  } else {
+    gReader.searching = false;
+    ShowError("No match found!");
+    RemoveSearchIndicator();
+  }
+  if (count == 0) return;
+  gReader.currentMessage =
+      gReader.searchStart >= 0 && gReader.searchStart < count ? gReader.searchStart : 0;
+  ReadHeader(gReader.fti, gReader.messages[gReader.currentMessage], &gReader.currentHeader);
 }
 
 // The form works on fresh criteria: leaving it leaves a running search as

@@ -1,6 +1,7 @@
-#include <cctype>
+#include <cstdint>
 #include <cstring>
 
+#include "platform/text.h"
 #include "ui/kit_state.h"
 
 void ui_tone(int divisor, int ticks) {
@@ -21,10 +22,11 @@ bool ui_is_blank(const char* text) {
 
 int ui_count_occurrences(const char* text, const char* pattern, bool ignoreCase) {
   if (!text || !pattern || !*pattern) return 0;
+  // Only a to z have a case: the texts are CP437, whatever the locale says.
   auto same = [ignoreCase](char a, char b) {
     if (!ignoreCase) return a == b;
-    return std::toupper(static_cast<unsigned char>(a)) ==
-           std::toupper(static_cast<unsigned char>(b));
+    return AsciiUpper(static_cast<uint8_t>(a)) ==
+           AsciiUpper(static_cast<uint8_t>(b));
   };
   size_t len = std::strlen(pattern);
   int count = 0;

@@ -125,6 +125,18 @@ TEST(RunChildTest, StopRunningChildEndsTheConsoleChildAndItsGroup) {
   platform::StopRunningChild();  // nothing running: no effect
 }
 
+// A child that closes its output and runs on is waited for, and can still
+// be stopped.
+TEST(RunChildTest, AChildRunningOnAfterItsOutputEnds) {
+  ConsoleRun done = RunConsole(Sh("echo bye; exec >&- 2>&-; sleep 0.2; exit 3"));
+  EXPECT_EQ(done.result, 3);
+  EXPECT_EQ(done.output, "bye\n");
+  int polls = 0;
+  ConsoleRun stopped = RunConsole(Sh("exec >&- 2>&-; sleep 30"), [&polls] { return ++polls >= 3; });
+  EXPECT_EQ(stopped.result, 255);
+  EXPECT_EQ(polls, 3);
+}
+
 TEST(RunChildTest, PassesTheFirstTwentyWordsOnly) {
   std::string line = "sh -c \"echo $# $0 $1\"";
   for (int i = 1; i <= 22; ++i) line += " w" + std::to_string(i);

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <random>
 #include <vector>
 
 #include "area_fixture.h"
@@ -40,7 +42,6 @@ TEST_F(GatherTest, FileOrderWithOffsetsAndPositions) {
   std::vector<TestMessage> msgs(3);
   msgs[0].num = 10, msgs[1].num = 30, msgs[2].num = 20;
   msgs[1].attributes = msgRead;
-  msgs[2].replyTo = 10;
   WriteArea(msgs, 2);
   ASSERT_EQ(GatherMessages(), 0);
   EXPECT_EQ(Numbers(), (std::vector<uint16_t>{10, 30, 20}));
@@ -51,7 +52,7 @@ TEST_F(GatherTest, FileOrderWithOffsetsAndPositions) {
     EXPECT_EQ(gReader.messages[i].headerOffset, static_cast<int32_t>((2 + i) * kFtiRecordSize));
   }
   EXPECT_EQ(gReader.messages[1].attributes, msgRead);
-  EXPECT_EQ(gReader.messages[2].replyTo, 10);
+  EXPECT_EQ(gReader.messages[1].fileAttributes, msgRead);  // as the file holds it
   EXPECT_EQ(ui_window_count(), 0);
 }
 
@@ -107,6 +108,55 @@ TEST_F(GatherTest, SortedBySubjectKeepsFileOrderForEqualKeys) {
   for (size_t i = 0; i < gReader.messages.size(); ++i)
     EXPECT_EQ(gReader.messages[i].position, i + 1);
   EXPECT_EQ(gReader.messages[0].headerOffset, static_cast<int32_t>(3 * kFtiRecordSize));
+}
+
+// Subjects that share keys in every way a key can be shared (letter case,
+// leading blanks, one "RE: ", the first 15 characters), in an area longer
+// than one read of the file, come out in the order of sorting their keys
+// with a stable sort, so equal keys keep their file order.
+TEST_F(GatherTest, SortedOrderIsTheStableOrderOfTheKeys) {
+  const std::vector<std::string> starts = {
+      "", " ", "  ", "\t", "RE: ", "re: ", "Re:", "RE: RE: ", " RE:  ", "RE:"};
+  const std::vector<std::string> bodies = {"alpha",
+                                           "Alpha",
+                                           "ALPHA beta",
+                                           "alpha beta gamma delta",
+                                           "Same fifteen chars A",
+                                           "Same fifteen chars B",
+                                           "zeta",
+                                           "\x84hnlich",
+                                           "\x8E",
+                                           "a",
+                                           "",
+                                           "abc   ",
+                                           "abc\x01",
+                                           "  x",
+                                           "a b",
+                                           "A B",
+                                           "Topic 12",
+                                           "topic 123"};
+  std::mt19937 random(11);
+  std::vector<TestMessage> msgs(2000);
+  for (size_t i = 0; i < msgs.size(); ++i) {
+    msgs[i].num = static_cast<uint16_t>(i + 1);
+    msgs[i].subject = starts[random() % starts.size()] + bodies[random() % bodies.size()];
+    if (random() % 4 == 0) msgs[i].subject += std::to_string(random() % 10);
+  }
+  WriteArea(msgs);
+  std::vector<size_t> expected(msgs.size());
+  for (size_t i = 0; i < expected.size(); ++i) expected[i] = i;
+  std::stable_sort(expected.begin(), expected.end(), [&](size_t a, size_t b) {
+    return SortKeyLess(SubjectSortKey(msgs[a].subject), SubjectSortKey(msgs[b].subject));
+  });
+  ASSERT_EQ(GatherSorted(), 0);
+  ASSERT_EQ(gReader.messages.size(), msgs.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    const MessageNode& node = gReader.messages[i];
+    ASSERT_EQ(node.msgNum, msgs[expected[i]].num) << "place " << i;
+    EXPECT_EQ(node.position, i + 1);
+    EXPECT_EQ(node.headerOffset, static_cast<int32_t>((2 + expected[i]) * kFtiRecordSize));
+  }
+  EXPECT_EQ(gReader.highestMsgNum, 2000);
 }
 
 TEST_F(GatherTest, SelectAndFind) {

@@ -1,3 +1,6 @@
+#include <chrono>
+#include <filesystem>
+#include <random>
 #include <vector>
 
 #include "area_fixture.h"
@@ -145,6 +148,89 @@ TEST(IsUserName, MatchesLoginAliasAndAnyNameIgnoringAsciiCase) {
 
   gConfig.cfg.anyName.set("");
   EXPECT_TRUE(IsUserName(""));
+}
+
+// Leaving an area writes the attribute words that differ from the file's,
+// whatever bit changed and whatever the reading order, and nothing when none
+// did: the file keeps even its modification time.
+TEST_F(WriteBackTest, WritesOnlyTheWordsThatChanged) {
+  struct Case {
+    const char* what;
+    bool sorted;
+    std::vector<uint16_t> inFile, shown;  // by place in the file
+  };
+  const uint16_t both = msgRead | msgReplied;
+  const std::vector<Case> cases = {
+      {"nothing changed",
+       false,
+       {msgRead, msgRead | attrPrivate, 0},
+       {msgRead, msgRead | attrPrivate, 0}},
+      {"nothing changed, sorted", true, {msgRead, 0, attrLocal}, {msgRead, 0, attrLocal}},
+      {"the replied bit alone", false, {msgRead, msgRead, msgRead}, {msgRead, both, msgRead}},
+      {"a bit cleared", false, {msgRead | attrLocal, 0, 0}, {attrLocal, 0, 0}},
+      {"every word, sorted", true, {0, 0, attrPrivate}, {msgRead, msgReplied, both}},
+      {"one word, sorted", true, {0, 0, 0}, {0, 0, msgRead}},
+  };
+  const char* subjects[] = {"charlie", "alpha", "bravo"};  // sorted: 2nd, 3rd, 1st
+  for (const Case& c : cases) {
+    std::vector<TestMessage> msgs(3);
+    for (size_t i = 0; i < msgs.size(); ++i) {
+      msgs[i].num = static_cast<uint16_t>(i + 1);
+      msgs[i].subject = subjects[i];
+      msgs[i].attributes = c.inFile[i];
+    }
+    WriteArea(msgs, 2);
+    const auto fti = PathOf("TEST.FTI");
+    const auto stamp = std::filesystem::last_write_time(fti) - std::chrono::hours(1);
+    std::filesystem::last_write_time(fti, stamp);
+    const std::vector<uint8_t> before = ReadBytes(fti);
+    gConfig.cfg.savePointersMode = kAskAlways;
+    ASSERT_EQ(c.sorted ? GatherSorted() : GatherMessages(), 0);
+    for (MessageNode& node : gReader.messages)
+      node.attributes = c.shown[node.headerOffset / kFtiRecordSize - 2];
+    gReader.fti = std::fopen(fti.c_str(), "r+b");
+    WriteBackPointers(gReader.fti);
+    std::fclose(gReader.fti);
+    gReader.fti = nullptr;
+
+    std::vector<uint8_t> expected = before;
+    for (size_t i = 0; i < msgs.size(); ++i)
+      PutLE16(expected.data() + (2 + i) * kFtiRecordSize + kFtiAttributesOffset, c.shown[i]);
+    EXPECT_EQ(ReadBytes(fti), expected) << c.what;
+    if (c.inFile == c.shown) {
+      EXPECT_EQ(std::filesystem::last_write_time(fti), stamp) << c.what;
+    }
+    EXPECT_TRUE(gPacket.pointersWritten) << c.what;
+    EXPECT_EQ(ui_window_count(), 0) << c.what;
+  }
+}
+
+// Enough changed words to go through a mapping of the file, walked in
+// subject order: still exactly the changed words, with their new values.
+TEST_F(WriteBackTest, ManyChangedWordsInSubjectOrder) {
+  std::mt19937 random(3);
+  std::vector<TestMessage> msgs(3000);
+  for (size_t i = 0; i < msgs.size(); ++i) {
+    msgs[i].num = static_cast<uint16_t>(i + 1);
+    msgs[i].subject = "Topic " + std::to_string(random() % 500);
+    msgs[i].attributes = static_cast<uint16_t>(random() % 2 ? msgRead : 0);
+  }
+  WriteArea(msgs, 2);
+  const std::vector<uint8_t> before = ReadBytes(PathOf("TEST.FTI"));
+  gConfig.cfg.savePointersMode = kAskAlways;
+  ASSERT_EQ(GatherSorted(), 0);
+  std::vector<uint8_t> expected = before;
+  for (MessageNode& node : gReader.messages) {
+    if (random() % 3 == 0) continue;
+    node.attributes ^= static_cast<uint16_t>(random() % 2 ? msgRead : msgReplied);
+    PutLE16(expected.data() + node.headerOffset + kFtiAttributesOffset, node.attributes);
+  }
+  gReader.fti = std::fopen(PathOf("TEST.FTI").c_str(), "r+b");
+  WriteBackPointers(gReader.fti);
+  std::fclose(gReader.fti);
+  gReader.fti = nullptr;
+  EXPECT_TRUE(ReadBytes(PathOf("TEST.FTI")) == expected);
+  for (const MessageNode& node : gReader.messages) EXPECT_EQ(node.fileAttributes, node.attributes);
 }
 
 }  // namespace

@@ -402,4 +402,85 @@ TEST_F(SearchInReaderTest, LeavingTheFormKeepsTheRunningSearch) {
   EXPECT_EQ(ShotRow(gShots[0], 3).substr(8, 9), "Gamma two") << ShotText(gShots[0]);
 }
 
+// Walking a search to its last match in file order and sorted by subject
+// stops at the same headers, each of them the header that matches.
+class SearchOrderTest : public AreaTest {
+ protected:
+  // The headers (by offset) a search stops at, walking forward from the
+  // first message; at most `limit` steps.
+  std::vector<int32_t> Walk(const SearchCriteria& criteria, size_t limit) {
+    std::vector<int32_t> found;
+    gReader.fti = std::fopen(FtiPath().c_str(), "r+b");
+    gReader.criteria = criteria;
+    gReader.hitShown = false;
+    gReader.currentMessage = 0;
+    StartSearch();
+    backend_.PushKeys("Esc");  // "No match found!" when nothing matches
+    ReadHeader(gReader.fti, gReader.messages[0], &gReader.currentHeader);
+    SearchStep();
+    while (gReader.searching && found.size() < limit) {
+      const MessageNode& node = gReader.messages[gReader.currentMessage];
+      FtiRecord header;
+      EXPECT_TRUE(ReadHeader(gReader.fti, node, &header));
+      EXPECT_EQ(gReader.currentHeader, header);
+      EXPECT_TRUE(MatchesCriteria(criteria, header));
+      found.push_back(node.headerOffset);
+      if (gReader.currentMessage + 1 == static_cast<int>(gReader.messages.size())) break;
+      gReader.searchStart = gReader.currentMessage++;
+      ReadHeader(gReader.fti, gReader.messages[gReader.currentMessage], &gReader.currentHeader);
+      SearchStep();
+      if (gReader.currentMessage == gReader.searchStart) break;  // ran off the end
+    }
+    std::fclose(gReader.fti);
+    gReader.fti = nullptr;
+    return found;
+  }
+  // What the walk should find: every matching header, in reading order.
+  std::vector<int32_t> Expected(const SearchCriteria& criteria) {
+    std::vector<int32_t> expected;
+    std::FILE* fti = std::fopen(FtiPath().c_str(), "rb");
+    for (const MessageNode& node : gReader.messages) {
+      FtiRecord header;
+      if (ReadHeader(fti, node, &header) && MatchesCriteria(criteria, header))
+        expected.push_back(node.headerOffset);
+    }
+    std::fclose(fti);
+    return expected;
+  }
+};
+
+TEST_F(SearchOrderTest, SortedAndFileOrderWalksFindTheSameHeaders) {
+  const char* names[] = {"Alice Able", "BOB BAKER", "carol cook", "Dave Dune", "USER NAME"};
+  const char* subjects[] = {"Banana bread", "RE: banana BREAD",
+                            "Cars",         "  re: cars and boats",
+                            "Weather",      "weather report for the weekend",
+                            "bananas"};
+  std::mt19937 random(5);
+  std::vector<TestMessage> msgs(1500);
+  for (size_t i = 0; i < msgs.size(); ++i) {
+    msgs[i].num = static_cast<uint16_t>(i + 1);
+    msgs[i].from = names[random() % 5];
+    msgs[i].to = names[random() % 5];
+    msgs[i].subject = subjects[random() % 7];
+  }
+  WriteArea(msgs);
+  const SearchCriteria cases[] = {
+      Criteria("", "", "banana", 1),       Criteria("", "user", "", 0),
+      Criteria("alice", "", "cars", 1),    Criteria("alice", "", "cars", 0),
+      Criteria("", "", "no such text", 1), Criteria("E B", "e", "WEEK", 0),
+  };
+  for (const SearchCriteria& criteria : cases) {
+    std::vector<std::vector<int32_t>> walks;
+    for (int (*gather)() : {GatherMessages, GatherSorted}) {
+      ASSERT_EQ(gather(), 0);
+      std::vector<int32_t> expected = Expected(criteria);
+      std::vector<int32_t> found = Walk(criteria, msgs.size());
+      EXPECT_EQ(found, expected) << criteria.from << "/" << criteria.to << "/" << criteria.subject;
+      std::sort(found.begin(), found.end());
+      walks.push_back(found);
+    }
+    EXPECT_EQ(walks[0], walks[1]) << criteria.from << "/" << criteria.to << "/" << criteria.subject;
+  }
+}
+
 }  // namespace

@@ -38,7 +38,10 @@ INSTANTIATE_TEST_SUITE_P(Misc, CountTest,
                                          CountCase{"aaaa", "aa", true, 2},
                                          CountCase{"Re: re: RE:", "re:", true, 3},
                                          CountCase{"abc", "", true, 0},
-                                         CountCase{"ab", "abc", true, 0}));
+                                         CountCase{"ab", "abc", true, 0},
+                                         // CP437 letters above 0x7F have no case here.
+                                         CountCase{"B\x84r", "b\x8Er", true, 0},
+                                         CountCase{"B\x84r", "b\x84R", true, 1}));
 
 struct MonoCase {
   Attr colour, mono;

@@ -1,0 +1,33 @@
+// The largest area a packet can hold (65,535 headers), written once for the
+// benchmarks, and the whole visit of that area run in a process of its own
+// so that its peak memory is the reader's and nothing else's.
+#pragma once
+
+#include <string>
+
+constexpr int kBenchMessages = 65535;
+
+// This program's absolute path, for running a visit in a process of its own.
+extern std::string gBenchProgram;
+
+// The directory holding the area's packet files: a new one under TMPDIR,
+// removed when the benchmarks end. The work directory is given relative to
+// it (the benchmarks run inside it), so no TMPDIR is too long for the
+// configuration's work-directory field.
+const std::string& BenchAreaDir();
+// Writes the area's packet files into dir (ending in '/').
+bool WriteBenchArea(const std::string& dir);
+// Makes dir the current directory and points the configuration, packet and
+// reader state at its area; false (with the reason on stderr) when it cannot.
+bool UseBenchArea(const std::string& dir);
+
+// What one visit does.
+enum class Visit {
+  kFileOrder,  // gather, title scan, read, mark everything, search, leave
+  kSorted,     // the same, sorted by subject
+  kUnchanged,  // gather and leave without changing anything
+};
+bool ParseVisit(const std::string& name, Visit* out);
+// Runs the visit on the area in dir and prints "peak_rss_kib=N" for the
+// process; the exit code is 0 when every step worked.
+int RunVisit(const std::string& dir, Visit visit);
