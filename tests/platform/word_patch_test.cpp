@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/files.h"
-#include "scratch_dir.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
