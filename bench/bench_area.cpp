@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "config/reader_config.h"
-#include "packet/packet_builder.h"
+#include "kit/packet_builder.h"
 #include "packet/packet_state.h"
 #include "platform/files.h"
 #include "reader/reader_ops.h"
