@@ -6,6 +6,7 @@
 // prints its peak memory (run it under strace to count its system calls).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -44,6 +45,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
     if (base == rows_.end() || base->second.seconds <= 0) return;
     std::vector<std::string> names(order_.size());
     for (const auto& [name, index] : order_) names[index] = name;
+    std::stable_partition(names.begin(), names.end(),
+                          [](const std::string& name) { return name == kBaseline; });
     std::printf("\n%-40s %12s %10s\n", "time as a multiple of reading the FTI", "ms", "ratio");
     for (const std::string& name : names) {
       const Row& row = rows_[name];
