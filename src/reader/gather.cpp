@@ -102,19 +102,19 @@ void SetSortKey(const uint8_t* subject, SortRecord& record) {
   while (n < kSubjectSize && text[n] != 0) ++n;
   Span span = SortKeySpan(text, n);
   std::memset(record.key, 0, kSortKeyLength);
-  for (size_t i = 0; i < span.length; ++i)
-    record.key[i] = AsciiUpper(subject[span.start + i]);
+  for (size_t i = 0; i < span.length; ++i) record.key[i] = AsciiUpper(subject[span.start + i]);
 }
 
-// Orders the records of a run by their keys from byte `depth` on, equal
-// keys in the order the run holds them: a radix sort on the most
-// significant byte first, whose passes keep the order of equal bytes, with
-// short runs finished by insertion.
+// Orders records by their keys, equal keys in the order they come: a radix
+// sort on the most significant byte first, whose passes keep the order of
+// equal bytes, skipping the bytes a run's keys share, with short runs
+// finished by insertion. The passes move records between the records and a
+// scratch copy, and each run ends where its caller wants it.
 class KeySort {
  public:
   void Sort(std::vector<SortRecord>& records) {
     scratch_.resize(records.size());
-    SortRun(records.data(), scratch_.data(), records.size(), 0);
+    SortRun(records.data(), scratch_.data(), records.size(), 0, false);
   }
 
  private:
@@ -126,7 +126,6 @@ class KeySort {
     for (size_t i = 0; i < 8; ++i) word = word << 8 | r.key[at + i];
     return word;
   }
-  // The whole key: a run's keys agree in the bytes before its depth.
   static bool Less(const SortRecord& a, const SortRecord& b) {
     uint64_t x = Word(a, 0), y = Word(b, 0);
     return x != y ? x < y : Word(a, kSortKeyLength - 8) < Word(b, kSortKeyLength - 8);
@@ -141,34 +140,48 @@ class KeySort {
     }
   }
 
-  void SortRun(SortRecord* run, SortRecord* scratch, size_t n, size_t depth) {
-    size_t counts[256];
-    unsigned low = 0, high = 0;  // the bytes met at this depth
-    for (;; ++depth) {
-      if (n < 2 || depth == kSortKeyLength) return;
-      if (n <= kInsertionRun) return InsertionSort(run, n);
-      std::fill(std::begin(counts), std::end(counts), 0);
-      low = high = run[0].key[depth];
-      for (size_t i = 0; i < n; ++i) {
-        unsigned b = run[i].key[depth];
-        ++counts[b];
-        low = std::min(low, b);
-        high = std::max(high, b);
-      }
-      // One byte for the whole run: nothing to move at this depth.
-      if (low != high) break;
+  // The first byte from `depth` on in which the run's keys differ
+  // (kSortKeyLength when they are all equal).
+  static size_t FirstDifference(const SortRecord* run, size_t n, size_t depth) {
+    size_t end = kSortKeyLength;
+    for (size_t i = 1; i < n && end > depth; ++i) {
+      size_t d = depth;
+      while (d < end && run[i].key[d] == run[0].key[d]) ++d;
+      end = d;
     }
+    return end;
+  }
+
+  static void Copy(SortRecord* to, const SortRecord* from, size_t n) {
+    std::memcpy(static_cast<void*>(to), from, n * sizeof *from);
+  }
+
+  // Sorts the n records at `run` (their keys agree before `depth`) into
+  // `run`, or into `other` when intoOther is set; the other is scratch.
+  void SortRun(SortRecord* run, SortRecord* other, size_t n, size_t depth, bool intoOther) {
+    if (n > 1) depth = FirstDifference(run, n, depth);
+    if (n < 2 || depth == kSortKeyLength || n <= kInsertionRun) {
+      if (n > 1 && depth < kSortKeyLength) InsertionSort(run, n);
+      if (intoOther) Copy(other, run, n);
+      return;
+    }
+    size_t counts[256] = {};
+    for (size_t i = 0; i < n; ++i) ++counts[run[i].key[depth]];
     size_t next[256];
-    for (unsigned b = low, at = 0; b <= high; ++b) {
+    for (size_t b = 0, at = 0; b < 256; ++b) {
       next[b] = at;
       at += counts[b];
     }
-    for (size_t i = 0; i < n; ++i) scratch[next[run[i].key[depth]]++] = run[i];
-    std::memcpy(static_cast<void*>(run), scratch, n * sizeof *run);
-    // Keys that ended here are equal from here on, and already in order.
-    for (size_t b = std::max(low, 1u), at = low == 0 ? counts[0] : 0; b <= high;
-         at += counts[b], ++b) {
-      if (counts[b] > 1) SortRun(run + at, scratch + at, counts[b], depth + 1);
+    for (size_t i = 0; i < n; ++i) other[next[run[i].key[depth]]++] = run[i];
+    // Each bucket now lies in `other`; keys that ended here (byte 0) are
+    // equal from here on, and already in order.
+    for (size_t b = 0, at = 0; b < 256; at += counts[b], ++b) {
+      if (counts[b] == 0) continue;
+      if (b == 0 || counts[b] == 1) {
+        if (!intoOther) Copy(run + at, other + at, counts[b]);
+      } else {
+        SortRun(other + at, run + at, counts[b], depth + 1, !intoOther);
+      }
     }
   }
 
