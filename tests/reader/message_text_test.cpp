@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "area_fixture.h"
+#include "reader/reader_hooks.h"
 
 namespace {
 
@@ -203,6 +204,24 @@ TEST_F(WriteBackTest, WritesOnlyTheWordsThatChanged) {
     EXPECT_TRUE(gPacket.pointersWritten) << c.what;
     EXPECT_EQ(ui_window_count(), 0) << c.what;
   }
+}
+
+// A reply marks the message it answers; leaving the area stores that mark
+// even when the message had been read before.
+TEST_F(WriteBackTest, AReplyMarkReachesTheFile) {
+  std::vector<TestMessage> msgs(2);
+  msgs[0].attributes = msgRead;
+  msgs[1].num = 2;
+  msgs[1].attributes = msgRead;
+  WriteArea(msgs, 2);
+  gConfig.cfg.savePointersMode = kAskAlways;
+  gReaderHooks.reply = [] { gReader.current()->attributes |= msgReplied; };
+  Read("Right R Esc");
+  gReaderHooks = ReaderHooks{};
+  const std::vector<uint8_t> after = ReadBytes(PathOf("TEST.FTI"));
+  EXPECT_EQ(GetLE16(after.data() + 2 * kFtiRecordSize + kFtiAttributesOffset), msgRead);
+  EXPECT_EQ(GetLE16(after.data() + 3 * kFtiRecordSize + kFtiAttributesOffset),
+            msgRead | msgReplied);
 }
 
 // Enough changed words to go through a mapping of the file, walked in
