@@ -73,8 +73,8 @@ bool Contains(std::string_view text, const std::string& pattern) {
   for (size_t i = 0, last = text.size() - m; i <= last; ++i) {
     if (AsciiUpper(static_cast<uint8_t>(text[i])) != first) continue;
     size_t k = 1;
-    while (k < m && AsciiUpper(static_cast<uint8_t>(text[i + k])) ==
-                        static_cast<uint8_t>(pattern[k]))
+    while (k < m &&
+           AsciiUpper(static_cast<uint8_t>(text[i + k])) == static_cast<uint8_t>(pattern[k]))
       ++k;
     if (k == m) return true;
   }

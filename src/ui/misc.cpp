@@ -25,8 +25,7 @@ int ui_count_occurrences(const char* text, const char* pattern, bool ignoreCase)
   // Only a to z have a case: the texts are CP437, whatever the locale says.
   auto same = [ignoreCase](char a, char b) {
     if (!ignoreCase) return a == b;
-    return AsciiUpper(static_cast<uint8_t>(a)) ==
-           AsciiUpper(static_cast<uint8_t>(b));
+    return AsciiUpper(static_cast<uint8_t>(a)) == AsciiUpper(static_cast<uint8_t>(b));
   };
   size_t len = std::strlen(pattern);
   int count = 0;
