@@ -87,6 +87,9 @@ int RunWords(const std::vector<std::string>& words, const std::string& commandLi
         }
         return false;
       };
+      // The screen as it stands (the archiver's box) shows while the child
+      // runs, however soon it ends.
+      ui_flush();
       result = platform::RunChild(words, options, &dosError);
       sink.Finish();
       if (result == 0)
