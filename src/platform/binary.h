@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -31,6 +32,25 @@ inline void PutLE32(uint8_t* p, uint32_t v) {
   p[1] = static_cast<uint8_t>(v >> 8);
   p[2] = static_cast<uint8_t>(v >> 16);
   p[3] = static_cast<uint8_t>(v >> 24);
+}
+
+// The length of the text in a field of `size` bytes: up to its first NUL,
+// or the whole field. Eight bytes at a time where the machine is
+// little-endian, since sorting and searching an area measure fields of
+// every header.
+inline size_t FixedTextLength(const char* field, size_t size) {
+  size_t n = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; n + 8 <= size; n += 8) {
+      uint64_t word;
+      std::memcpy(&word, field + n, 8);
+      // The lowest byte flagged here is the first NUL of the word.
+      uint64_t nul = (word - 0x0101010101010101u) & ~word & 0x8080808080808080u;
+      if (nul) return n + static_cast<size_t>(std::countr_zero(nul) / 8);
+    }
+  }
+  while (n < size && field[n] != 0) ++n;
+  return n;
 }
 
 // A text field of N bytes, its NUL included. Every byte is kept as read, so a

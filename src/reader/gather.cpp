@@ -98,9 +98,7 @@ struct SortRecord {
 
 void SetSortKey(const uint8_t* subject, SortRecord& record) {
   const char* text = reinterpret_cast<const char*>(subject);
-  size_t n = 0;  // a plain loop: most subjects end long before their field
-  while (n < kSubjectSize && text[n] != 0) ++n;
-  Span span = SortKeySpan(text, n);
+  Span span = SortKeySpan(text, FixedTextLength(text, kSubjectSize));
   std::memset(record.key, 0, kSortKeyLength);
   for (size_t i = 0; i < span.length; ++i) record.key[i] = AsciiUpper(subject[span.start + i]);
 }

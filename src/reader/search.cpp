@@ -40,9 +40,7 @@ void ClearCriteria() {
 // The text of a field: up to its first NUL, or all of it.
 template <size_t N>
 std::string_view FieldText(const char* field) {
-  size_t n = 0;  // a plain loop: most fields end long before N
-  while (n < N && field[n] != 0) ++n;
-  return std::string_view(field, n);
+  return std::string_view(field, FixedTextLength(field, N));
 }
 
 // A search's patterns with case folded once, for testing many headers; an
