@@ -116,6 +116,11 @@ void ui_set_border(int borderStyle, Attr borderAttr);
 // Horizontal line across the active window at interior row `row`, joined to
 // the window's frame (line style 0 single, 1 double).
 void ui_hline(int row, int col, int length, int lineStyle, Attr attr);
+// Writes `count` copies of a cell from screen row, col on as part of window
+// w's own picture (cells outside its rectangle are left alone): where
+// windows opened after w cover a cell, it goes into what they put back when
+// they close, so it shows once they are gone; elsewhere it shows at once.
+void ui_fill_in_window_abs(WindowHandle w, int row, int col, int count, uint8_t ch, Attr attr);
 // Interior size of the active window.
 int ui_window_rows();
 int ui_window_cols();

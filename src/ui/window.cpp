@@ -99,6 +99,34 @@ void AddBorderText(KitWindow& w, bool title, bool bottom, int col, const char* t
   texts.push_back({title, bottom, col - w.left, text, attr});
 }
 
+// Puts a cell into the picture below the windows from index `first` up: the
+// lowest of them over the cell keeps it for later; a shadow over it keeps it
+// too, and the windows above see it darkened.
+void PutBelowWindows(size_t first, int row, int col, Cell cell) {
+  for (size_t i = first; i < gKit.windows.size(); ++i) {
+    KitWindow& k = gKit.windows[i];
+    if (row >= k.top && row <= k.bottom && col >= k.left && col <= k.right) {
+      k.under[static_cast<size_t>((row - k.top) * (k.right - k.left + 1) + (col - k.left))] = cell;
+      return;
+    }
+    if (k.shadowAttr < 0) continue;
+    size_t index = 0;
+    bool shadowed = false;
+    ForEachShadowCell(k, [&](int r, int c) {
+      if (shadowed) return;
+      if (r == row && c == col)
+        shadowed = true;
+      else
+        ++index;
+    });
+    if (shadowed && index < k.underShadow.size()) {
+      k.underShadow[index] = cell;
+      cell.attr = static_cast<Attr>(k.shadowAttr);
+    }
+  }
+  PutCell(row, col, cell.ch, cell.attr);
+}
+
 }  // namespace
 
 KitWindow* FindWindow(WindowHandle w) {
@@ -310,6 +338,17 @@ void ui_hline(int row, int col, int length, int lineStyle, Attr attr) {
   }
   if (col == 0) PutCell(screenRow, w.left, leftTee, attr);
   if (end == w.InCols()) PutCell(screenRow, w.right, rightTee, attr);
+}
+
+void ui_fill_in_window_abs(WindowHandle w, int row, int col, int count, uint8_t ch, Attr attr) {
+  size_t above = 0;
+  while (above < gKit.windows.size() && gKit.windows[above].handle != w) ++above;
+  if (above == gKit.windows.size()) return;
+  const KitWindow& own = gKit.windows[above];
+  for (int c = col; c < col + count; ++c) {
+    if (row < own.top || row > own.bottom || c < own.left || c > own.right) continue;
+    PutBelowWindows(above + 1, row, c, Cell{ch, attr});
+  }
 }
 
 int ui_window_rows() {

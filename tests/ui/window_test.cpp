@@ -248,3 +248,44 @@ TEST_F(UiTest, NewTitleReplacesTheOldOne) {
       << Dump();
   EXPECT_EQ(ui_cell(10, 2).attr, 0x4F);
 }
+
+// A covered window's row written across: what the windows above hide shows
+// when they close, what a shadow darkens shows darkened until then.
+TEST_F(UiTest, FillInCoveredWindowShowsAsTheWindowsAboveClose) {
+  PaintPattern();
+  WindowHandle bottom = ui_open_window(0, 0, 24, 79, 1, 0x09, 0x3B);
+  ASSERT_NE(bottom, 0);
+  ScreenImage beforeCover = ui_save_screen();
+  ASSERT_NE(ui_open_window(0, 10, 3, 30, 0, 0x1F, 0x1E), 0);  // covers row 0, 10..30
+  ASSERT_NE(ui_open_window(1, 40, 4, 50, 0, 0x2F, 0x2E), 0);  // shadow reaches row 5 only
+  ui_window_shadow(0x08);
+  ASSERT_NE(ui_open_window(0, 60, 1, 65, 0, 0x4F, 0x4E), 0);
+  ui_window_shadow(0x08);  // darkens 66..67 on row 1, not row 0
+
+  ui_fill_in_window_abs(bottom, 0, 1, 78, '=', 0x0C);
+  std::string dump = Dump();
+  EXPECT_EQ(ui_cell(0, 1), (Cell{'=', 0x0C})) << dump;
+  EXPECT_EQ(ui_cell(0, 78), (Cell{'=', 0x0C}));
+  EXPECT_EQ(ui_cell(0, 79), beforeCover.cells[79]) << "beyond the count";
+  EXPECT_EQ(ui_cell(0, 20), (Cell{0xC4, 0x1F})) << "covered cells wait";
+  EXPECT_EQ(ui_cell(0, 62), (Cell{0xC4, 0x4F}));
+
+  ui_close_window();
+  ui_close_window();
+  ui_close_window();
+  for (int c = 1; c <= 78; ++c) EXPECT_EQ(ui_cell(0, c), (Cell{'=', 0x0C})) << c << "\n" << Dump();
+  EXPECT_EQ(ui_cell(1, 20), beforeCover.cells[kScreenCols + 20]) << "other rows untouched";
+}
+
+TEST_F(UiTest, FillInWindowDarkenedByAShadowAbove) {
+  WindowHandle bottom = ui_open_window(0, 0, 24, 79, 1, 0x09, 0x3B);
+  ASSERT_NE(ui_open_window(2, 10, 5, 20, 0, 0x1F, 0x1E), 0);
+  ui_window_shadow(0x08);  // columns 21..22 from row 3 down
+  ui_fill_in_window_abs(bottom, 4, 0, 200, '*', 0x0E);
+  EXPECT_EQ(ui_cell(4, 21), (Cell{'*', 0x08})) << Dump();
+  EXPECT_EQ(ui_cell(4, 15).ch, ' ');
+  ui_close_window();
+  EXPECT_EQ(ui_cell(4, 21), (Cell{'*', 0x0E})) << Dump();
+  EXPECT_EQ(ui_cell(4, 15), (Cell{'*', 0x0E}));
+  EXPECT_EQ(ui_cell(4, 0), (Cell{'*', 0x0E})) << "the frame is part of the window's picture";
+}
