@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <climits>
 #include <ctime>
+#include <filesystem>
 
 #include "platform/system.h"
 
@@ -58,6 +59,11 @@ int64_t DosStampToTime(uint16_t date, uint16_t time) {
 bool PathExists(const std::string& path) {
   struct stat st;
   return StatPath(path, &st);
+}
+
+bool EntryExists(const std::string& path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0;
 }
 
 bool IsRegularFile(const std::string& path) {
@@ -172,6 +178,19 @@ std::string AbsolutePath(const std::string& path) {
   if (path.empty()) return cwd;
   if (cwd.empty() || cwd.back() != kSeparator) cwd += kSeparator;
   return cwd + path;
+}
+
+bool SamePlace(const std::string& a, const std::string& b) {
+  auto place = [](const std::string& path) { return path.empty() ? std::string(".") : path; };
+  struct stat sa, sb;
+  if (StatPath(place(a), &sa) && StatPath(place(b), &sb))
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+  auto normal = [&](const std::string& path) {
+    std::string text = std::filesystem::path(AbsolutePath(place(path))).lexically_normal().string();
+    while (text.size() > 1 && text.back() == kSeparator) text.pop_back();
+    return text;
+  };
+  return normal(a) == normal(b);
 }
 
 std::string DirectoryPart(const std::string& path) {

@@ -37,6 +37,8 @@ std::string ResolveCase(const std::string& path);
 bool FileExists(const std::string& pathOrPattern);
 
 bool PathExists(const std::string& path);
+// True when the directory entry is there, even a link that leads nowhere.
+bool EntryExists(const std::string& path);
 bool IsRegularFile(const std::string& path);
 bool IsDirectory(const std::string& path);
 // A directory to put files in, with or without its trailing separator; a
@@ -107,6 +109,12 @@ class WordPatcher {
   uint8_t* base_ = nullptr;
   int64_t mapStart_ = 0, liveStart_ = 0;  // file offsets of base_ and of what is still mapped
 };
+
+// True when two paths name the same directory or file: the same one on disk
+// when both are there (links and ".." followed), else the same absolute path
+// once "." and ".." are worked out. A trailing separator makes no
+// difference, and "" is the current directory.
+bool SamePlace(const std::string& a, const std::string& b);
 
 std::string CurrentDirectory();
 bool ChangeDirectory(const std::string& path);

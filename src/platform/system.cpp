@@ -1,6 +1,7 @@
 // Environment, program search, clock and memory.
 #include "platform/system.h"
 
+#include <pwd.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -56,6 +57,13 @@ void SetEnv(const std::string& name, const std::string& value) {
 
 void UnsetEnv(const std::string& name) {
   unsetenv(name.c_str());
+}
+
+std::string HomeDirectory() {
+  std::string home = GetEnv("HOME");
+  if (!home.empty()) return home;
+  const passwd* entry = getpwuid(getuid());
+  return entry && entry->pw_dir ? entry->pw_dir : "";
 }
 
 std::string FindOnPath(const std::string& name) {

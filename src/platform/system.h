@@ -12,6 +12,10 @@ std::string GetEnv(const std::string& name, bool* isSet = nullptr);
 void SetEnv(const std::string& name, const std::string& value);
 void UnsetEnv(const std::string& name);
 
+// The user's home directory: HOME, else the one the user database gives;
+// "" when neither is known.
+std::string HomeDirectory();
+
 // Full path of a program: a name holding '/' is taken as it is (if it is an
 // executable file), otherwise the current directory and then each PATH
 // directory are searched. "" when not found.

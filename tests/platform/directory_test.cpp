@@ -131,6 +131,22 @@ TEST_F(DeleteMatchingTest, DeletesOnlyMatchingFiles) {
   EXPECT_FALSE(platform::PathExists(dir + "KEEP.TXT"));
 }
 
+// Emptying a work directory never reaches past it: a link goes, never what
+// it leads to, and nothing inside a subdirectory is touched.
+TEST_F(DeleteMatchingTest, TakesLinksNotWhatTheyLeadTo) {
+  Write("OUTSIDE/PRECIOUS.TXT", "keep");
+  Write("WORK/SUB/INNER.TXT");
+  Write("WORK/PLAIN.TXT");
+  std::filesystem::create_symlink(dir + "OUTSIDE/PRECIOUS.TXT", dir + "WORK/LINK.TXT");
+  std::filesystem::create_directory_symlink(dir + "OUTSIDE", dir + "WORK/DIRLINK");
+  platform::DeleteMatching(dir + "WORK/", "*.*");
+  EXPECT_FALSE(platform::EntryExists(dir + "WORK/PLAIN.TXT"));
+  EXPECT_FALSE(platform::EntryExists(dir + "WORK/LINK.TXT"));
+  EXPECT_EQ(Read("OUTSIDE/PRECIOUS.TXT"), "keep");
+  EXPECT_TRUE(platform::IsRegularFile(dir + "WORK/SUB/INNER.TXT"));
+  EXPECT_TRUE(platform::IsDirectory(dir + "WORK/DIRLINK"));
+}
+
 TEST(PathPartsTest, SplitsAtTheLastSeparator) {
   EXPECT_EQ(platform::DirectoryPart("/a/b/NAME.TXT"), "/a/b/");
   EXPECT_EQ(platform::FileNamePart("/a/b/NAME.TXT"), "NAME.TXT");

@@ -143,4 +143,41 @@ TEST_F(FileTestsTest, FileSizeKeepsThePosition) {
   std::fclose(f);
 }
 
+using SamePlaceTest = ScratchDirTest;
+
+TEST_F(SamePlaceTest, NamesOfOneDirectory) {
+  ASSERT_TRUE(platform::MakeDirectory(dir + "WORK"));
+  ASSERT_TRUE(platform::MakeDirectory(dir + "DOWN"));
+  std::filesystem::create_directory_symlink(dir + "WORK", dir + "LINK");
+  struct Case {
+    std::string a, b;
+    bool same;
+  };
+  const Case cases[] = {
+      {dir + "WORK", dir + "WORK/", true},
+      {dir + "WORK/", dir + "DOWN/../WORK", true},
+      {dir + "LINK/", dir + "WORK", true},
+      {dir + "WORK/", dir + "DOWN/", false},
+      {dir + "NEW/", dir + "NEW", true},  // not there yet: by the path
+      {dir + "NEW/./", dir + "DOWN/../NEW", true},
+      {dir + "NEW/", dir + "WORK/", false},
+      {"/", "//", true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::SamePlace(c.a, c.b), c.same) << c.a << " " << c.b;
+
+  std::string old = platform::CurrentDirectory();
+  ASSERT_TRUE(platform::ChangeDirectory(dir + "WORK"));
+  EXPECT_TRUE(platform::SamePlace("", dir + "WORK"));
+  EXPECT_TRUE(platform::SamePlace("./", dir + "LINK/"));
+  EXPECT_TRUE(platform::SamePlace("../WORK/", "."));
+  platform::ChangeDirectory(old);
+}
+
+TEST_F(SamePlaceTest, EntryExistsSeesLinksThatLeadNowhere) {
+  std::filesystem::create_symlink(dir + "GONE", dir + "DANGLING");
+  EXPECT_TRUE(platform::EntryExists(dir + "DANGLING"));
+  EXPECT_FALSE(platform::PathExists(dir + "DANGLING"));
+  EXPECT_FALSE(platform::EntryExists(dir + "GONE"));
+}
+
 }  // namespace
