@@ -126,6 +126,13 @@ void DrawItem(MenuDef& menu, int index) {
     }
     ui_put_cell_abs(row, col, ch, cellAttr);
   }
+  // A text longer than a fixed bar shows whole; the bar stops at its width.
+  const Attr restAttr = IsEnabled(item) ? menu.itemAttr : menu.disabledAttr;
+  for (int i = width - menu.textOffset; i < static_cast<int>(item.text.size()); ++i) {
+    const int col = firstCol + item.col + menu.textOffset + i;
+    if (i < 0 || col < firstCol || col > lastCol) continue;
+    ui_put_cell_abs(row, col, static_cast<uint8_t>(item.text[i]), restAttr);
+  }
 }
 
 void DrawAll(MenuDef& menu) {

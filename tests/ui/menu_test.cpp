@@ -161,6 +161,20 @@ TEST_F(MenuTest, DrawsItemsBarAndHotKeys) {
   EXPECT_EQ(ShotCell(0, 5, 51), (Cell{' ', 0x1B})) << text;
 }
 
+// A label longer than a fixed bar shows whole, the bar keeping its width.
+TEST_F(MenuTest, LongLabelShowsPastTheBar) {
+  ui_menu_begin(2, 40, 5, 70, 1, 0x1B, 0x1B, nullptr);
+  ui_menu_item(0, 0, "Sort Messages By Subjects", 'S', 1, 0, nullptr);
+  ui_menu_item(1, 0, "Short", 'H', 2, 0, nullptr);
+  ui_menu_end(1, kMenuVertical, 24, 0, 0x03, 0x03, 0x07, 0x1B);
+  Run("F2 Down F2 Esc");
+  ASSERT_EQ(gShots.size(), 2u);
+  EXPECT_EQ(ShotCell(0, 3, 64), (Cell{'t', 0x1B})) << gShotTexts[0];
+  EXPECT_EQ(ShotCell(0, 3, 65), (Cell{'s', 0x03})) << gShotTexts[0];
+  EXPECT_EQ(ShotCell(1, 3, 65), (Cell{'s', 0x03})) << gShotTexts[1];
+  EXPECT_EQ(ShotCell(1, 3, 64), (Cell{'t', 0x03}));
+}
+
 TEST_F(MenuTest, DisabledItemsAreSkipped) {
   const KeyCase cases[] = {
       {"Down Enter", 30}, {"b Enter", 10}, {"Click:4,44 Enter", 10}, {"Up Up Enter", 10}};
