@@ -42,7 +42,6 @@ void UseConfiguration() {
     ui_mouse_enable(false);
   }
 
-  gConfig.inSetup = false;
   gConfig.saveFileName = "KSTRL.TXT";
   gConfig.cfg.screenLines = 25;
 }

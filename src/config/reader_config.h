@@ -107,7 +107,6 @@ struct ConfigState {
   bool forceMono = false;        // -m, or a monochrome display without -o
   bool forceColourFile = false;  // -o
   std::string saveFileName = "KSTRL.TXT";
-  bool inSetup = false;
   uint8_t explodeStyle = 0;  // kBorderExplode when exploding windows are on
 
   bool option(uint16_t bit) const { return (cfg.options & bit) != 0; }

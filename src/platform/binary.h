@@ -72,6 +72,13 @@ struct FixedText {
     std::memcpy(bytes.data(), text.data(), n);
     return n == text.size();
   }
+  // Stores the text and its NUL over the first bytes, leaving the ones after
+  // them as they were. False, with nothing stored, when it does not fit.
+  bool put(const std::string& text) {
+    if (text.size() > N - 1 || text.find('\0') != std::string::npos) return false;
+    std::memcpy(bytes.data(), text.c_str(), text.size() + 1);
+    return true;
+  }
   // A writable C string for forms: always NUL-terminated within N.
   char* data() {
     bytes[N - 1] = 0;

@@ -69,6 +69,18 @@ int AskYesNo(const char* question) {
   return answer == kYesKey || answer == key::Enter;
 }
 
+bool AskInBox(int cols, const char* question) {
+  if (!ui_open_window(0, 0, 4, cols - 1, 0 | ExplodeStyle(), 0x4F, 0x4F, kCentreBoth)) return false;
+  AddShadow();
+  ui_print(question);
+  ui_flush_keys();
+  ui_cursor(kCursorNormal);
+  int answer = ReadYesNoKey();
+  ui_cursor(kCursorHidden);
+  ui_close_window();
+  return answer == kYesKey || answer == key::Enter;
+}
+
 void ShowTimedBox(int cols, int borderStyle, Attr attr, const char* text, long ticks) {
   if (!ui_open_window(0, 0, 2, cols - 1, borderStyle, attr, attr, kCentreBoth)) return;
   AddShadow();

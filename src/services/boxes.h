@@ -11,6 +11,10 @@ int ReadYesNoKey();
 constexpr int kYesKey = 0x1579;
 constexpr int kNoKey = 0x316E;
 int AskYesNo(const char* question);
+// A question in a box of 5 rows by `cols` columns centred on the screen,
+// printed from its first row (it ends in the default "Y"); true for yes or
+// Enter.
+bool AskInBox(int cols, const char* question);
 void ShowNotice(const char* text);
 // A box of 3 rows by `cols` columns centred on the screen, with the standard
 // shadow and the text centred, that goes after `ticks` clock ticks or a key.

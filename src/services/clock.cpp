@@ -60,6 +60,17 @@ void ClockTick() {
   gClock.nextTick = ticks + kTicksPerRedraw;
 }
 
+void SetClockFrameWindow(WindowHandle window) {
+  gClock.frameWindow = window;
+}
+
+void ClearClockArea() {
+  Attr frame = Colours().frameColour();
+  if (gClock.frameWindow) ui_fill_in_window_abs(gClock.frameWindow, 0, 1, 76, 0xCD, frame);
+  ui_fill_attr_abs(0, 1, 0, 78, 0xCD, frame);
+  gClock.dateWidth = 0;
+}
+
 void ApplyClockOption() {
   ui_set_idle_hook(gConfig.option(optClock) ? ClockTick : nullptr);
 }

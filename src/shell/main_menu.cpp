@@ -6,10 +6,12 @@
 #include "config/reader_config.h"
 #include "packet/packet_ops.h"
 #include "packet/packet_state.h"
+#include "packet/purge.h"
 #include "platform/files.h"
 #include "reader/reader_ops.h"
 #include "services/boxes.h"
 #include "services/run_program.h"
+#include "setup/setup_editor.h"
 #include "shell/shell_state.h"
 
 namespace {
@@ -85,6 +87,29 @@ void OpenMailPacketItem() {
   gShell.directoriesEditable = true;
 }
 
+void PurgeMailPacketsItem() {
+  SetMenuFrameActive(false);
+  UsePacketHotKeys();
+  gShell.directoriesEditable = false;
+  PurgePackets();
+  SetMenuFrameActive(true);
+  UseMainHotKeys();
+  gShell.directoriesEditable = true;
+}
+
+// Alt-C: setup, its directories fixed while a packet or board is in use.
+void SetupHotKey() {
+  SetupEditor(gShell.directoriesEditable);
+}
+
+// Inside setup Esc belongs to its menus and Alt-C to its own guard, as
+// when it is reached with Alt-C.
+void SetupParametersItem() {
+  UsePacketHotKeys();
+  SetupEditor(true);
+  UseMainHotKeys();
+}
+
 }  // namespace
 
 void RegisterHotKeys() {
@@ -95,6 +120,7 @@ void RegisterHotKeys() {
   for (int k : {key::Esc, key::MouseCancel, key::MouseCancel2, key::MouseCancel3}) {
     ui_set_hotkey(gShell.mainHotKeys, k, ConfirmQuit);
   }
+  ui_set_hotkey(gShell.packetHotKeys, key::AltC, SetupHotKey);
   ui_swap_hotkey_list(&gShell.mainHotKeys);
 }
 
@@ -143,8 +169,8 @@ void MainMenu() {
   RunMenu(2, 40, 8, 72, OpenMenuWindow<kMainMenuTitle>,
           {{"Open Mail Packet", 'O', OpenMailPacketItem},
            {"Closed Packet Menu", 'C', NothingYet},
-           {"Purge Mail Packets", 'P', NothingYet},
-           {"Setup Parameters", 'S', NothingYet},
+           {"Purge Mail Packets", 'P', PurgeMailPacketsItem},
+           {"Setup Parameters", 'S', SetupParametersItem},
            {"Quit The Kestrel Reader", 'Q', ConfirmQuit}});
 }
 

@@ -3,6 +3,7 @@
 #include "config/reader_config.h"
 #include "platform/system.h"
 #include "services/boxes.h"
+#include "services/clock.h"
 #include "shell/main_menu.h"
 #include "shell/shell_state.h"
 
@@ -23,6 +24,7 @@ void ShowTitleWindow() {
       ui_open_window(0, 0, ScreenLines() - 1, 79, 1 | ExplodeStyle(), 0x09, 0x3B);
   ui_fill_char(' ');
   if (!gShell.backgroundWindow) FatalExit(1);
+  SetClockFrameWindow(gShell.backgroundWindow);
   ui_border_text(kBorderBottom, 20, kNoticeLine, 0x0F);
 
   gShell.titleWindow = ui_open_window(9, 27, 17, 52, 0 | ExplodeStyle(), 0x1E, 0x1B, kCentreH);

@@ -1,0 +1,15 @@
+// The setup editor: a bar of pull-down menus over the configuration record,
+// every change in force at once, the record saved when the user says so.
+#pragma once
+
+#include <string>
+
+// Runs the editor; a second entry while it runs returns at once. The
+// download, upload and work directories cannot be changed while a packet or
+// board is in use (`directoriesEditable` false).
+void SetupEditor(bool directoriesEditable);
+// Makes the directory a setup field names; false, after a notice, when it
+// cannot be made.
+bool CreateDirectory(const std::string& path);
+// The archiver command lines of one archive type (0 ZIP ... 5 External).
+void EditCommandLines(int archiveType);

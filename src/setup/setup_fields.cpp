@@ -1,0 +1,194 @@
+#include "setup/setup_fields.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "config/reader_config.h"
+#include "packet/packet_ops.h"
+#include "packet/packet_state.h"
+#include "platform/files.h"
+#include "services/boxes.h"
+#include "setup/setup_editor.h"
+#include "setup/work_directory_rule.h"
+#include "ui/ui.h"
+
+namespace {
+
+constexpr Attr kFieldAttr = 0x0B;
+constexpr Attr kActiveFieldAttr = 0x3E;
+// Directories and file names: 39 characters typed, so that the separator a
+// directory gets still fits its 40.
+constexpr int kPathWidth = 39;
+constexpr int kAnyNameWidth = 35;
+constexpr int kQuoteHeaderWidth = 58;
+constexpr int kCommandWidth = 70;
+
+// The value as the form shows it: no more than the field holds.
+struct FormText {
+  std::string shown;
+  std::vector<char> buffer;
+  FormText(const std::string& value, int width)
+      : shown(value.substr(0, width)), buffer(width + 1, '\0') {
+    shown.copy(buffer.data(), shown.size());
+  }
+  // What was accepted. A value longer than the field, accepted as it was
+  // shown, stays whole instead of losing its end.
+  std::string Result(const std::string& value) const {
+    std::string typed = buffer.data();
+    return typed == shown && value.size() > shown.size() ? value : typed;
+  }
+};
+
+// A one-field form over a value; false after Esc (the value unchanged).
+bool EditValue(int row, int col, int width, Attr fieldAttr, std::string* value) {
+  FormText field(*value, width);
+  std::string templ(width, '*');
+  ui_form_begin(fieldAttr, kActiveFieldAttr);
+  ui_form_field(row, col, field.buffer.data(), templ.c_str(), nullptr);
+  ui_form_callbacks(AcceptOnF10);
+  if (ui_form_run() != 0) return false;
+  *value = field.Result(*value);
+  return true;
+}
+
+// Stores a value, or says why it cannot be stored; never cuts it.
+template <size_t N>
+bool Store(FixedText<N>& field, const std::string& value) {
+  if (field.put(value)) return true;
+  char text[80];
+  std::snprintf(text, sizeof text, "Too long: at most %zu characters fit here.", field.capacity());
+  ShowError(text);
+  return false;
+}
+
+bool OfferToCreate(const std::string& dir) {
+  if (!AskYesNo("Directory does not exist.  Do you want to create it now? ")) return false;
+  CreateDirectory(dir);
+  return true;
+}
+
+// Download, upload and swap directories.
+void EditDirectory(FixedText<41>& field, int row, int col, bool mustNotBeWork) {
+  std::string value = field.str();
+  if (!EditValue(row, col, kPathWidth, kFieldAttr, &value)) return;
+  platform::AddTrailingSeparator(value);
+  // The work directory is emptied whenever a packet is opened: packets
+  // waiting in it, or a reply packet put there, would go with it.
+  if (mustNotBeWork && platform::SamePlace(value, gConfig.cfg.workDir.str())) {
+    ShowError("The work directory cannot be the download or upload directory.");
+    return;
+  }
+  if (!Store(field, value)) return;
+  if (!platform::DirectoryExists(value) && !OfferToCreate(value))
+    ShowNotice("Directory not created! ");
+}
+
+template <size_t N>
+void EditText(FixedText<N>& field, int row, int col, int width) {
+  std::string value = field.str();
+  if (EditValue(row, col, width, kFieldAttr, &value)) Store(field, value);
+}
+
+}  // namespace
+
+bool CreateDirectory(const std::string& path) {
+  if (platform::MakeDirectory(platform::WithoutTrailingSeparator(path))) return true;
+  ShowNotice("Unable to create directory.  Please try again.");
+  return false;
+}
+
+void EditAnyName(int row, int col) {
+  EditText(gConfig.cfg.anyName, row, col, kAnyNameWidth);
+}
+
+void EditQuoteHeader(int, int) {
+  if (!ui_open_window(0, 0, 2, 61, 1 | ExplodeStyle(), 0x01, 0x01, kCentreBoth)) return;
+  AddShadow();
+  ui_window_title(" Edit Quote Header ", kTitleLeft, 0x1E);
+  ui_border_text(kBorderBottom, 2, " @F - From  @T - To  @S - Subject  @D - Date  @N - Newline ",
+                 0x0F);
+  std::string value = gConfig.cfg.quoteHeader.str();
+  if (EditValue(0, 1, kQuoteHeaderWidth, kActiveFieldAttr, &value))
+    Store(gConfig.cfg.quoteHeader, value);
+  ui_close_window();
+}
+
+void EditDownloadDirectory(int row, int col) {
+  EditDirectory(gConfig.cfg.downloadDir, row, col, true);
+}
+
+void EditUploadDirectory(int row, int col) {
+  EditDirectory(gConfig.cfg.uploadDir, row, col, true);
+}
+
+void EditSwapDirectory(int row, int col) {
+  EditDirectory(gConfig.cfg.swapDir, row, col, false);
+}
+
+void EditWorkDirectory(int row, int col) {
+  FixedText<41>& field = gConfig.cfg.workDir;
+  const std::string old = field.str();
+  std::string value = old;
+  if (!EditValue(row, col, kPathWidth, kFieldAttr, &value)) return;
+  platform::AddTrailingSeparator(value);
+  if (const char* refusal =
+          WorkDirRefusalText(RefuseAsWorkDirectory(value, CurrentProtectedDirectories()))) {
+    ShowError(refusal);
+    return;
+  }
+  if (!Store(field, value)) return;
+  if (platform::DirectoryExists(value)) {
+    if (platform::FileExists(value + "*.*")) {
+      if (!AskYesNo("This ENTIRE directory will be erased.  Are you SURE? ")) {
+        field.put(old);
+        return;
+      }
+      ShowNotice("Before opening a mail packet, be SURE you do not need these files!");
+    }
+  } else {
+    OfferToCreate(value);
+  }
+  // Replies are written into REPLY/ of the work directory.
+  if (platform::DirectoryExists(value)) platform::MakeDirectory(value + "REPLY");
+}
+
+void EditEditorPath(int row, int col) {
+  std::string value = gConfig.cfg.editorPath.str();
+  if (!EditValue(row, col, kPathWidth, kFieldAttr, &value)) return;
+  if (!Store(gConfig.cfg.editorPath, value)) return;
+  FindEditor();
+  if (!gPacket.editorFound)
+    ShowNotice("Please specify the full path and file name for your editor.");
+}
+
+void EditSignatureFile(int row, int col) {
+  EditText(gConfig.cfg.signatureFile, row, col, kPathWidth);
+}
+
+void EditCommandLines(int archiveType) {
+  static const char* const kTypeNames[] = {"ZIP", "ARC", "LZH", "PAK", "ARJ"};
+  const char* name = archiveType >= 0 && archiveType < 5 ? kTypeNames[archiveType] : "External";
+  int slot = archiveType >= 0 && archiveType < kArchiveSlots ? archiveType : kArchiveExternal;
+  char title[40];
+  std::snprintf(title, sizeof title, "Edit %s Command Lines", name);
+  if (!ui_open_window(11, 0, 17, 71, 0, 0x09, 0x09, kCentreH)) return;
+  ui_window_title(title, kTitleLeft, 0x1E);
+  ui_print_at(0, 0, 0x0F, "Compression Command Line:");
+  ui_print_at(3, 0, 0x0F, "Decompression Command Line:");
+
+  FixedText<71>& pack = gConfig.cfg.packCommand[slot];
+  FixedText<71>& unpack = gConfig.cfg.unpackCommand[slot];
+  std::string packValue = pack.str(), unpackValue = unpack.str();
+  FormText packField(packValue, kCommandWidth), unpackField(unpackValue, kCommandWidth);
+  std::string templ(kCommandWidth, '*');
+  ui_form_begin(kFieldAttr, kActiveFieldAttr);
+  ui_form_field(1, 0, packField.buffer.data(), templ.c_str(), nullptr);
+  ui_form_field(4, 0, unpackField.buffer.data(), templ.c_str(), nullptr);
+  ui_form_callbacks(AcceptOnF10);
+  if (ui_form_run() == 0) {
+    Store(pack, packField.Result(packValue));
+    Store(unpack, unpackField.Result(unpackValue));
+  }
+  ui_close_window();
+}
