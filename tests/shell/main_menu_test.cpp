@@ -96,7 +96,7 @@ TEST(FatalExitDeathTest, CodesTwoAndZero) {
 // What the program showed while it waited for keys, as a list of events,
 // printed to standard error when it exits.
 std::string events;
-bool quitShown, aboutShown, corruptShown, titleSeen;
+bool quitShown, aboutShown, corruptShown, setupShown, noFilesShown, titleSeen;
 
 void Note(bool now, bool& shown, const char* name) {
   if (now == shown) return;
@@ -109,6 +109,8 @@ void WatchScreen(WatchingBackend&) {
   Note(screen.find("Quit The Kestrel, are you sure?") != std::string::npos, quitShown, "quit");
   Note(screen.find("The Kestrel Offline Mail Reader") != std::string::npos, aboutShown, "about");
   Note(screen.find("Reply Packet is corrupted") != std::string::npos, corruptShown, "corrupt");
+  Note(screen.find("User Strings     Directories") != std::string::npos, setupShown, "setup");
+  Note(screen.find("There are no files to purge.") != std::string::npos, noFilesShown, "nofiles");
   if (!titleSeen && screen.find(" MAIN MENU ") != std::string::npos) {
     titleSeen = true;
     Cell corner = ui_cell(2, 3);
@@ -161,7 +163,7 @@ class MainMenuTest : public KitTest {
     WriteFile(Dir() + "cfg/KSTRL200.CFG", std::string(reinterpret_cast<char*>(bytes), kConfigSize));
     gConfig.configPath = Dir() + "cfg/KSTRL200.CFG";
     events.clear();
-    quitShown = aboutShown = corruptShown = titleSeen = false;
+    quitShown = aboutShown = corruptShown = setupShown = noFilesShown = titleSeen = false;
     backend_.onWait = WatchScreen;
     gShell.exitHook = PrintEvents;
   }
@@ -187,6 +189,12 @@ TEST_F(MainMenuTest, QuitAndItsQuestion) {
       // Keys typed while the terminal is too small to show the screen.
       {"Space Shrink Esc Enter Enlarge Esc y", "quit\\+ "},
       {"Space Esc Shrink Enter y Enlarge n Esc y", "quit\\+ quit- quit\\+ "},
+      // Inside setup Esc leaves it, and Alt-C does nothing more.
+      {"Space s Esc Esc y", "setup\\+ setup- quit\\+ "},
+      {"Space s Alt-C Esc Esc y", "setup\\+ setup- quit\\+ "},
+      // Alt-C opens setup while a packet is being chosen.
+      {"Space o Alt-C Esc Enter Esc y", "setup\\+ setup- quit\\+ "},
+      {"Space p Enter Esc y", "nofiles\\+ nofiles- quit\\+ "},
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(backend_.PushKeys(c.script)) << c.script;
@@ -318,6 +326,7 @@ TEST_F(HotKeyTest, Lists) {
     EXPECT_FALSE(has(gShell.packetHotKeys, k)) << k;
   }
   EXPECT_FALSE(has(gShell.mainHotKeys, key::AltC));
+  EXPECT_TRUE(has(gShell.packetHotKeys, key::AltC));
   UsePacketHotKeys();
   EXPECT_EQ(ui_active_hotkey_list(), &gShell.packetHotKeys);
   EXPECT_EQ(ui_cursor_shape(), kCursorHidden);
