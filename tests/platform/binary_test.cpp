@@ -31,4 +31,19 @@ TEST(FixedTextLength, EndsAtTheFirstNul) {
   }
 }
 
+// put stores the text and its NUL only, and never cuts.
+TEST(FixedTextTest, PutKeepsTheBytesAfterAndRefusesWhatDoesNotFit) {
+  FixedText<8> field;
+  field.bytes = {'a', 'b', 'c', 'd', 'e', 0, 'x', 'y'};
+  EXPECT_TRUE(field.put("QR"));
+  EXPECT_EQ(field.str(), "QR");
+  EXPECT_EQ(field.bytes[3], 'd');
+  EXPECT_EQ(field.bytes[7], 'y');
+  EXPECT_TRUE(field.put("1234567"));
+  EXPECT_EQ(field.bytes[7], 0);
+  EXPECT_FALSE(field.put("12345678"));
+  EXPECT_EQ(field.str(), "1234567");
+  EXPECT_FALSE(field.put(std::string("a\0b", 3)));
+}
+
 }  // namespace
