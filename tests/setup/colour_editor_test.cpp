@@ -4,9 +4,9 @@
 
 #include <array>
 
+#include "services/clock.h"
 #include "setup/colour_sample.h"
 #include "setup_home.h"
-#include "shell/shell_state.h"
 
 namespace {
 
@@ -133,13 +133,13 @@ TEST_F(ColourEditorTest, TheScreenAndTheClockComeBack) {
   ui_print_abs(5, 5, 0x1E, "under the editor");
   ScreenImage before = ui_save_screen();
   ui_set_idle_hook(ClockTick);
-  gShell.clockAttribute = 0x1B;
+  SetClockColour(0x1B);
   ASSERT_TRUE(backend_.PushKeys("Enter Esc Esc n"));
   ColourEditor();
   ScreenImage after = ui_save_screen();
   EXPECT_EQ(after.cells, before.cells);
   EXPECT_EQ(ui_idle_hook(), ClockTick);
-  EXPECT_EQ(gShell.clockAttribute, 0x0F);
+  EXPECT_EQ(gClock.attribute, kFrameClockColour);
   EXPECT_TRUE(Asked("Command Keys"));
   EXPECT_TRUE(Asked("Press <ESC> or <ENTER> to Quit"));
 }
