@@ -52,12 +52,7 @@ void AskAboutTagged(const std::vector<std::string>& tagged) {
   ui_print_centred_row(2, prompt, "Do you want to delete these packets now?  ");
   ui_put_char_at(2, 42, 0x4E, 'Y');
   ui_goto(2, 42);
-  ui_flush_keys();
-  ui_cursor(kCursorNormal);
-  int answer = ReadYesNoKey();
-  ui_cursor(kCursorHidden);
-  ui_close_window();
-  if (answer == kYesKey || answer == key::Enter) DeleteFiles(tagged);
+  if (ReadAnswerAndClose()) DeleteFiles(tagged);
 }
 
 void AskAboutOne(const std::string& name) {

@@ -51,6 +51,15 @@ int ReadYesNoKey() {
   }
 }
 
+bool ReadAnswerAndClose() {
+  ui_flush_keys();
+  ui_cursor(kCursorNormal);
+  int answer = ReadYesNoKey();
+  ui_cursor(kCursorHidden);
+  ui_close_window();
+  return answer == kYesKey || answer == key::Enter;
+}
+
 int AskYesNo(const char* question) {
   int width = static_cast<int>(std::strlen(question)) + 7;
   if (!ui_open_window(0, 0, 2, width - 1, 1, 0x4F, 0x4F, kCentreBoth)) return 0;
@@ -61,24 +70,14 @@ int AskYesNo(const char* question) {
   ui_print(
       "\x1B"
       "AnY\b");
-  ui_flush_keys();
-  ui_cursor(kCursorNormal);
-  int answer = ReadYesNoKey();
-  ui_cursor(kCursorHidden);
-  ui_close_window();
-  return answer == kYesKey || answer == key::Enter;
+  return ReadAnswerAndClose();
 }
 
 bool AskInBox(int cols, const char* question) {
   if (!ui_open_window(0, 0, 4, cols - 1, 0 | ExplodeStyle(), 0x4F, 0x4F, kCentreBoth)) return false;
   AddShadow();
   ui_print(question);
-  ui_flush_keys();
-  ui_cursor(kCursorNormal);
-  int answer = ReadYesNoKey();
-  ui_cursor(kCursorHidden);
-  ui_close_window();
-  return answer == kYesKey || answer == key::Enter;
+  return ReadAnswerAndClose();
 }
 
 void ShowTimedBox(int cols, int borderStyle, Attr attr, const char* text, long ticks) {

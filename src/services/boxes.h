@@ -11,6 +11,9 @@ int ReadYesNoKey();
 constexpr int kYesKey = 0x1579;
 constexpr int kNoKey = 0x316E;
 int AskYesNo(const char* question);
+// The answer to a question showing in the active window, which is closed
+// after it: true for yes or Enter.
+bool ReadAnswerAndClose();
 // A question in a box of 5 rows by `cols` columns centred on the screen,
 // printed from its first row (it ends in the default "Y"); true for yes or
 // Enter.
