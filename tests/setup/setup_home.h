@@ -18,8 +18,6 @@ class SetupHome : public PacketHome {
  protected:
   void SetUp() override {
     PacketHome::SetUp();
-    gSetup = SetupState{};
-    gClock = ClockState{};
     directoriesEditable = true;
     gConfig.cfg.options = 0x00EF;
     gConfig.explodeStyle = kBorderExplode;
