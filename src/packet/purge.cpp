@@ -129,8 +129,7 @@ void PurgePackets() {
     args.hasPrevious = first > 0;
     args.hasNext = first / kPurgePageRows < grid.lastPage;
     args.tags = grid.tags.data() + first;
-    int result = PickList(args);
-    if (!TurnPage(result, kPurgePageRows, count, &first, &selection)) break;
+    if (!TurnPage(PickList(args), kPurgePageRows, count, &first, &selection)) break;
   }
   ConfirmPurge(&grid, first / kPurgePageRows, selection);
   ui_close_window();

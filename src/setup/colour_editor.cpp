@@ -123,13 +123,13 @@ void ColourEditor() {
       args.items = texts;
       args.initial = chosen;
       args.extraKey = key::F10;
-      int result = PickList(args);
-      if (pickFlags & kPickExtraKey) {
+      PickResult result = PickList(args);
+      if (result.exit == PickExit::kExtraKey) {
         saveNow = true;
         break;
       }
-      if (pickFlags & kPickEsc) break;
-      chosen = result;
+      if (result.exit != PickExit::kChosen) break;
+      chosen = result.index;
       changed = true;
       if (chosen == kBackgroundItem) {
         StepMessageBackgrounds(&gConfig.colours);
