@@ -81,10 +81,39 @@ ArchiveResult UnpackInto(const std::string& archiveName, const std::string& arch
   return unpacked ? ArchiveResult::kDone : ArchiveResult::kArchiverFailed;
 }
 
+// A board name of dots only would name REPLY/ itself or the directory
+// above it.
+std::string BoardFolder(const std::string& board) {
+  return board.find_first_not_of('.') == std::string::npos ? "_" + board : board;
+}
+
+// Where a reply packet is unpacked before its files join the board's
+// folder, outside REPLY/ so that it is never taken for a board.
+std::string UnpackingDirectory() {
+  return WorkDir() + "UNPACK/";
+}
+
+// Moves every file of `from` into `to`; nothing moves when a name is there
+// already in any letter case.
+bool MoveFilesInto(const std::string& from, const std::string& to) {
+  std::vector<platform::DirEntry> files = platform::SearchDirectory(from + "*.*");
+  for (const auto& f : files)
+    if (!platform::ResolveCase(to + f.name).empty()) return false;
+  bool moved = true;
+  for (const auto& f : files) moved = platform::RenameFile(from + f.name, to + f.name) && moved;
+  return moved;
+}
+
 }  // namespace
 
 std::string ReplyDirectory() {
-  return WorkDir() + "REPLY/";
+  return WorkDir() + "REPLY/" + BoardFolder(gPacket.boardName) + "/";
+}
+
+bool MakeReplyDirectory() {
+  platform::MakeDirectory(WorkDir() + "REPLY");
+  std::string folder = platform::WithoutTrailingSeparator(ReplyDirectory());
+  return platform::MakeDirectory(folder) || platform::IsDirectory(folder);
 }
 
 void DetectArchiveType(const std::string& fileName, const std::string& directory) {
@@ -160,7 +189,8 @@ bool RunArchiver(ArchiveDirection direction, const std::string& archiveName,
     if (unpack) ClearFiles(member, "*.*");
     return false;
   }
-  if (!unpack && !wholePath) ClearFiles(member, "*.*");
+  // Replies are deleted only once the archive that holds them is there.
+  if (!unpack && !wholePath && platform::PathExists(archivePath)) ClearFiles(member, "*.*");
   return true;
 }
 
@@ -180,21 +210,37 @@ ArchiveResult UnpackMailPacket(const std::string& packetFile) {
   return ArchiveResult::kDone;
 }
 
+// The packet is unpacked aside, so that neither the unpacker's clearing of
+// its target nor a failed run can touch replies waiting in the board's
+// folder; its files join them only when no name clashes.
 ArchiveResult UnpackReplyPacket(const std::string& replyPacketName) {
-  ArchiveResult result = UnpackInto(replyPacketName, gConfig.cfg.uploadDir.str(), ReplyDirectory());
-  if (result != ArchiveResult::kDone) return result;
-  if (!PacketFileThere(ReplyDirectory() + gPacket.boardName + ".UPI"))
-    return ArchiveResult::kMissingReplyIndex;
-  return ArchiveResult::kDone;
+  std::string aside = UnpackingDirectory();
+  platform::MakeDirectory(platform::WithoutTrailingSeparator(aside));
+  ArchiveResult result = UnpackInto(replyPacketName, gConfig.cfg.uploadDir.str(), aside);
+  if (result == ArchiveResult::kDone && !PacketFileThere(aside + gPacket.boardName + ".UPI"))
+    result = ArchiveResult::kMissingReplyIndex;
+  if (result == ArchiveResult::kDone &&
+      (!MakeReplyDirectory() || !MoveFilesInto(aside, ReplyDirectory())))
+    result = ArchiveResult::kRepliesClash;
+  ClearFiles(aside, "*.*");
+  platform::RemoveDirectory(platform::WithoutTrailingSeparator(aside));
+  return result;
 }
 
 ArchiveResult PackReplies(const std::string& replyPacketName) {
   if (gPacket.archiveType == -1) return ArchiveResult::kNoArchive;
   std::string upload = gConfig.cfg.uploadDir.str();
-  if (!RunArchiver(ArchiveDirection::kPack, replyPacketName, upload, ReplyDirectory(), false))
+  std::string packet = upload + replyPacketName;
+  bool existed = platform::PathExists(packet);
+  if (!RunArchiver(ArchiveDirection::kPack, replyPacketName, upload, ReplyDirectory(), false)) {
+    // What a failed run began is no reply packet; left there, the next
+    // opening would offer to add to it.
+    if (!existed) platform::DeleteFile(packet);
     return ArchiveResult::kArchiverFailed;
+  }
   if (!platform::PathExists(upload + gPacket.boardName + ".NEW"))
     return ArchiveResult::kNoReplyPacket;
+  platform::RemoveDirectory(platform::WithoutTrailingSeparator(ReplyDirectory()));
   return ArchiveResult::kDone;
 }
 

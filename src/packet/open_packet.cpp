@@ -88,9 +88,11 @@ bool TakeLeftoverReplies(const ScreenImage& saved) {
   if (answer != kNoKey) {
     ArchiveResult result = UnpackReplyPacket(replyPacket);
     if (result == ArchiveResult::kArchiverFailed) return GiveUp(saved);
-    if (result == ArchiveResult::kMissingReplyIndex) {
+    if (result == ArchiveResult::kMissingReplyIndex || result == ArchiveResult::kRepliesClash) {
       GiveUp(saved);
-      ShowError("Reply Packet is corrupted or not a 2.xx version.");
+      ShowError(result == ArchiveResult::kRepliesClash
+                    ? "Replies waiting for this board clash with its Reply Packet; both are kept."
+                    : "Reply Packet is corrupted or not a 2.xx version.");
       return false;
     }
   }
@@ -252,5 +254,7 @@ int ClosePacket() {
     ui_restore_screen(saved);
   }
   ClearFiles(work, "*.*");
+  // The board's reply folder goes when nothing waits in it.
+  platform::RemoveDirectory(platform::WithoutTrailingSeparator(ReplyDirectory()));
   return 1;
 }

@@ -36,14 +36,22 @@ enum class ArchiveResult {
   kPacketEmpty,        // the packet has no bytes, or nothing came out of it
   kMissingReplyIndex,  // after unpacking a reply packet: it holds no BOARD.UPI
   kNoReplyPacket,      // after packing: no BOARD.NEW was written
+  // After unpacking a reply packet: files of it have the names of replies
+  // that wait already; both are kept as they are.
+  kRepliesClash,
 };
 ArchiveResult UnpackMailPacket(const std::string& packetFile);
 ArchiveResult UnpackReplyPacket(const std::string& replyPacketName);
 ArchiveResult PackReplies(const std::string& replyPacketName);
 bool UpdatePacketTags(const std::string& packetPath, const std::string& ftiPath);
 
-// The work directory's REPLY/, where replies wait to be packed.
+// The board's own folder in the work directory's REPLY/, where its
+// replies wait to be packed: every board has one, so the replies of one
+// board are never packed with another's and their text names (the area
+// number and a count) never meet.
 std::string ReplyDirectory();
+// Creates the board's folder when it is missing; false if it cannot be.
+bool MakeReplyDirectory();
 // Work directory + board name + extension, in whatever letter case the
 // archiver gave the file.
 std::string WorkFilePath(const std::string& extension);

@@ -39,6 +39,10 @@ void OnFatalSignal(int sig) {
 
 bool UseEnvironmentLocale() {
   std::setlocale(LC_ALL, "");
+  return LocaleIsUtf8();
+}
+
+bool LocaleIsUtf8() {
   const char* codeset = nl_langinfo(CODESET);
   return codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
 }

@@ -8,6 +8,9 @@ namespace platform {
 // Takes the locale from the environment; true when its character set is
 // UTF-8.
 bool UseEnvironmentLocale();
+// True when the locale in force encodes characters in UTF-8 (before
+// UseEnvironmentLocale, the C locale's does not).
+bool LocaleIsUtf8();
 
 // `restore` puts the terminal back and must be safe in a signal handler. It
 // runs at a normal exit, and on SIGTERM, SIGHUP (unless they were ignored

@@ -5,6 +5,7 @@
 #include "platform/files.h"
 #include "platform/system.h"
 #include "platform/text.h"
+#include "reply/reply_keys.h"
 #include "services/boxes.h"
 #include "shell/main_menu.h"
 #include "shell/shell_state.h"
@@ -96,6 +97,10 @@ void ShutDownWithCode(int code) {
   // An unread configuration has no work directory: nothing of ours to remove.
   std::string work = gConfig.cfg.workDir.str();
   if (!work.empty()) {
+    // Folders of boards whose replies all went out; those with replies
+    // waiting stay, and with them REPLY/ and the work directory.
+    for (const auto& e : platform::SearchDirectory(work + "REPLY/*.*", true))
+      if (e.isDirectory) platform::RemoveDirectory(work + "REPLY/" + e.name);
     platform::RemoveDirectory(work + "REPLY");
     platform::RemoveDirectory(platform::WithoutTrailingSeparator(work));
   }
@@ -122,6 +127,7 @@ void RunReader(UiBackend* backend) {
   for (int option : gShell.videoOptions) ui_video_option(option);
 
   LoadConfigurationAtStart();
+  InstallReplyHooks();
   ShowTitleWindow();
   if (ui_mouse_enabled()) ui_mouse_home(0, 0);
   MainMenu();

@@ -1,0 +1,330 @@
+#include "reply/compose_reply.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "config/reader_config.h"
+#include "packet/packet_ops.h"
+#include "packet/packet_state.h"
+#include "platform/files.h"
+#include "platform/system.h"
+#include "reader/reader_state.h"
+#include "reply/quote.h"
+#include "reply/reply_editor.h"
+#include "reply/reply_formats.h"
+#include "reply/signatures.h"
+#include "platform/text.h"
+#include "services/boxes.h"
+#include "shell/shell_state.h"
+#include "ui/ui.h"
+
+namespace {
+
+constexpr Attr kActiveField = 0x70;
+constexpr Attr kLockedField = 0x1B;
+constexpr int kNameWidth = 35;
+constexpr int kSubjectWidth = 71;
+
+template <size_t N>
+void CopyField(char (&field)[N], const std::string& text) {
+  std::snprintf(field, N, "%s", text.c_str());
+}
+
+// One composition: the form's buffers, the text file and the reply index,
+// open from before the editor runs until Save or Kill.
+struct Composition {
+  bool isReply = false;
+  ReplyHeader header;
+  std::string indexPath;
+  std::string textName;
+  std::string textPath;
+  std::FILE* index = nullptr;
+};
+
+void ShowReadOnlyArea() {
+  Attr attr = Colours().promptColour();
+  if (ui_open_window(0, 0, 2, 27, 0, attr, attr, kCentreBoth)) {
+    ui_print_centred_row(0, attr, "This is a read ONLY area.");
+    ui_get_key_timeout(1000);
+    ui_close_window();
+  }
+  ui_cursor(kCursorHidden);
+}
+
+// The ReadYesNoKey answer to the quote question.
+int AskToQuote() {
+  Attr attr = Colours().windowColour();
+  if (!ui_open_window(0, 0, 2, 22, 0, attr, attr, kCentreBoth)) return kYesKey;
+  AddShadow();
+  ui_goto(0, 0);
+  ui_print(
+      " Quote Message ==> \x1B"
+      "F/Y\b");
+  ui_cursor(kCursorHidden);
+  int answer = ReadYesNoKey();
+  ui_close_window();
+  return answer;
+}
+
+bool HeaderComplete(const ReplyHeader& h) {
+  return h.subject[0] && h.from[0] && h.to[0];
+}
+
+// Past the number the reply index gives, a name some file already has (one
+// left behind without its record) is skipped rather than overwritten.
+int FreeReplyNumber(const std::string& dir, const std::string& area, int number) {
+  while (number <= kMaxReplyNumber &&
+         !platform::ResolveCase(dir + ReplyTextName(area, number)).empty())
+    ++number;
+  return number;
+}
+
+bool IsLetter(int k, char letter) {
+  int c = key::Char(k);
+  return c == letter || c == letter - 'A' + 'a';
+}
+
+enum class KesAnswer { kNone, kKill, kEdit, kSave };
+
+KesAnswer KesAnswerFor(int k) {
+  if (k == key::MouseClick || k == key::MouseClick2) {
+    int row = 0, col = 0;
+    ui_mouse_position(&row, &col);
+    switch (PromptClickAt(row, col)) {
+      case PromptClick::kFirst:
+        return KesAnswer::kKill;
+      case PromptClick::kSecond:
+        return KesAnswer::kEdit;
+      case PromptClick::kThird:
+      case PromptClick::kOtherRow:
+        return KesAnswer::kSave;
+      case PromptClick::kNothing:
+        return KesAnswer::kNone;
+    }
+  }
+  if (key::IsCancel(k) || k == key::Enter || k == key::KeypadEnter) return KesAnswer::kSave;
+  if (IsLetter(k, 'S')) return KesAnswer::kSave;
+  if (IsLetter(k, 'K')) return KesAnswer::kKill;
+  if (IsLetter(k, 'E')) return KesAnswer::kEdit;
+  return KesAnswer::kNone;
+}
+
+// The index as it is on disk: a file removed while the editor ran is made
+// again, so what the user saves is recorded.
+bool ReopenIndexIfGone(Composition& c) {
+  if (platform::PathExists(c.indexPath)) return true;
+  std::fclose(c.index);
+  c.index = nullptr;
+  if (!CreateReplyIndex(c.indexPath)) return false;
+  c.index = std::fopen(c.indexPath.c_str(), "r+b");
+  return c.index != nullptr;
+}
+
+bool Save(Composition& c) {
+  bool recorded = false;
+  if (ReopenIndexIfGone(c)) {
+    UpiRecord r;
+    r.from.set(c.header.from);
+    r.to.set(c.header.to);
+    r.subject.set(c.header.subject);
+    r.fileName.set(c.textName);
+    r.echoTag.set(gPacket.currentArea->echoTag);
+    r.flags = AsciiUpper(c.header.pvt[0]) == 'Y' ? upiPrivate : 0;
+    r.written = static_cast<uint32_t>(platform::Now());
+    recorded = AppendUpiRecord(c.index, r);
+  }
+  if (c.index) std::fclose(c.index);
+  c.index = nullptr;
+  if (!recorded) {
+    ShowError("Disk Full");
+    return false;
+  }
+  StripTrailingEof(c.textPath);
+  std::string signature = GetSignatureLine();
+  if (!signature.empty()) {
+    std::FILE* text = std::fopen(c.textPath.c_str(), "ab");
+    std::string line = "\r\n... " + signature;
+    bool written = text && std::fwrite(line.data(), 1, line.size(), text) == line.size();
+    if (text && std::fclose(text) != 0) written = false;
+    if (!written) ShowError("Disk Full");
+  }
+  gShell.lastReplyFile = c.textPath;
+  // Written back into the FTI with the read marks when the area is left.
+  if (c.isReply) {
+    if (MessageNode* answered = gReader.current()) answered->attributes |= msgReplied;
+  }
+  return true;
+}
+
+void Kill(Composition& c) {
+  platform::DeleteFile(c.textPath);
+  bool headerOnly = platform::FileSizeOf(c.indexPath) == static_cast<int64_t>(kUpiHeaderSize);
+  std::fclose(c.index);
+  c.index = nullptr;
+  if (headerOnly) platform::DeleteFile(c.indexPath);
+}
+
+// The Kill/Edit/Save prompt; true when the reply was saved.
+bool KesPrompt(Composition& c) {
+  Attr attr = Colours().windowColour();
+  ui_open_window(0, 0, 2, 30, 0, attr, attr, kCentreBoth);
+  AddShadow();
+  ui_goto(0, 0);
+  ui_print(
+      " \x1B"
+      "F.(\x1B"
+      "F/K\x1B"
+      "F.)ill,(\x1B"
+      "F/E\x1B"
+      "F.)dit,(\x1B"
+      "F/S\x1B"
+      "F.)ave ==> \x1B"
+      "F/S\b");
+  bool saved = false;
+  for (bool done = false; !done;) {
+    ui_cursor(kCursorNormal);
+    int k = ui_get_key();
+    ui_cursor(kCursorHidden);
+    switch (KesAnswerFor(k)) {
+      case KesAnswer::kSave:
+        saved = Save(c);
+        done = true;
+        break;
+      case KesAnswer::kKill:
+        Kill(c);
+        done = true;
+        break;
+      case KesAnswer::kEdit:
+        if (ShowReplyHeaderForm(c.header, gPacket.currentArea->areaFlags))
+          EditReplyText(c.textPath);
+        break;
+      case KesAnswer::kNone:
+        break;
+    }
+  }
+  ui_close_window();
+  return saved;
+}
+
+}  // namespace
+
+ReplyHeader InitialReplyHeader(bool isReply, uint16_t areaFlags, const FtiRecord& answered) {
+  ReplyHeader h;
+  bool privateReply =
+      (areaFlags & areaPrivateForced) != 0 || (isReply && (answered.attributes & attrPrivate) != 0);
+  CopyField(h.pvt, privateReply ? "Y" : "N");
+  const InfHeader& inf = gPacket.infHeader;
+  if (areaFlags & areaAlias) {
+    CopyField(h.from, FieldText(inf.aliasName));
+  } else if (areaFlags & areaAnyName) {
+    CopyField(h.from, gConfig.cfg.anyName.str());
+  } else {
+    CopyField(h.from, FieldText(inf.loginName));
+  }
+  CopyField(h.to, isReply ? FieldText(answered.from) : "All");
+  CopyField(h.subject, isReply ? FieldText(answered.subject) : "");
+  return h;
+}
+
+int CheckToName(char* text, int* cursor) {
+  std::string name = text;
+  size_t first = name.find_first_not_of(' ');
+  name = first == std::string::npos ? std::string() : name.substr(first);
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  if (EqualsNoCase(name, "SYSOP")) name = FieldText(gPacket.infHeader.sysopName);
+  name.resize(std::min<size_t>(name.size(), kNameWidth));
+  std::memcpy(text, name.c_str(), name.size() + 1);
+  *cursor = static_cast<int>(name.size());
+  return 0;
+}
+
+bool ShowReplyHeaderForm(ReplyHeader& header, uint16_t areaFlags) {
+  Attr attr = Colours().windowColour();
+  if (!ui_open_window(9, 0, 14, 79, 0, attr, attr, kCentreBoth)) return false;
+  ui_window_shadow(0x08);
+  ui_border_text(kBorderBottom, 26, " F10 - Accept  ESC - Abort ", attr);
+  const char* labels[] = {"Pvt : ", "From: ", "To  : ", "Subj: "};
+  for (int row = 0; row < 4; ++row) ui_print_at(row, 1, attr, labels[row]);
+  ReplyHeader before = header;
+  std::string name(kNameWidth, '*');
+  std::string subject(kSubjectWidth, '*');
+  bool pvtLocked = (areaFlags & (areaPrivateLocked | areaPrivateForced)) != 0;
+  bool fromLocked = (areaFlags & areaAnyName) == 0;
+  ui_form_begin(attr, kActiveField);
+  ui_form_attr(kLockedField);
+  ui_form_field(0, 7, header.pvt, "Y", nullptr, pvtLocked ? kFieldLocked : 0);
+  ui_form_field(1, 7, header.from, name.c_str(), nullptr, fromLocked ? kFieldLocked : 0);
+  ui_form_field(2, 7, header.to, name.c_str(), CheckToName);
+  ui_form_field(3, 7, header.subject, subject.c_str(), nullptr);
+  ui_form_callbacks(AcceptOnF10);
+  bool accepted = ui_form_run() == 0;
+  ui_cursor(kCursorHidden);
+  ui_close_window();
+  if (accepted && HeaderComplete(header)) return true;
+  header = before;
+  return false;
+}
+
+PromptClick PromptClickAt(int row, int col) {
+  if (row != ScreenLines() - 13) return PromptClick::kOtherRow;
+  if (col >= 26 && col <= 31) return PromptClick::kFirst;
+  if (col >= 33 && col <= 38) return PromptClick::kSecond;
+  if (col >= 40 && col <= 45) return PromptClick::kThird;
+  return PromptClick::kNothing;
+}
+
+bool ComposeReply(bool isReply) {
+  if (!gPacket.editorFound) FindEditor();
+  if (!gPacket.editorFound) {
+    ShowNotice("Cannot seem to find the editor!");
+    return false;
+  }
+  const AreaNode* area = gPacket.currentArea;
+  if (!area) return false;
+  if ((area->areaFlags & areaWritable) == 0) {
+    ShowReadOnlyArea();
+    return false;
+  }
+  if (!IsPlainAreaNumber(area->areaNumber)) {
+    ShowError("This area's number cannot name a reply file.");
+    return false;
+  }
+  bool quote = isReply && gConfig.cfg.quoteMode == kAskAlways;
+  if (isReply && gConfig.cfg.quoteMode == kAskPrompt) {
+    int answer = AskToQuote();
+    if (answer == key::Esc) return false;
+    quote = answer != kNoKey;
+  }
+  FtiRecord answered;
+  if (isReply) {
+    answered = gReader.currentHeader;
+    answered.subject.set(ReplySubject(FieldText(answered.subject)));
+  }
+
+  Composition c;
+  c.isReply = isReply;
+  c.header = InitialReplyHeader(isReply, area->areaFlags, answered);
+  if (!ShowReplyHeaderForm(c.header, area->areaFlags)) return false;
+
+  std::string dir = ReplyDirectory();
+  MakeReplyDirectory();
+  c.indexPath = dir + gPacket.boardName + ".UPI";
+  CreateReplyIndex(c.indexPath);
+  c.index = std::fopen(c.indexPath.c_str(), "r+b");
+  if (!c.index) {
+    ShowError("Disk Full");
+    return false;
+  }
+  int number = NextReplyNumber(c.index, kUpiLayout, area->areaNumber);
+  number = FreeReplyNumber(dir, area->areaNumber, number);
+  if (number > kMaxReplyNumber) {
+    std::fclose(c.index);
+    ShowError("999 replies wait in this area; no more can be written.");
+    return false;
+  }
+  c.textName = ReplyTextName(area->areaNumber, number);
+  c.textPath = dir + c.textName;
+  if (quote) WriteQuoteFile(c.textPath, answered);
+  EditReplyText(c.textPath);
+  return KesPrompt(c);
+}

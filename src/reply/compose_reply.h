@@ -1,0 +1,39 @@
+// Writing a reply to the message on screen, or a new message in the current
+// area: the header form, the quote, the editor, and Kill, Edit or Save.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "packet/fti_format.h"
+
+// The header form's buffers, kept for the whole composition so that a
+// second showing starts from them.
+struct ReplyHeader {
+  char pvt[2] = "N";
+  char from[36] = {};
+  char to[36] = {};
+  char subject[72] = {};
+};
+// The buffers a composition starts with, from the area's flags, the packet
+// header's names and, for a reply, the message answered (its subject
+// already prepared with ReplySubject).
+ReplyHeader InitialReplyHeader(bool isReply, uint16_t areaFlags, const FtiRecord& answered);
+// The To field's check: blanks around the name go, and "SYSOP" in any
+// case becomes the sysop's name. Always accepts.
+int CheckToName(char* text, int* cursor);
+// Shows the header form over rows 9 to 14; false when it was left with Esc
+// or with the subject, sender or addressee empty (the buffers are then as
+// they were).
+bool ShowReplyHeaderForm(ReplyHeader& header, uint16_t areaFlags);
+
+// Where a click lands on a three-item prompt such as Kill/Edit/Save: the
+// items stand in screen columns 26-31, 33-38 and 40-45 of row (screen lines
+// - 13); a click elsewhere on that row chooses nothing, one on another row
+// the prompt's default.
+enum class PromptClick { kNothing, kFirst, kSecond, kThird, kOtherRow };
+PromptClick PromptClickAt(int row, int col);
+
+// R (isReply) or E and Ins in the reader, and new mail in any area. True
+// when a reply was saved.
+bool ComposeReply(bool isReply);

@@ -1,0 +1,211 @@
+#include "reply/quote.h"
+
+#include <algorithm>
+
+#include "config/reader_config.h"
+#include "packet/packet_formats.h"
+#include "reader/reader_state.h"
+#include "platform/text.h"
+#include "services/boxes.h"
+
+namespace {
+
+constexpr uint8_t kCr = 0x0D;
+constexpr uint8_t kLf = 0x0A;
+constexpr uint8_t kSoftCr = 0x8D;
+constexpr int32_t kQuoteWidth = 71;
+// A line that holds '>' among its first seven characters is quoted already
+// and may run to this width, so it is not wrapped again.
+constexpr int32_t kQuotedWidth = 81;
+constexpr int32_t kQuoteMarkReach = 7;
+constexpr char kLineBreak[] = "\r\n";
+
+std::string WithCrLf(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\n') {
+      out += kLineBreak;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+// One quoted line from p to end; `first` is the text's first line.
+void WriteQuotedLine(const uint8_t* t, int32_t length, int32_t p, int32_t end, bool first,
+                     const std::string& prefix, std::string& out) {
+  // A text's first byte is a blank or a line end in the packets doors
+  // write; anything else is the first letter of the text and is kept.
+  if (first && p < end && t[p] <= ' ') ++p;
+  bool quoted = false;
+  for (int32_t k = p; k < end && k < p + kQuoteMarkReach; ++k) quoted = quoted || t[k] == '>';
+  bool dropLeading = !quoted;
+  if (!quoted) {
+    if (p + 1 < length && t[p] == kCr && t[p + 1] == kCr) {
+      ++p;
+    } else {
+      out += prefix;
+    }
+    while (p < end && t[p] == ' ') ++p;
+  }
+  bool wrote = false, afterCr = false;
+  for (int32_t k = p; k < end; ++k) {
+    uint8_t b = t[k];
+    if (b == kLf || b == kSoftCr) continue;
+    if (b == kCr) {
+      bool nextIsBlank = k + 1 < length && t[k + 1] == ' ';
+      if (wrote && !nextIsBlank) out += ' ';
+      afterCr = true;
+      continue;
+    }
+    if (b == ' ' && dropLeading && !wrote) continue;
+    if (b == ' ' && afterCr) {
+      while (k + 1 < end && t[k + 1] == ' ') ++k;
+    }
+    out += static_cast<char>(b);
+    wrote = true;
+    afterCr = false;
+  }
+  out += kLineBreak;
+}
+
+}  // namespace
+
+std::string QuotePrefix(const std::string& author) {
+  std::string initials;
+  bool atWordStart = true;
+  for (char c : author) {
+    if (c == ' ') {
+      atWordStart = true;
+    } else if (atWordStart) {
+      if (initials.size() < 4) initials += c;
+      atWordStart = false;
+    }
+  }
+  return " " + initials + "> ";
+}
+
+std::string ReplySubject(const std::string& subject) {
+  if (subject.size() >= 3 && EqualsNoCase(subject.substr(0, 3), "RE:")) return subject;
+  if (subject.size() >= 67) return subject;
+  return "Re: " + subject;
+}
+
+std::string ExpandQuoteHeader(const std::string& templ, const FtiRecord& header) {
+  std::string out;
+  for (size_t i = 0; i < templ.size(); ++i) {
+    if (templ[i] == '@' && i + 1 < templ.size()) {
+      std::string value;
+      bool macro = true;
+      switch (AsciiUpper(templ[i + 1])) {
+        case 'F':
+          value = FieldText(header.from);
+          break;
+        case 'T':
+          value = FieldText(header.to);
+          break;
+        case 'D':
+          value = FieldText(header.date);
+          break;
+        case 'S':
+          value = FieldText(header.subject);
+          break;
+        case 'N':
+          value = "\n";
+          break;
+        default:
+          macro = false;
+      }
+      if (macro) {
+        out += value;
+        ++i;
+        continue;
+      }
+    }
+    out += templ[i];
+  }
+  if (out.size() > kMaxQuoteHeader) out.resize(kMaxQuoteHeader);
+  return out;
+}
+
+std::vector<int32_t> SplitQuoteLines(const uint8_t* t, int32_t length) {
+  std::vector<int32_t> starts;
+  if (length <= 1) return starts;
+  starts.push_back(0);
+  int32_t pos = 0, scan = 0;
+  bool join = false;
+  while (pos < length) {
+    int32_t visible = 0, hidden = 0, width = kQuoteWidth;
+    bool found = false;
+    int32_t breakAt = 0, breakOffset = 0;
+    while (visible < width && pos + visible + hidden < length) {
+      uint8_t b = t[scan];
+      if (visible < kQuoteMarkReach && b == '>') width = kQuotedWidth;
+      if (b == kCr) {
+        ++hidden;
+        found = true;
+        breakAt = scan;
+        breakOffset = visible + hidden - 1;
+      } else if (b == kLf || b == kSoftCr) {
+        ++hidden;
+      } else if (b == ' ') {
+        ++visible;
+        found = true;
+        breakAt = scan;
+        breakOffset = visible + hidden - 1;
+      } else {
+        ++visible;
+      }
+      if (visible == width) join = true;
+      if (b == kCr) {
+        // After a wrap the next line end flows into the paragraph.
+        if (!join) break;
+        join = false;
+      }
+      ++scan;
+    }
+    if (!found) {
+      breakAt = scan;
+      breakOffset = visible + hidden;
+    }
+    if (pos + visible + hidden == length) {
+      breakAt = scan;
+      pos = length;
+    } else {
+      pos += breakOffset;
+    }
+    starts.push_back(breakAt);
+    scan = breakAt + 1;
+    ++pos;
+  }
+  return starts;
+}
+
+std::string QuoteLines(const uint8_t* text, int32_t length, const std::string& prefix) {
+  std::vector<int32_t> starts = SplitQuoteLines(text, length);
+  std::string out;
+  for (size_t i = 0; i + 1 < starts.size(); ++i)
+    WriteQuotedLine(text, length, starts[i], starts[i + 1], i == 0, prefix, out);
+  if (starts.size() > 1) out += std::string(kLineBreak) + kLineBreak;
+  return out;
+}
+
+std::string QuoteFileText(const std::string& expandedHeader, const uint8_t* text, int32_t length,
+                          const std::string& prefix) {
+  return WithCrLf(expandedHeader) + kLineBreak + QuoteLines(text, length, prefix);
+}
+
+bool WriteQuoteFile(const std::string& path, const FtiRecord& header) {
+  std::string prefix = QuotePrefix(FieldText(header.from));
+  std::string expanded = ExpandQuoteHeader(gConfig.cfg.quoteHeader.str(), header);
+  int32_t length =
+      std::min<int32_t>(gReader.textLength, static_cast<int32_t>(gReader.messageText.size()));
+  std::string content =
+      QuoteFileText(expanded, gReader.messageText.data(), std::max(length, 0), prefix);
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  bool written = f && std::fwrite(content.data(), 1, content.size(), f) == content.size();
+  if (f && std::fclose(f) != 0) written = false;
+  if (!written) ShowError("Disk Full");
+  return written;
+}

@@ -1,0 +1,90 @@
+#include "reply/reply_editor.h"
+
+#include "config/reader_config.h"
+#include "platform/cp437.h"
+#include "platform/files.h"
+#include "platform/process.h"
+#include "platform/system.h"
+#include "platform/terminal.h"
+#include "services/run_program.h"
+#include "platform/text.h"
+#include "services/boxes.h"
+#include "ui/ui.h"
+
+namespace {
+
+// Beside the packet's files in the work directory, never in the reply
+// directory, so a copy can never be packed.
+std::string WorkingDirectory() {
+  return gConfig.cfg.workDir.str() + "EDIT/";
+}
+
+}  // namespace
+
+std::string ToWorkingCopy(const std::string& text, bool utf8) {
+  std::string lf;
+  lf.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    lf += text[i];
+  }
+  return utf8 ? platform::Cp437ToUtf8(lf) : lf;
+}
+
+std::string FromWorkingCopy(const std::string& copy, bool utf8) {
+  std::string pc = utf8 ? platform::Utf8ToCp437(copy) : copy;
+  std::string crlf;
+  crlf.reserve(pc.size() + pc.size() / 16);
+  for (size_t i = 0; i < pc.size(); ++i) {
+    if (pc[i] == '\n' && (i == 0 || pc[i - 1] != '\r')) crlf += '\r';
+    crlf += pc[i];
+  }
+  return crlf;
+}
+
+EditOutcome EditReplyText(const std::string& textPath, bool utf8) {
+  std::string dir = WorkingDirectory();
+  platform::MakeDirectory(platform::WithoutTrailingSeparator(dir));
+  std::string copy = dir + platform::FileNamePart(textPath);
+  platform::DeleteFile(copy);
+
+  std::string text, given;
+  bool hadText = platform::ReadWholeFile(textPath, &text);
+  if (hadText) {
+    given = ToWorkingCopy(text, utf8);
+    if (!platform::WriteFileAtomic(copy, given.data(), given.size())) {
+      ShowError("Disk Full");
+      return EditOutcome::kNotStored;
+    }
+  }
+
+  ScreenImage screen = ui_save_screen();
+  ui_mouse_show(false);
+  std::string command = gConfig.cfg.editorPath.str() + " " + platform::QuoteIfNeeded(copy);
+  int result = RunProgram(command, 1, RunMode::kInteractive);
+  ui_mouse_show(true);
+  ui_restore_screen(screen);
+
+  std::string edited;
+  bool left = platform::IsRegularFile(copy) && platform::ReadWholeFile(copy, &edited);
+  EditOutcome outcome = EditOutcome::kUnchanged;
+  if (!left) {
+    if (result != -1) ShowError("The editor left no text file.");
+    outcome = result == -1 ? EditOutcome::kNotStarted : EditOutcome::kNoText;
+  } else if (!hadText || edited != given) {
+    std::string stored = FromWorkingCopy(edited, utf8);
+    if (!platform::WriteFileAtomic(textPath, stored.data(), stored.size())) {
+      // The copy stays where it is: it holds what the user typed.
+      ShowError("Disk Full");
+      return EditOutcome::kNotStored;
+    }
+    outcome = EditOutcome::kChanged;
+  }
+  platform::DeleteFile(copy);
+  platform::RemoveDirectory(platform::WithoutTrailingSeparator(dir));
+  return outcome;
+}
+
+EditOutcome EditReplyText(const std::string& textPath) {
+  return EditReplyText(textPath, platform::LocaleIsUtf8());
+}

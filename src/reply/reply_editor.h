@@ -1,0 +1,24 @@
+// The user's editor on a reply text. The text on disk is always the PC
+// character set with CR LF line ends, what the door reads; the editor gets
+// a working copy outside the reply directory with LF line ends, in UTF-8
+// when the locale is.
+#pragma once
+
+#include <string>
+
+// The working copy of a reply text, and the reply text of a working copy
+// (characters without a PC form become '?').
+std::string ToWorkingCopy(const std::string& text, bool utf8);
+std::string FromWorkingCopy(const std::string& copy, bool utf8);
+
+enum class EditOutcome {
+  kChanged,     // the reply text now holds what the editor saved
+  kUnchanged,   // the editor saved nothing new
+  kNoText,      // the editor left no file (reported); the reply text is as it was
+  kNotStarted,  // the editor could not be run (reported by the runner)
+  kNotStored,   // what the editor saved could not be stored (reported)
+};
+// Runs the configured editor on the reply text at textPath, the terminal
+// handed over; a text that does not exist yet starts empty.
+EditOutcome EditReplyText(const std::string& textPath, bool utf8);
+EditOutcome EditReplyText(const std::string& textPath);
