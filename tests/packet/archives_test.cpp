@@ -94,7 +94,7 @@ TEST_F(ArchivesTest, FailedUnpackLeavesNothingBehind) {
 // failed archiver and a packet that is not there.
 TEST_F(ArchivesTest, ReplyPacketResultsNameWhatIsMissing) {
   gPacket.boardName = "TEST";
-  const std::string reply = work_ + "REPLY/";
+  const std::string reply = ReplyDirectory();
   struct Case {
     const char* name;
     std::string packCommand;  // for the External type; empty: type -1
@@ -112,6 +112,7 @@ TEST_F(ArchivesTest, ReplyPacketResultsNameWhatIsMissing) {
   };
   for (const Case& c : cases) {
     fs::remove(up_ + "TEST.NEW");
+    ASSERT_TRUE(MakeReplyDirectory());
     WriteFile(reply + "OTHER.MSG", "a reply text");
     gPacket.archiveType = c.packCommand.empty() ? -1 : kArchiveExternal;
     gConfig.cfg.packCommand[kArchiveExternal].set(c.packCommand);
@@ -154,14 +155,15 @@ TEST_P(RoundTripTest, UnpacksPacksAndUpdatesTags) {
 
   if (gConfig.cfg.packCommand[f.type].str().empty()) return;  // no packer for this family
 
-  std::string reply = work_ + "REPLY/";
+  std::string reply = ReplyDirectory();
+  ASSERT_TRUE(MakeReplyDirectory());
   // Long enough for every packer to compress: a stored first member would
   // make the ARC signature unrecognisable.
   WriteFile(reply + "TEST.UPI", LongText());
   WriteFile(reply + "TEST1.MSG", LongText());
   WriteFile(reply + "OLD.BAK", "backup");
   ASSERT_EQ(PackReplies("TEST.NEW"), ArchiveResult::kDone) << Screens();
-  EXPECT_TRUE(FilesIn(reply).empty());
+  EXPECT_FALSE(fs::exists(reply));
   ASSERT_EQ(UnpackReplyPacket("TEST.NEW"), ArchiveResult::kDone) << Screens();
   EXPECT_EQ(ReadFile(platform::ResolveCase(reply + "TEST1.MSG")), LongText());
   EXPECT_TRUE(platform::ResolveCase(reply + "OLD.BAK").empty());

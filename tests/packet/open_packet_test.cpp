@@ -382,8 +382,8 @@ TEST_F(OpenPacketTest, LeftoverReplyPacket) {
     EXPECT_TRUE(backend_.Showed("A Reply Packet Exists for TEST.  Add to it?")) << Screens();
     EXPECT_TRUE(backend_.Showed("NO will delete this Reply Packet."));
     EXPECT_EQ(fs::exists(up_ + "TEST.NEW"), c.replyPacketKept) << c.keys;
-    EXPECT_EQ(fs::exists(work_ + "REPLY/TEST.UPI"), c.repliesUnpacked) << c.keys;
-    fs::remove(work_ + "REPLY/TEST.UPI");
+    EXPECT_EQ(fs::exists(work_ + "REPLY/TEST/TEST.UPI"), c.repliesUnpacked) << c.keys;
+    fs::remove(work_ + "REPLY/TEST/TEST.UPI");
     fs::remove(up_ + "TEST.NEW");
   }
 }
@@ -409,10 +409,11 @@ TEST_F(OpenPacketTest, ClosingPacksTheReplies) {
   // The second as an unpacker that lower-cases names leaves it.
   for (const char* index : {"TEST.UPI", "test.upi"}) {
     ASSERT_EQ(Open(), 1);
-    WriteFile(work_ + "REPLY/" + index, "index");
+    ASSERT_TRUE(MakeReplyDirectory());
+    WriteFile(work_ + "REPLY/TEST/" + index, "index");
     EXPECT_EQ(ClosePacket(), 1) << index << Screens();
     EXPECT_TRUE(fs::exists(up_ + "TEST.NEW")) << index;
-    EXPECT_TRUE(FilesIn(work_ + "REPLY/").empty()) << index;
+    EXPECT_FALSE(fs::exists(work_ + "REPLY/TEST")) << index;
     fs::remove(up_ + "TEST.NEW");
   }
 }

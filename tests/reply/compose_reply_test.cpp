@@ -1,0 +1,331 @@
+#include "reply/compose_reply.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "platform/system.h"
+#include "reply/reply_formats.h"
+#include "reply_fixture.h"
+
+namespace {
+
+const std::string kLunchText = " Are we still on for lunch?\rSee you.\r";
+
+class ComposeTest : public ReplyTest {
+ protected:
+  void SetUp() override {
+    ReplyTest::SetUp();
+    SetMessage("John Q Public", "Lunch", kLunchText);
+    AppendingEditor("My answer.");
+  }
+  // An editor that adds a line to its file and counts its runs.
+  void AppendingEditor(const std::string& line) {
+    SetEditor("printf '%s\\n' '" + line + "' >> \"$1\"\necho run >> '" + dir_ + "runs'\n");
+  }
+  int EditorRuns() {
+    std::string runs = ReadBytes(dir_ + "runs");
+    return static_cast<int>(std::count(runs.begin(), runs.end(), '\n'));
+  }
+  std::vector<UpiRecord> Records() {
+    std::string bytes = ReadBytes(Upi());
+    std::vector<UpiRecord> records;
+    for (size_t at = kUpiHeaderSize; at + kUpiRecordSize <= bytes.size(); at += kUpiRecordSize) {
+      UpiRecord r;
+      DecodeUpiRecord(reinterpret_cast<const uint8_t*>(bytes.data()) + at, &r);
+      records.push_back(r);
+    }
+    return records;
+  }
+  bool Compose(bool isReply, const std::string& keys) {
+    EXPECT_TRUE(Keys(keys)) << keys;
+    return ComposeReply(isReply);
+  }
+  bool NothingWritten() { return !std::filesystem::exists(dir_ + "WORK/REPLY/TEST"); }
+};
+
+TEST_F(ComposeTest, AReplyQuotesTheMessageAndIsRecorded) {
+  ASSERT_TRUE(Compose(true, "y F10 S")) << backend_.All();
+  EXPECT_TRUE(backend_.Showed(" Quote Message ==> Y")) << backend_.All();
+  std::string form = backend_.ScreenWith("F10 - Accept  ESC - Abort");
+  EXPECT_NE(form.find("To  : John Q Public"), std::string::npos) << form;
+  EXPECT_NE(form.find("Subj: Re: Lunch"), std::string::npos) << form;
+  EXPECT_NE(form.find("From: Demo User"), std::string::npos) << form;
+  EXPECT_TRUE(backend_.Showed("(K)ill,(E)dit,(S)ave ==> S")) << backend_.All();
+
+  EXPECT_EQ(ReadBytes(ReplyDir() + "12.001"),
+            " -=> Quoting John Q Public to Demo User <=-\r\n\r\n"
+            " JQP> Are we still on for lunch?\r\n"
+            " JQP> See you.\r\n\r\n\r\n"
+            "My answer.\r\n");
+  ASSERT_EQ(std::filesystem::file_size(Upi()), kUpiHeaderSize + kUpiRecordSize);
+  UpiRecord r = Records()[0];
+  EXPECT_EQ(r.from.str(), "Demo User");
+  EXPECT_EQ(r.to.str(), "John Q Public");
+  EXPECT_EQ(r.subject.str(), "Re: Lunch");
+  EXPECT_EQ(r.fileName.str(), "12.001");
+  EXPECT_EQ(r.echoTag.str(), "GENERAL");
+  EXPECT_EQ(r.flags, 0);
+  EXPECT_NEAR(static_cast<double>(r.written), static_cast<double>(platform::Now()), 60);
+  EXPECT_EQ(gShell.lastReplyFile, ReplyDir() + "12.001");
+  EXPECT_EQ(EditorRuns(), 1);
+  EXPECT_EQ(backend_.suspended, 1);
+  // The message on screen keeps its own subject.
+  EXPECT_EQ(gReader.currentHeader.subject.str(), "Lunch");
+}
+
+TEST_F(ComposeTest, ANewMessageGoesToAllUnquoted) {
+  ASSERT_TRUE(Compose(false, "Down Down Text:Hello F10 S")) << backend_.All();
+  EXPECT_FALSE(backend_.Showed("Quote Message"));
+  EXPECT_EQ(ReadBytes(ReplyDir() + "12.001"), "My answer.\r\n");
+  UpiRecord r = Records()[0];
+  EXPECT_EQ(r.to.str(), "All");
+  EXPECT_EQ(r.subject.str(), "Hello");
+}
+
+TEST_F(ComposeTest, KillRightAfterTheEditorLeavesNothing) {
+  EXPECT_FALSE(Compose(true, "y F10 K"));
+  EXPECT_FALSE(std::filesystem::exists(ReplyDir() + "12.001"));
+  EXPECT_FALSE(std::filesystem::exists(Upi()));
+  EXPECT_TRUE(gShell.lastReplyFile.empty());
+}
+
+TEST_F(ComposeTest, KillKeepsAnIndexWithOtherReplies) {
+  ASSERT_TRUE(Compose(true, "y F10 S"));
+  EXPECT_FALSE(Compose(true, "y F10 K"));
+  EXPECT_TRUE(std::filesystem::exists(ReplyDir() + "12.001"));
+  EXPECT_FALSE(std::filesystem::exists(ReplyDir() + "12.002"));
+  EXPECT_EQ(Records().size(), 1u);
+}
+
+TEST_F(ComposeTest, WaysOutBeforeTheEditorWriteNothing) {
+  struct Case {
+    const char* what;
+    uint16_t flags;
+    bool editorThere;
+    const char* keys;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"read-only area", 0x08, true, "", "This is a read ONLY area."},
+      {"no editor", 0x28, false, "", "Cannot seem to find the editor!"},
+      {"Esc at the quote question", 0x28, true, "Esc", " Quote Message ==> Y"},
+      {"Esc in the form", 0x28, true, "y Esc", "F10 - Accept  ESC - Abort"},
+      {"subject emptied", 0x28, true, "y Down Down Del Del Del Del Del Del Del Del Del F10",
+       "F10 - Accept  ESC - Abort"},
+  };
+  for (const Case& c : cases) {
+    backend_.screens.clear();
+    area_.areaFlags = c.flags;
+    if (!c.editorThere) {
+      gConfig.cfg.editorPath.set(dir_ + "no-editor");
+      gPacket.editorFound = false;
+    }
+    EXPECT_FALSE(Compose(true, c.keys)) << c.what;
+    EXPECT_TRUE(backend_.Showed(c.shown)) << c.what << backend_.All();
+    EXPECT_TRUE(NothingWritten()) << c.what;
+    EXPECT_EQ(EditorRuns(), 0) << c.what;
+    AppendingEditor("My answer.");
+  }
+}
+
+TEST_F(ComposeTest, AnAreaNumberThatIsNoPlainNameIsRefused) {
+  area_.areaNumber = "../..";
+  EXPECT_FALSE(Compose(true, "Enter"));
+  EXPECT_TRUE(backend_.Showed("This area's number cannot name a reply file.")) << backend_.All();
+  EXPECT_TRUE(NothingWritten());
+}
+
+TEST_F(ComposeTest, AnswerNoOpensTheEditorOnNoFile) {
+  SetEditor("if [ -e \"$1\" ]; then echo yes; else echo no; fi > '" + dir_ + "seen'\n");
+  ASSERT_TRUE(Compose(true, "n F10 Enter Esc")) << backend_.All();
+  EXPECT_EQ(ReadBytes(dir_ + "seen"), "no\n");
+  EXPECT_TRUE(backend_.Showed("The editor left no text file.")) << backend_.All();
+  // Saved all the same, with no text.
+  EXPECT_EQ(Records().size(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(ReplyDir() + "12.001"));
+}
+
+TEST_F(ComposeTest, QuoteModesAlwaysAndNever) {
+  gConfig.cfg.quoteMode = kAskAlways;
+  ASSERT_TRUE(Compose(true, "F10 S"));
+  EXPECT_FALSE(backend_.Showed("Quote Message"));
+  EXPECT_NE(ReadBytes(ReplyDir() + "12.001").find(" JQP> See you."), std::string::npos);
+  gConfig.cfg.quoteMode = kAskNever;
+  ASSERT_TRUE(Compose(true, "F10 S"));
+  EXPECT_EQ(ReadBytes(ReplyDir() + "12.002"), "My answer.\r\n");
+}
+
+TEST_F(ComposeTest, PromptAnswers) {
+  struct Case {
+    const char* keys;
+    bool saved;
+    int editorRuns;
+  };
+  const Case cases[] = {
+      {"S", true, 1},
+      {"s", true, 1},
+      {"Enter", true, 1},
+      {"Esc", true, 1},
+      {"RightClick", true, 1},
+      {"Click:5,10", true, 1},
+      {"Click:12,41", true, 1},
+      {"k", false, 1},
+      {"Click:12,27", false, 1},
+      {"Click:12,32 x S", true, 1},
+      {"e F10 S", true, 2},
+      {"Click:12,35 F10 S", true, 2},
+      {"E Esc S", true, 1},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(dir_ + "WORK/REPLY");
+    std::filesystem::remove(dir_ + "runs");
+    EXPECT_EQ(Compose(true, std::string("y F10 ") + c.keys), c.saved) << c.keys;
+    EXPECT_EQ(EditorRuns(), c.editorRuns) << c.keys;
+    EXPECT_EQ(std::filesystem::exists(ReplyDir() + "12.001"), c.saved) << c.keys;
+    EXPECT_EQ(backend_.PendingKeys(), 0u) << c.keys;
+  }
+}
+
+TEST_F(ComposeTest, EditingTheHeaderAgainKeepsACompleteHeader) {
+  std::string clearTo = "Down";
+  for (int i = 0; i < 13; ++i) clearTo += " Del";
+  ASSERT_TRUE(Compose(true, "y F10 E " + clearTo + " F10 E Down Down Text:Lunch? F10 S"));
+  UpiRecord r = Records()[0];
+  EXPECT_EQ(r.to.str(), "John Q Public");
+  EXPECT_EQ(r.subject.str(), "Lunch?");
+  EXPECT_EQ(EditorRuns(), 2);
+}
+
+TEST_F(ComposeTest, PrivacyFollowsTheAreaAndTheMessage) {
+  struct Case {
+    uint16_t areaFlags;
+    uint16_t messageAttributes;
+    const char* typed;
+    uint16_t recordFlags;
+  };
+  const Case cases[] = {
+      {0x28, 0, "", 0},
+      {0x28, 0, "Text:y", upiPrivate},
+      {0x28, attrPrivate, "", upiPrivate},
+      {0x28, attrPrivate, "Text:n", 0},
+      {0xA8, 0, "", upiPrivate},
+      // Locked at no: what is typed goes into the To field.
+      {0x68, 0, "Text:y", 0},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(dir_ + "WORK/REPLY");
+    area_.areaFlags = c.areaFlags;
+    gReader.currentHeader.attributes = c.messageAttributes;
+    ASSERT_TRUE(Compose(true, std::string("y ") + c.typed + " F10 S")) << c.areaFlags;
+    EXPECT_EQ(Records()[0].flags, c.recordFlags) << c.areaFlags << " " << c.messageAttributes;
+  }
+}
+
+TEST_F(ComposeTest, TheSenderFollowsTheAreaFlags) {
+  struct Case {
+    uint16_t flags;
+    const char* from;
+  };
+  gConfig.cfg.anyName.set("Any Body");
+  const Case cases[] = {{0x28, "Demo User"}, {0x2A, "Kes"}, {0x2C, "Any Body"}};
+  for (const Case& c : cases) {
+    ReplyHeader h = InitialReplyHeader(true, c.flags, gReader.currentHeader);
+    EXPECT_STREQ(h.from, c.from) << c.flags;
+  }
+  ReplyHeader fresh = InitialReplyHeader(false, 0xA8, gReader.currentHeader);
+  EXPECT_STREQ(fresh.to, "All");
+  EXPECT_STREQ(fresh.subject, "");
+  EXPECT_STREQ(fresh.pvt, "Y");
+}
+
+TEST_F(ComposeTest, CheckToName) {
+  struct Case {
+    const char* typed;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"sysop", "Sam Sysop"}, {"  SySoP ", "Sam Sysop"}, {" Bob ", "Bob"}, {"sysops", "sysops"}};
+  for (const Case& c : cases) {
+    char text[36];
+    std::snprintf(text, sizeof text, "%s", c.typed);
+    int cursor = -1;
+    EXPECT_EQ(CheckToName(text, &cursor), 0);
+    EXPECT_STREQ(text, c.name) << c.typed;
+    EXPECT_EQ(cursor, static_cast<int>(std::strlen(c.name)));
+  }
+}
+
+TEST_F(ComposeTest, TheSignatureEndsTheText) {
+  gConfig.cfg.signatureMode = kSigManual;
+  ASSERT_TRUE(Compose(true, "n F10 S Text:Cheers Enter")) << backend_.All();
+  EXPECT_EQ(ReadBytes(ReplyDir() + "12.001"), "My answer.\r\n\r\n... Cheers");
+}
+
+TEST_F(ComposeTest, ACtrlZTheEditorLeftBecomesABlank) {
+  SetEditor("printf 'Text\\032' >> \"$1\"\n");
+  ASSERT_TRUE(Compose(true, "n F10 S"));
+  EXPECT_EQ(ReadBytes(ReplyDir() + "12.001"), "Text ");
+}
+
+TEST_F(ComposeTest, TheNumberSkipsNamesTakenAndStopsAt999) {
+  std::filesystem::create_directories(ReplyDir());
+  WriteBytes(ReplyDir() + "12.001", "left behind");
+  ASSERT_TRUE(Compose(true, "n F10 S"));
+  EXPECT_EQ(ReadBytes(ReplyDir() + "12.001"), "left behind");
+  EXPECT_EQ(Records()[0].fileName.str(), "12.002");
+
+  std::FILE* index = std::fopen(Upi().c_str(), "r+b");
+  UpiRecord last;
+  last.fileName.set("12.999");
+  ASSERT_TRUE(AppendUpiRecord(index, last));
+  std::fclose(index);
+  EXPECT_FALSE(Compose(true, "n F10 Enter"));
+  EXPECT_TRUE(backend_.Showed("999 replies wait in this area; no more can be written."))
+      << backend_.All();
+  EXPECT_EQ(Records().size(), 2u);
+  for (const auto& e : std::filesystem::directory_iterator(ReplyDir()))
+    EXPECT_EQ(e.path().filename().string().size(), 6u + (e.path().filename() == "TEST.UPI" ? 2 : 0))
+        << e.path();
+}
+
+TEST_F(ComposeTest, AnEditorThatFailsIsReportedAndItsTextKept) {
+  SetEditor("printf 'Half done\\n' >> \"$1\"\nexit 3\n");
+  ASSERT_TRUE(Compose(true, "n F10 Enter S")) << backend_.All();
+  EXPECT_TRUE(backend_.Showed("returned errorlevel 3.")) << backend_.All();
+  EXPECT_EQ(ReadBytes(ReplyDir() + "12.001"), "Half done\r\n");
+}
+
+TEST_F(ComposeTest, AnEditorThatRemovesItsFileLosesNothingSaved) {
+  SetEditor("rm -f \"$1\"\n");
+  ASSERT_TRUE(Compose(true, "y F10 Enter S")) << backend_.All();
+  EXPECT_TRUE(backend_.Showed("The editor left no text file.")) << backend_.All();
+  EXPECT_NE(ReadBytes(ReplyDir() + "12.001").find(" JQP> See you."), std::string::npos);
+}
+
+TEST_F(ComposeTest, AnIndexRemovedWhileTheEditorRanIsMadeAgain) {
+  SetEditor("rm -f '" + Upi() + "'\nprintf 'Text\\n' >> \"$1\"\n");
+  ASSERT_TRUE(Compose(true, "n F10 S"));
+  EXPECT_EQ(std::filesystem::file_size(Upi()), kUpiHeaderSize + kUpiRecordSize);
+}
+
+TEST(PromptClickTest, ColumnsOfTheThreeItems) {
+  gConfig.cfg.screenLines = 25;
+  struct Case {
+    int row, col;
+    PromptClick click;
+  };
+  const Case cases[] = {
+      {12, 26, PromptClick::kFirst},   {12, 31, PromptClick::kFirst},
+      {12, 32, PromptClick::kNothing}, {12, 33, PromptClick::kSecond},
+      {12, 38, PromptClick::kSecond},  {12, 40, PromptClick::kThird},
+      {12, 45, PromptClick::kThird},   {12, 46, PromptClick::kNothing},
+      {12, 0, PromptClick::kNothing},  {11, 30, PromptClick::kOtherRow},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(PromptClickAt(c.row, c.col), c.click) << c.row << "," << c.col;
+}
+
+}  // namespace

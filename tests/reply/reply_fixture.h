@@ -1,0 +1,143 @@
+// A board with one writable area in a scratch directory: configuration,
+// packet, reader and reply state reset, the kit on a headless backend that
+// keeps the screen of every key wait, and a scripted editor.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "config/reader_config.h"
+#include "packet/packet_ops.h"
+#include "packet/packet_state.h"
+#include "platform/files.h"
+#include "reader/reader_state.h"
+#include "reply/reply_state.h"
+#include "shell/shell_state.h"
+#include "ui/headless.h"
+
+class ScreenRecorder : public HeadlessBackend {
+ public:
+  std::vector<std::string> screens;
+  int suspended = 0;
+  int ReadKey(int timeoutMs, int* mouseRow, int* mouseCol) override {
+    if (timeoutMs != 0) screens.push_back(ScreenText());
+    return HeadlessBackend::ReadKey(timeoutMs, mouseRow, mouseCol);
+  }
+  void Suspend() override {
+    ++suspended;
+    HeadlessBackend::Suspend();
+  }
+  bool Showed(const std::string& text) const {
+    for (const auto& s : screens)
+      if (s.find(text) != std::string::npos) return true;
+    return false;
+  }
+  // The first screen that showed the text, or "".
+  std::string ScreenWith(const std::string& text) const {
+    for (const auto& s : screens)
+      if (s.find(text) != std::string::npos) return s;
+    return "";
+  }
+  std::string All() const {
+    std::string all;
+    for (const auto& s : screens) all += s + "----\n";
+    return all;
+  }
+};
+
+inline std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+inline void WriteBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+class ReplyTest : public ::testing::Test {
+ protected:
+  static constexpr Attr kWindow = 0x1F;
+  static constexpr Attr kPrompt = 0x4E;
+
+  void SetUp() override {
+    gConfig = ConfigState{};
+    gPacket = PacketState{};
+    gReader = ReaderState{};
+    gReply = ReplyState{};
+    gShell = ShellState{};
+    gConfig.cfg.options = 0;
+    gConfig.colours.bytes[kWindowColour] = kWindow;
+    gConfig.colours.bytes[kPromptColour] = kPrompt;
+    // Short, since the configuration's directory fields hold 40 characters.
+    const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
+    char name[32];
+    std::snprintf(
+        name, sizeof name, "kr%08zx%04x",
+        std::hash<std::string>{}(std::string(info->test_suite_name()) + info->name()) & 0xFFFFFFFF,
+        std::random_device{}() & 0xFFFF);
+    root_ = std::filesystem::temp_directory_path() / name;
+    std::filesystem::remove_all(root_);
+    std::filesystem::create_directories(root_ / "WORK");
+    dir_ = root_.string() + "/";
+    ASSERT_TRUE(gConfig.cfg.workDir.set(dir_ + "WORK/")) << "TMPDIR is too long";
+    ASSERT_TRUE(gConfig.cfg.signatureFile.set(dir_ + "KSSIGS.TXT"));
+    gConfig.cfg.signatureMode = kSigNone;
+    gConfig.cfg.quoteMode = kAskPrompt;
+    gConfig.cfg.quoteHeader.set(" -=> Quoting @F to @T <=-@N");
+    SetEditor("");
+    gPacket.boardName = "TEST";
+    gPacket.infHeader.loginName.set("Demo User");
+    gPacket.infHeader.aliasName.set("Kes");
+    gPacket.infHeader.sysopName.set("Sam Sysop");
+    area_.areaNumber = "12";
+    area_.echoTag = "GENERAL";
+    area_.areaFlags = 0x28;
+    gPacket.currentArea = &area_;
+    ui_init(&backend_);
+  }
+  void TearDown() override {
+    ui_end();
+    std::filesystem::remove_all(root_);
+  }
+
+  // The editor: a script run with the working copy's path as $1.
+  void SetEditor(const std::string& body) {
+    std::string path = dir_ + "editor.sh";
+    WriteBytes(path, "#!/bin/sh\n" + body);
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+    ASSERT_TRUE(gConfig.cfg.editorPath.set(path));
+    gPacket.editorFound = true;
+  }
+  // The message on screen: its header and text (CR line ends).
+  void SetMessage(const std::string& from, const std::string& subject, const std::string& text,
+                  uint16_t attributes = 0) {
+    FtiRecord& h = gReader.currentHeader;
+    h.from.set(from);
+    h.to.set("Demo User");
+    h.subject.set(subject);
+    h.date.set("01-02-93 10:20");
+    h.attributes = attributes;
+    gReader.messageText.assign(text.begin(), text.end());
+    gReader.messageText.resize(text.size() + 4, 0);
+    gReader.textLength = static_cast<int32_t>(text.size());
+    h.textLength = gReader.textLength;
+  }
+  std::string ReplyDir() const { return dir_ + "WORK/REPLY/TEST/"; }
+  std::string Upi() const { return ReplyDir() + "TEST.UPI"; }
+  bool Keys(const std::string& script) { return backend_.PushKeys(script); }
+
+  ScreenRecorder backend_;
+  std::filesystem::path root_;
+  std::string dir_;
+  AreaNode area_;
+};
