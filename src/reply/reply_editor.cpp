@@ -28,7 +28,15 @@ std::string ToWorkingCopy(const std::string& text, bool utf8) {
     if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
     lf += text[i];
   }
-  return utf8 ? platform::Cp437ToUtf8(lf) : lf;
+  if (!utf8) return lf;
+  // A NUL would come back as the blank the screen shows for it.
+  std::string copy;
+  size_t start = 0;
+  for (size_t nul = lf.find('\0'); nul != std::string::npos; nul = lf.find('\0', start)) {
+    copy += platform::Cp437ToUtf8(lf.substr(start, nul - start)) + '\0';
+    start = nul + 1;
+  }
+  return copy + platform::Cp437ToUtf8(lf.substr(start));
 }
 
 std::string FromWorkingCopy(const std::string& copy, bool utf8) {
@@ -68,9 +76,11 @@ EditOutcome EditReplyText(const std::string& textPath, bool utf8) {
   std::string edited;
   bool left = platform::IsRegularFile(copy) && platform::ReadWholeFile(copy, &edited);
   EditOutcome outcome = EditOutcome::kUnchanged;
-  if (!left) {
-    if (result != -1) ShowError("The editor left no text file.");
-    outcome = result == -1 ? EditOutcome::kNotStarted : EditOutcome::kNoText;
+  if (result == -1) {
+    outcome = EditOutcome::kNotStarted;
+  } else if (!left) {
+    ShowError("The editor left no text file.");
+    outcome = EditOutcome::kNoText;
   } else if (!hadText || edited != given) {
     std::string stored = FromWorkingCopy(edited, utf8);
     if (!platform::WriteFileAtomic(textPath, stored.data(), stored.size())) {

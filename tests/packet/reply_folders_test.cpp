@@ -1,0 +1,131 @@
+// Every board's replies wait in a folder of their own inside REPLY/: packing
+// one board never takes another's replies, equal text names never meet, and
+// no failed pack or unpack loses a reply.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "packet_home.h"
+#include "platform/process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ReplyFoldersTest : public PacketHome {
+ protected:
+  void SetUp() override {
+    PacketHome::SetUp();
+    gPacket.archiveType = kArchiveZip;
+  }
+  // The board's replies: its index and one text, both naming the board.
+  std::string Replies(const std::string& board, const std::string& text = "12.001") {
+    gPacket.boardName = board;
+    EXPECT_TRUE(MakeReplyDirectory());
+    std::string folder = ReplyDirectory();
+    WriteFile(folder + board + ".UPI", board + " index");
+    WriteFile(folder + text, board + "'s reply");
+    return folder;
+  }
+  std::vector<std::string> Unzipped(const std::string& packet) {
+    std::string out = home_ + "unzipped/";
+    fs::remove_all(out);
+    fs::create_directories(out);
+    EXPECT_EQ(std::system(("unzip -qq '" + up_ + packet + "' -d '" + out + "'").c_str()), 0);
+    std::vector<std::string> names = FilesIn(out);
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  // A packer that ends with an error level needs a key for the report box.
+  void FailingPacker(const std::string& body, bool reported = true) {
+    std::string script = home_ + "packer.sh";
+    WriteFile(script, "#!/bin/sh\n" + body);
+    fs::permissions(script, fs::perms::owner_all);
+    ASSERT_TRUE(
+        gConfig.cfg.packCommand[kArchiveZip].set(platform::QuoteIfNeeded(script) + " @F @I"));
+    if (reported) backend_.PushKeys("Enter");
+  }
+};
+
+TEST_F(ReplyFoldersTest, EachBoardPacksOnlyItsOwnReplies) {
+  std::string packer = gConfig.cfg.packCommand[kArchiveZip].str();
+  if (packer.empty()) GTEST_SKIP() << "zip not installed";
+  std::string a = Replies("ALPHA");
+  FailingPacker("exit 1\n");
+  ASSERT_EQ(PackReplies("ALPHA.NEW"), -10) << Screens();
+
+  gConfig.cfg.packCommand[kArchiveZip].set(packer);
+  std::string b = Replies("BETA");
+  ASSERT_NE(a, b);
+  ASSERT_EQ(PackReplies("BETA.NEW"), 1) << Screens();
+  EXPECT_EQ(Unzipped("BETA.NEW"), (std::vector<std::string>{"12.001", "BETA.UPI"}));
+  EXPECT_EQ(ReadFile(home_ + "unzipped/12.001"), "BETA's reply");
+  EXPECT_FALSE(fs::exists(b));
+  EXPECT_EQ(ReadFile(a + "12.001"), "ALPHA's reply");
+  EXPECT_EQ(ReadFile(a + "ALPHA.UPI"), "ALPHA index");
+
+  gPacket.boardName = "ALPHA";
+  ASSERT_EQ(PackReplies("ALPHA.NEW"), 1) << Screens();
+  EXPECT_EQ(Unzipped("ALPHA.NEW"), (std::vector<std::string>{"12.001", "ALPHA.UPI"}));
+  EXPECT_EQ(ReadFile(home_ + "unzipped/12.001"), "ALPHA's reply");
+}
+
+TEST_F(ReplyFoldersTest, AFailedPackLosesNothingAndLeavesNoPacket) {
+  struct Case {
+    const char* what;
+    const char* packer;
+    int result;
+  };
+  const Case cases[] = {
+      {"fails half way", "printf 'PK partial' > \"$1\"\nexit 2\n", -10},
+      {"fails at once", "exit 9\n", -10},
+      {"claims success but writes nothing", "exit 0\n", -9},
+  };
+  for (const Case& c : cases) {
+    std::string folder = Replies("TEST");
+    FailingPacker(c.packer, c.result == -10);
+    EXPECT_EQ(PackReplies("TEST.NEW"), c.result) << c.what << Screens();
+    EXPECT_FALSE(fs::exists(up_ + "TEST.NEW")) << c.what;
+    EXPECT_EQ(ReadFile(folder + "12.001"), "TEST's reply") << c.what;
+    EXPECT_EQ(ReadFile(folder + "TEST.UPI"), "TEST index") << c.what;
+    EXPECT_EQ(backend_.PendingKeys(), 0u) << c.what;
+  }
+}
+
+TEST_F(ReplyFoldersTest, AReplyPacketIsUnpackedBesideTheWaitingReplies) {
+  if (gConfig.cfg.packCommand[kArchiveZip].str().empty()) GTEST_SKIP() << "zip not installed";
+  std::string folder = Replies("TEST");
+  ASSERT_EQ(PackReplies("TEST.NEW"), 1) << Screens();
+  // A text left in the folder whose name the packet does not hold.
+  gPacket.boardName = "TEST";
+  ASSERT_TRUE(MakeReplyDirectory());
+  WriteFile(folder + "7.001", "left behind");
+  ASSERT_EQ(UnpackReplyPacket("TEST.NEW"), 1) << Screens();
+  EXPECT_EQ(ReadFile(folder + "12.001"), "TEST's reply");
+  EXPECT_EQ(ReadFile(folder + "7.001"), "left behind");
+  EXPECT_FALSE(fs::exists(work_ + "UNPACK"));
+}
+
+TEST_F(ReplyFoldersTest, ClashingNamesKeepBothTheWaitingRepliesAndThePacket) {
+  if (gConfig.cfg.packCommand[kArchiveZip].str().empty()) GTEST_SKIP() << "zip not installed";
+  Replies("TEST");
+  ASSERT_EQ(PackReplies("TEST.NEW"), 1) << Screens();
+  std::string folder = Replies("TEST");
+  WriteFile(folder + "12.001", "written since");
+  EXPECT_EQ(UnpackReplyPacket("TEST.NEW"), kReplyPacketClash) << Screens();
+  EXPECT_EQ(ReadFile(folder + "12.001"), "written since");
+  EXPECT_TRUE(fs::exists(up_ + "TEST.NEW"));
+  EXPECT_FALSE(fs::exists(work_ + "UNPACK"));
+}
+
+TEST_F(ReplyFoldersTest, ABoardNameOfDotsStaysInsideTheReplyDirectory) {
+  for (const char* board : {"", ".", ".."}) {
+    gPacket.boardName = board;
+    std::string folder = ReplyDirectory();
+    EXPECT_EQ(folder, work_ + "REPLY/_" + board + "/") << board;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,111 @@
+#include "reply/reply_editor.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "reply_fixture.h"
+
+namespace {
+
+TEST(WorkingCopyTest, LineEndsAndCharacterSet) {
+  struct Case {
+    const char* what;
+    std::string text;
+    bool utf8;
+    std::string copy;
+  };
+  const Case cases[] = {
+      {"CR LF to LF", "One\r\nTwo\r\n", false, "One\nTwo\n"},
+      {"bytes kept without UTF-8", "Caf\x82\r\n", false, "Caf\x82\n"},
+      {"the PC set to UTF-8", "Caf\x82 \xC4\xC4\r\n", true,
+       "Caf\xC3\xA9 \xE2\x94\x80\xE2\x94\x80\n"},
+      {"a lone CR stays", "a\rb", true, "a\rb"},
+      {"tabs stay", "a\tb", true, "a\tb"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ToWorkingCopy(c.text, c.utf8), c.copy) << c.what;
+    EXPECT_EQ(FromWorkingCopy(c.copy, c.utf8), c.text) << c.what;
+  }
+}
+
+TEST(WorkingCopyTest, WhatTheEditorSavedBecomesTheReplyText) {
+  struct Case {
+    const char* what;
+    std::string copy;
+    bool utf8;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"LF to CR LF", "a\nb\n", false, "a\r\nb\r\n"},
+      {"CR LF stays one line end", "a\r\nb\n", true, "a\r\nb\r\n"},
+      {"no PC form becomes ?", "5 \xE2\x82\xAC \xF0\x9F\x98\x80\n", true, "5 ? ?\r\n"},
+      {"broken UTF-8 becomes ?",
+       "a\xFF"
+       "b\n",
+       true, "a?b\r\n"},
+      {"a Ctrl-Z comes back", "end\xE2\x86\x92", true, "end\x1A"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FromWorkingCopy(c.copy, c.utf8), c.text) << c.what;
+  for (int b = 0; b < 256; ++b) {
+    if (b == '\n' || b == '\r') continue;
+    std::string one(1, static_cast<char>(b));
+    EXPECT_EQ(FromWorkingCopy(ToWorkingCopy(one, true), true), one) << b;
+  }
+}
+
+class EditTest : public ReplyTest {
+ protected:
+  std::string Text() const { return dir_ + "12.001"; }
+};
+
+TEST_F(EditTest, TheEditorWorksOnACopyOutsideTheReplyDirectory) {
+  SetEditor("echo \"$1\" > '" + dir_ + "where'\nprintf 'Caf\\303\\251\\n' >> \"$1\"\n");
+  WriteBytes(Text(), "Quote\r\n");
+  EXPECT_EQ(EditReplyText(Text(), true), EditOutcome::kChanged);
+  EXPECT_EQ(ReadBytes(Text()), "Quote\r\nCaf\x82\r\n");
+  EXPECT_EQ(ReadBytes(dir_ + "where"), dir_ + "WORK/EDIT/12.001\n");
+  EXPECT_FALSE(std::filesystem::exists(dir_ + "WORK/EDIT"));
+}
+
+TEST_F(EditTest, Outcomes) {
+  struct Case {
+    const char* what;
+    std::string editor;
+    bool textBefore;
+    EditOutcome outcome;
+    std::string textAfter;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"nothing saved", "true\n", true, EditOutcome::kUnchanged, "Quote\r\n", nullptr},
+      {"a new text", "printf 'New\\n' > \"$1\"\n", false, EditOutcome::kChanged, "New\r\n",
+       nullptr},
+      {"no file left of a new text", "true\n", false, EditOutcome::kNoText, "",
+       "The editor left no text file."},
+      {"the copy removed", "rm \"$1\"\n", true, EditOutcome::kNoText, "Quote\r\n",
+       "The editor left no text file."},
+      {"an error level", "exit 2\n", true, EditOutcome::kUnchanged, "Quote\r\n",
+       "returned errorlevel 2."},
+  };
+  for (const Case& c : cases) {
+    backend_.screens.clear();
+    std::filesystem::remove(Text());
+    if (c.textBefore) WriteBytes(Text(), "Quote\r\n");
+    SetEditor(c.editor);
+    // The key that closes the report box.
+    if (c.shown) Keys("Enter");
+    EXPECT_EQ(EditReplyText(Text(), true), c.outcome) << c.what;
+    EXPECT_EQ(ReadBytes(Text()), c.textAfter) << c.what;
+    EXPECT_EQ(backend_.PendingKeys(), 0u) << c.what;
+    if (c.shown) {
+      EXPECT_TRUE(backend_.Showed(c.shown)) << c.what << backend_.All();
+    }
+  }
+  gConfig.cfg.editorPath.set(dir_ + "no-such-editor");
+  Keys("Enter");
+  EXPECT_EQ(EditReplyText(Text(), true), EditOutcome::kNotStarted);
+  EXPECT_TRUE(backend_.Showed("Execution failure on Command Line:")) << backend_.All();
+}
+
+}  // namespace
