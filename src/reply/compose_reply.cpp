@@ -8,14 +8,14 @@
 #include "packet/packet_state.h"
 #include "platform/files.h"
 #include "platform/system.h"
+#include "platform/text.h"
 #include "reader/reader_state.h"
 #include "reply/quote.h"
 #include "reply/reply_editor.h"
 #include "reply/reply_formats.h"
+#include "reply/reply_state.h"
 #include "reply/signatures.h"
-#include "platform/text.h"
 #include "services/boxes.h"
-#include "shell/shell_state.h"
 #include "ui/ui.h"
 
 namespace {
@@ -148,7 +148,7 @@ bool Save(Composition& c) {
     if (text && std::fclose(text) != 0) written = false;
     if (!written) ShowError("Disk Full");
   }
-  gShell.lastReplyFile = c.textPath;
+  gReply.lastReplyFile = c.textPath;
   // Written back into the FTI with the read marks when the area is left.
   if (c.isReply) {
     if (MessageNode* answered = gReader.current()) answered->attributes |= msgReplied;

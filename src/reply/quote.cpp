@@ -4,8 +4,8 @@
 
 #include "config/reader_config.h"
 #include "packet/packet_formats.h"
-#include "reader/reader_state.h"
 #include "platform/text.h"
+#include "reader/reader_state.h"
 #include "services/boxes.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include "platform/process.h"
 #include "platform/system.h"
 #include "platform/terminal.h"
-#include "services/run_program.h"
 #include "platform/text.h"
 #include "services/boxes.h"
+#include "services/run_program.h"
 #include "ui/ui.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
+#include "config/version.h"
 #include "packet/packet_formats.h"
 #include "platform/files.h"
-#include "shell/main_menu.h"
 #include "platform/text.h"
 #include "services/boxes.h"
 

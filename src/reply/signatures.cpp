@@ -8,10 +8,10 @@
 #include "platform/files.h"
 #include "platform/system.h"
 #include "platform/terminal.h"
-#include "reply/reply_state.h"
-#include "services/pick_list.h"
 #include "platform/text.h"
+#include "reply/reply_state.h"
 #include "services/boxes.h"
+#include "services/pick_list.h"
 #include "ui/ui.h"
 
 ReplyState gReply;

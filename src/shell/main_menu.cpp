@@ -9,6 +9,7 @@
 #include "packet/purge.h"
 #include "platform/files.h"
 #include "reader/reader_ops.h"
+#include "reply/reply_state.h"
 #include "services/boxes.h"
 #include "services/run_program.h"
 #include "setup/setup_editor.h"
@@ -23,7 +24,7 @@ constexpr int kMainMenuItems = 5;
 
 template <int N>
 void AltFunctionKey() {
-  RunAltKeyBatch(N, gShell.lastReplyFile);
+  RunAltKeyBatch(N, gReply.lastReplyFile);
 }
 
 template <int... N>
@@ -175,7 +176,7 @@ void MainMenu() {
 }
 
 void OpenPacketMenu() {
-  gShell.lastReplyFile.clear();
+  ForgetLastReplyFile();
   do {
     RunMenu(10, 40, 18, 72, OpenMenuWindow<kOpenPacketMenuTitle>,
             {{"Read Mail Packet", 'R', ReadMailPacket},
@@ -186,7 +187,7 @@ void OpenPacketMenu() {
              {"File Request", 'F', NothingYet},
              {"Quit to Main Menu", 'Q', nullptr}});
   } while (ClosePacket() == 0);
-  gShell.lastReplyFile.clear();
+  ForgetLastReplyFile();
 }
 
 void ClosedPacketMenu() {

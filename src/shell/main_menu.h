@@ -43,5 +43,3 @@ void SetMenuFrameActive(bool on);
 void MainMenu();
 void OpenPacketMenu();
 void ClosedPacketMenu();
-// The program's version text, "2.01" and the like.
-const char* VersionNumber();

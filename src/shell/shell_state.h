@@ -17,8 +17,6 @@ struct ShellState {
   UiHotKeyList packetHotKeys;
   bool aboutShowing = false;
   bool directoriesEditable = true;
-  // Path of the reply text written last (Alt-F scripts get it).
-  std::string lastReplyFile;
   // Video options of the switches (-c 1, -b 2, -m 3), applied once the kit
   // has started.
   std::vector<int> videoOptions;

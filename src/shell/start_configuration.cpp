@@ -4,6 +4,7 @@
 
 #include "config/reader_config.h"
 #include "platform/text.h"
+#include "reply/reply_state.h"
 #include "services/boxes.h"
 #include "services/clock.h"
 #include "shell/main_menu.h"
@@ -69,5 +70,5 @@ void LoadConfigurationAtStart() {
 
   ApplyClockOption();
   gShell.directoriesEditable = true;
-  gShell.lastReplyFile.clear();
+  ForgetLastReplyFile();
 }

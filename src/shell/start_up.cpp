@@ -19,10 +19,6 @@ const char* const kUsageText =
     "\t-m = force monochrome text attributes\n"
     "\t-o = force loading of KSCOLOR file for monochrome systems";
 
-const char* VersionNumber() {
-  return "2.00";
-}
-
 namespace {
 
 // A switch begins with '-', or with '/' as on DOS; an absolute path begins

@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include "config/reader_config.h"
+#include "config/version.h"
 #include "platform/system.h"
 #include "services/boxes.h"
 #include "services/clock.h"

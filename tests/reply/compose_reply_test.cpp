@@ -69,7 +69,7 @@ TEST_F(ComposeTest, AReplyQuotesTheMessageAndIsRecorded) {
   EXPECT_EQ(r.echoTag.str(), "GENERAL");
   EXPECT_EQ(r.flags, 0);
   EXPECT_NEAR(static_cast<double>(r.written), static_cast<double>(platform::Now()), 60);
-  EXPECT_EQ(gShell.lastReplyFile, ReplyDir() + "12.001");
+  EXPECT_EQ(gReply.lastReplyFile, ReplyDir() + "12.001");
   EXPECT_EQ(EditorRuns(), 1);
   EXPECT_EQ(backend_.suspended, 1);
   // The message on screen keeps its own subject.
@@ -89,7 +89,7 @@ TEST_F(ComposeTest, KillRightAfterTheEditorLeavesNothing) {
   EXPECT_FALSE(Compose(true, "y F10 K"));
   EXPECT_FALSE(std::filesystem::exists(ReplyDir() + "12.001"));
   EXPECT_FALSE(std::filesystem::exists(Upi()));
-  EXPECT_TRUE(gShell.lastReplyFile.empty());
+  EXPECT_TRUE(gReply.lastReplyFile.empty());
 }
 
 TEST_F(ComposeTest, KillKeepsAnIndexWithOtherReplies) {
