@@ -129,3 +129,14 @@ e2e_dir_empty() {
   done
   return 0
 }
+
+# e2e_wait_dir_empty DIR [SECONDS]: until DIR holds no regular files (the
+# screen can look finished while an archiver still works behind it).
+e2e_wait_dir_empty() {
+  local limit=$(( ${2:-$E2E_TIMEOUT} * 10 )) i
+  for (( i = 0; i < limit; i++ )); do
+    e2e_dir_empty "$1" && return 0
+    sleep 0.1
+  done
+  e2e_fail "$1 still holds files: $(ls "$1")"
+}

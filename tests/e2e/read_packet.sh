@@ -83,6 +83,8 @@ e2e_wait "Quit to Main Menu"
 e2e_keys q
 e2e_wait "Save Message Read/Reply Pointers?"
 e2e_keys Enter
+# The marks go back into the packet before the work directory is emptied.
+e2e_wait_dir_empty "$home/WORK"
 e2e_wait_gone "Current Packet:"
 e2e_wait "Open Mail Packet"
 
