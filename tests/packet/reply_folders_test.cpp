@@ -54,12 +54,12 @@ TEST_F(ReplyFoldersTest, EachBoardPacksOnlyItsOwnReplies) {
   if (packer.empty()) GTEST_SKIP() << "zip not installed";
   std::string a = Replies("ALPHA");
   FailingPacker("exit 1\n");
-  ASSERT_EQ(PackReplies("ALPHA.NEW"), -10) << Screens();
+  ASSERT_EQ(PackReplies("ALPHA.NEW"), ArchiveResult::kArchiverFailed) << Screens();
 
   gConfig.cfg.packCommand[kArchiveZip].set(packer);
   std::string b = Replies("BETA");
   ASSERT_NE(a, b);
-  ASSERT_EQ(PackReplies("BETA.NEW"), 1) << Screens();
+  ASSERT_EQ(PackReplies("BETA.NEW"), ArchiveResult::kDone) << Screens();
   EXPECT_EQ(Unzipped("BETA.NEW"), (std::vector<std::string>{"12.001", "BETA.UPI"}));
   EXPECT_EQ(ReadFile(home_ + "unzipped/12.001"), "BETA's reply");
   EXPECT_FALSE(fs::exists(b));
@@ -67,7 +67,7 @@ TEST_F(ReplyFoldersTest, EachBoardPacksOnlyItsOwnReplies) {
   EXPECT_EQ(ReadFile(a + "ALPHA.UPI"), "ALPHA index");
 
   gPacket.boardName = "ALPHA";
-  ASSERT_EQ(PackReplies("ALPHA.NEW"), 1) << Screens();
+  ASSERT_EQ(PackReplies("ALPHA.NEW"), ArchiveResult::kDone) << Screens();
   EXPECT_EQ(Unzipped("ALPHA.NEW"), (std::vector<std::string>{"12.001", "ALPHA.UPI"}));
   EXPECT_EQ(ReadFile(home_ + "unzipped/12.001"), "ALPHA's reply");
 }
@@ -76,16 +76,16 @@ TEST_F(ReplyFoldersTest, AFailedPackLosesNothingAndLeavesNoPacket) {
   struct Case {
     const char* what;
     const char* packer;
-    int result;
+    ArchiveResult result;
   };
   const Case cases[] = {
-      {"fails half way", "printf 'PK partial' > \"$1\"\nexit 2\n", -10},
-      {"fails at once", "exit 9\n", -10},
-      {"claims success but writes nothing", "exit 0\n", -9},
+      {"fails half way", "printf 'PK partial' > \"$1\"\nexit 2\n", ArchiveResult::kArchiverFailed},
+      {"fails at once", "exit 9\n", ArchiveResult::kArchiverFailed},
+      {"claims success but writes nothing", "exit 0\n", ArchiveResult::kNoReplyPacket},
   };
   for (const Case& c : cases) {
     std::string folder = Replies("TEST");
-    FailingPacker(c.packer, c.result == -10);
+    FailingPacker(c.packer, c.result == ArchiveResult::kArchiverFailed);
     EXPECT_EQ(PackReplies("TEST.NEW"), c.result) << c.what << Screens();
     EXPECT_FALSE(fs::exists(up_ + "TEST.NEW")) << c.what;
     EXPECT_EQ(ReadFile(folder + "12.001"), "TEST's reply") << c.what;
@@ -97,12 +97,12 @@ TEST_F(ReplyFoldersTest, AFailedPackLosesNothingAndLeavesNoPacket) {
 TEST_F(ReplyFoldersTest, AReplyPacketIsUnpackedBesideTheWaitingReplies) {
   if (gConfig.cfg.packCommand[kArchiveZip].str().empty()) GTEST_SKIP() << "zip not installed";
   std::string folder = Replies("TEST");
-  ASSERT_EQ(PackReplies("TEST.NEW"), 1) << Screens();
+  ASSERT_EQ(PackReplies("TEST.NEW"), ArchiveResult::kDone) << Screens();
   // A text left in the folder whose name the packet does not hold.
   gPacket.boardName = "TEST";
   ASSERT_TRUE(MakeReplyDirectory());
   WriteFile(folder + "7.001", "left behind");
-  ASSERT_EQ(UnpackReplyPacket("TEST.NEW"), 1) << Screens();
+  ASSERT_EQ(UnpackReplyPacket("TEST.NEW"), ArchiveResult::kDone) << Screens();
   EXPECT_EQ(ReadFile(folder + "12.001"), "TEST's reply");
   EXPECT_EQ(ReadFile(folder + "7.001"), "left behind");
   EXPECT_FALSE(fs::exists(work_ + "UNPACK"));
@@ -111,10 +111,10 @@ TEST_F(ReplyFoldersTest, AReplyPacketIsUnpackedBesideTheWaitingReplies) {
 TEST_F(ReplyFoldersTest, ClashingNamesKeepBothTheWaitingRepliesAndThePacket) {
   if (gConfig.cfg.packCommand[kArchiveZip].str().empty()) GTEST_SKIP() << "zip not installed";
   Replies("TEST");
-  ASSERT_EQ(PackReplies("TEST.NEW"), 1) << Screens();
+  ASSERT_EQ(PackReplies("TEST.NEW"), ArchiveResult::kDone) << Screens();
   std::string folder = Replies("TEST");
   WriteFile(folder + "12.001", "written since");
-  EXPECT_EQ(UnpackReplyPacket("TEST.NEW"), kReplyPacketClash) << Screens();
+  EXPECT_EQ(UnpackReplyPacket("TEST.NEW"), ArchiveResult::kRepliesClash) << Screens();
   EXPECT_EQ(ReadFile(folder + "12.001"), "written since");
   EXPECT_TRUE(fs::exists(up_ + "TEST.NEW"));
   EXPECT_FALSE(fs::exists(work_ + "UNPACK"));

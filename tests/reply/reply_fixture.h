@@ -5,11 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <functional>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,7 +17,8 @@
 #include "platform/files.h"
 #include "reader/reader_state.h"
 #include "reply/reply_state.h"
-#include "shell/shell_state.h"
+#include "support/run_state.h"
+#include "support/scratch_dir.h"
 #include "ui/headless.h"
 
 class ScreenRecorder : public HeadlessBackend {
@@ -70,25 +68,12 @@ class ReplyTest : public ::testing::Test {
   static constexpr Attr kPrompt = 0x4E;
 
   void SetUp() override {
-    gConfig = ConfigState{};
-    gPacket = PacketState{};
-    gReader = ReaderState{};
-    gReply = ReplyState{};
-    gShell = ShellState{};
+    ResetRunState();
     gConfig.cfg.options = 0;
     gConfig.colours.bytes[kWindowColour] = kWindow;
     gConfig.colours.bytes[kPromptColour] = kPrompt;
-    // Short, since the configuration's directory fields hold 40 characters.
-    const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
-    char name[32];
-    std::snprintf(
-        name, sizeof name, "kr%08zx%04x",
-        std::hash<std::string>{}(std::string(info->test_suite_name()) + info->name()) & 0xFFFFFFFF,
-        std::random_device{}() & 0xFFFF);
-    root_ = std::filesystem::temp_directory_path() / name;
-    std::filesystem::remove_all(root_);
-    std::filesystem::create_directories(root_ / "WORK");
-    dir_ = root_.string() + "/";
+    std::filesystem::create_directories(dir_ + "WORK");
+    // The configuration's directory fields hold 40 characters.
     ASSERT_TRUE(gConfig.cfg.workDir.set(dir_ + "WORK/")) << "TMPDIR is too long";
     ASSERT_TRUE(gConfig.cfg.signatureFile.set(dir_ + "KSSIGS.TXT"));
     gConfig.cfg.signatureMode = kSigNone;
@@ -105,10 +90,7 @@ class ReplyTest : public ::testing::Test {
     gPacket.currentArea = &area_;
     ui_init(&backend_);
   }
-  void TearDown() override {
-    ui_end();
-    std::filesystem::remove_all(root_);
-  }
+  void TearDown() override { ui_end(); }
 
   // The editor: a script run with the working copy's path as $1.
   void SetEditor(const std::string& body) {
@@ -137,7 +119,7 @@ class ReplyTest : public ::testing::Test {
   bool Keys(const std::string& script) { return backend_.PushKeys(script); }
 
   ScreenRecorder backend_;
-  std::filesystem::path root_;
-  std::string dir_;
+  ScratchDir scratch_{"kr_"};
+  const std::string& dir_ = scratch_.path();
   AreaNode area_;
 };

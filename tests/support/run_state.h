@@ -17,6 +17,9 @@
 #include "reader/reader_hooks.h"
 #include "reader/reader_state.h"
 #endif
+#if defined(KESTREL_LINKS_REPLY)
+#include "reply/reply_state.h"
+#endif
 #if defined(KESTREL_LINKS_SETUP)
 #include "setup/setup_state.h"
 #endif
@@ -37,6 +40,9 @@ inline void ResetRunState() {
 #if defined(KESTREL_LINKS_READER)
   gReader = ReaderState{};
   gReaderHooks = ReaderHooks{};
+#endif
+#if defined(KESTREL_LINKS_REPLY)
+  gReply = ReplyState{};
 #endif
 #if defined(KESTREL_LINKS_SETUP)
   gSetup = SetupState{};

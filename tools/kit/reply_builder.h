@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "reply/reply_formats.h"
+#include "packet/reply_records.h"
 
 struct BuiltReply {
   UpiRecord record;  // fileName names the text
