@@ -13,10 +13,10 @@
 
 namespace {
 
-// Beside the packet's files in the work directory, never in the reply
-// directory, so a copy can never be packed.
-std::string WorkingDirectory() {
-  return gConfig.cfg.workDir.str() + "EDIT/";
+// What is left when the edited text cannot be stored: the copy, and where.
+void ReportUnstoredCopy(const std::string& copy) {
+  std::string kept = "Disk Full: the edited text is kept in " + copy;
+  ShowError(kept.size() + 4 <= kScreenCols ? kept.c_str() : "Disk Full");
 }
 
 }  // namespace
@@ -51,16 +51,21 @@ std::string FromWorkingCopy(const std::string& copy, bool utf8) {
 }
 
 EditOutcome EditReplyText(const std::string& textPath, bool utf8) {
-  std::string dir = WorkingDirectory();
-  platform::MakeDirectory(platform::WithoutTrailingSeparator(dir));
+  // A directory of this edit's own, outside the reply directory (so a copy
+  // is never packed) and outside the work directory (where a packet's files
+  // could hold any name).
+  std::string dir = platform::MakeTempDirectory("kestrel_edit_");
+  if (dir.empty()) {
+    ShowError("Disk Full");
+    return EditOutcome::kNotStored;
+  }
   std::string copy = dir + platform::FileNamePart(textPath);
-  platform::DeleteFile(copy);
-
   std::string text, given;
   bool hadText = platform::ReadWholeFile(textPath, &text);
   if (hadText) {
     given = ToWorkingCopy(text, utf8);
     if (!platform::WriteFileAtomic(copy, given.data(), given.size())) {
+      platform::RemoveDirectory(platform::WithoutTrailingSeparator(dir));
       ShowError("Disk Full");
       return EditOutcome::kNotStored;
     }
@@ -85,12 +90,13 @@ EditOutcome EditReplyText(const std::string& textPath, bool utf8) {
     std::string stored = FromWorkingCopy(edited, utf8);
     if (!platform::WriteFileAtomic(textPath, stored.data(), stored.size())) {
       // The copy stays where it is: it holds what the user typed.
-      ShowError("Disk Full");
+      ReportUnstoredCopy(copy);
       return EditOutcome::kNotStored;
     }
     outcome = EditOutcome::kChanged;
   }
-  platform::DeleteFile(copy);
+  // Whatever else the editor left there (backup files) goes with it.
+  platform::DeleteMatching(dir, "*.*");
   platform::RemoveDirectory(platform::WithoutTrailingSeparator(dir));
   return outcome;
 }

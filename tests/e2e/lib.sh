@@ -130,6 +130,17 @@ e2e_dir_empty() {
   return 0
 }
 
+# e2e_main_menu_key KEY: KEY at the MAIN MENU, which drops keys typed before
+# it waits: asked again while the menu is still the active window.
+e2e_main_menu_key() {
+  local try
+  for try in 1 2 3; do
+    e2e_keys "$1"
+    sleep 1
+    [[ "$(e2e_screen)" == *"╔══════════ MAIN MENU"* ]] || break
+  done
+}
+
 # e2e_wait_dir_empty DIR [SECONDS]: until DIR holds no regular files (the
 # screen can look finished while an archiver still works behind it).
 e2e_wait_dir_empty() {

@@ -46,14 +46,8 @@ unzip -qq "$home/DOWN/$packet" -d "$original" || e2e_fail "no zip packet"
 scan_line() { printf '%s%5d  %s' "$1" "$2" "$3"; }
 
 open_general() {
-  # The only packet opens without a list. The main menu drops keys typed
-  # before it waits, so ask again while it is still the active window.
-  local try
-  for try in 1 2 3; do
-    e2e_keys o
-    sleep 1
-    [[ "$(e2e_screen)" == *"╔══════════ MAIN MENU"* ]] || break
-  done
+  # The only packet opens without a list.
+  e2e_main_menu_key o
   e2e_wait "Read Mail Packet"
   e2e_keys r
   e2e_wait "Choose Area to Read"

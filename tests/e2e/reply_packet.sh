@@ -50,17 +50,6 @@ DESCRIPTION
 scan_line() { printf '%s%5d  %s' "$1" "$2" "$3"; }
 reply_folder="$home/WORK/REPLY/RPLY"
 
-open_packet() {
-  # The main menu drops keys typed before it waits: ask again while it is
-  # still the active window.
-  local try
-  for try in 1 2 3; do
-    e2e_keys o
-    sleep 1
-    [[ "$(e2e_screen)" == *"╔══════════ MAIN MENU"* ]] || break
-  done
-}
-
 read_area() {
   e2e_wait "Read Mail Packet"
   e2e_keys r
@@ -72,7 +61,7 @@ read_area() {
 
 e2e_start "$home" "$kstrl"
 e2e_wait "Open Mail Packet"
-open_packet
+e2e_main_menu_key o
 read_area 1
 e2e_wait "$(scan_line ' ' 1 'John Q Public')"
 e2e_keys Enter
@@ -171,7 +160,7 @@ grep -q $'See you at the caf\x82.\r' "$text" || e2e_fail "é is not 0x82: $(od -
 [ "$(tail -c 24 "$text")" = "... Cheers from the test" ] || e2e_fail "the text ends: $(tail -c 40 "$text")"
 
 # Opened again, with the reply packet added to, the message shows its mark.
-open_packet
+e2e_main_menu_key o
 e2e_wait "A Reply Packet Exists for RPLY.  Add to it?"
 e2e_keys y
 read_area 1

@@ -59,13 +59,17 @@ class EditTest : public ReplyTest {
   std::string Text() const { return dir_ + "12.001"; }
 };
 
-TEST_F(EditTest, TheEditorWorksOnACopyOutsideTheReplyDirectory) {
+TEST_F(EditTest, TheEditorWorksOnACopyOfItsOwn) {
   SetEditor("echo \"$1\" > '" + dir_ + "where'\nprintf 'Caf\\303\\251\\n' >> \"$1\"\n");
   WriteBytes(Text(), "Quote\r\n");
   EXPECT_EQ(EditReplyText(Text(), true), EditOutcome::kChanged);
   EXPECT_EQ(ReadBytes(Text()), "Quote\r\nCaf\x82\r\n");
-  EXPECT_EQ(ReadBytes(dir_ + "where"), dir_ + "WORK/EDIT/12.001\n");
-  EXPECT_FALSE(std::filesystem::exists(dir_ + "WORK/EDIT"));
+  std::string where = ReadBytes(dir_ + "where");
+  ASSERT_FALSE(where.empty());
+  where.pop_back();
+  EXPECT_EQ(std::filesystem::path(where).filename(), "12.001");
+  EXPECT_EQ(where.find(dir_), std::string::npos) << where;
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(where).parent_path())) << where;
 }
 
 TEST_F(EditTest, Outcomes) {
