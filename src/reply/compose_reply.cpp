@@ -41,42 +41,8 @@ struct Composition {
   std::FILE* index = nullptr;
 };
 
-void ShowReadOnlyArea() {
-  Attr attr = Colours().promptColour();
-  if (ui_open_window(0, 0, 2, 27, 0, attr, attr, kCentreBoth)) {
-    ui_print_centred_row(0, attr, "This is a read ONLY area.");
-    ui_get_key_timeout(1000);
-    ui_close_window();
-  }
-  ui_cursor(kCursorHidden);
-}
-
-// The ReadYesNoKey answer to the quote question.
-int AskToQuote() {
-  Attr attr = Colours().windowColour();
-  if (!ui_open_window(0, 0, 2, 22, 0, attr, attr, kCentreBoth)) return kYesKey;
-  AddShadow();
-  ui_goto(0, 0);
-  ui_print(
-      " Quote Message ==> \x1B"
-      "F/Y\b");
-  ui_cursor(kCursorHidden);
-  int answer = ReadYesNoKey();
-  ui_close_window();
-  return answer;
-}
-
 bool HeaderComplete(const ReplyHeader& h) {
   return h.subject[0] && h.from[0] && h.to[0];
-}
-
-// Past the number the reply index gives, a name some file already has (one
-// left behind without its record) is skipped rather than overwritten.
-int FreeReplyNumber(const std::string& dir, const std::string& area, int number) {
-  while (number <= kMaxReplyNumber &&
-         !platform::ResolveCase(dir + ReplyTextName(area, number)).empty())
-    ++number;
-  return number;
 }
 
 bool IsLetter(int k, char letter) {
@@ -263,6 +229,30 @@ bool ShowReplyHeaderForm(ReplyHeader& header, uint16_t areaFlags) {
   if (accepted && HeaderComplete(header)) return true;
   header = before;
   return false;
+}
+
+void ShowReadOnlyArea() {
+  Attr attr = Colours().promptColour();
+  if (ui_open_window(0, 0, 2, 27, 0, attr, attr, kCentreBoth)) {
+    ui_print_centred_row(0, attr, "This is a read ONLY area.");
+    ui_get_key_timeout(1000);
+    ui_close_window();
+  }
+  ui_cursor(kCursorHidden);
+}
+
+int AskToQuote() {
+  Attr attr = Colours().windowColour();
+  if (!ui_open_window(0, 0, 2, 22, 0, attr, attr, kCentreBoth)) return kYesKey;
+  AddShadow();
+  ui_goto(0, 0);
+  ui_print(
+      " Quote Message ==> \x1B"
+      "F/Y\b");
+  ui_cursor(kCursorHidden);
+  int answer = ReadYesNoKey();
+  ui_close_window();
+  return answer;
 }
 
 PromptClick PromptClickAt(int row, int col) {

@@ -34,6 +34,11 @@ bool ShowReplyHeaderForm(ReplyHeader& header, uint16_t areaFlags);
 enum class PromptClick { kNothing, kFirst, kSecond, kThird, kOtherRow };
 PromptClick PromptClickAt(int row, int col);
 
+// The box of an area that takes no messages.
+void ShowReadOnlyArea();
+// The quote question; the ReadYesNoKey answer (Esc stops the composition).
+int AskToQuote();
+
 // R (isReply) or E and Ins in the reader, and new mail in any area. True
 // when a reply was saved.
 bool ComposeReply(bool isReply);

@@ -42,6 +42,13 @@ int NextReplyNumber(const std::string& indexPath, const IndexLayout& layout,
   return number;
 }
 
+int FreeReplyNumber(const std::string& dir, const std::string& areaNumber, int number) {
+  while (number <= kMaxReplyNumber &&
+         !platform::ResolveCase(dir + ReplyTextName(areaNumber, number)).empty())
+    ++number;
+  return number;
+}
+
 std::string ReplyTextName(const std::string& areaNumber, int number) {
   char name[32];
   std::snprintf(name, sizeof name, "%s.%03d", areaNumber.c_str(), number);

@@ -21,6 +21,10 @@ int NextReplyNumber(std::FILE* index, const IndexLayout& layout, const std::stri
 // The same for an index file by path; a missing file holds no records.
 int NextReplyNumber(const std::string& indexPath, const IndexLayout& layout,
                     const std::string& areaNumber);
+// The number itself when no file in dir has the name it gives, else the
+// next one that is free: a text left without its record is never
+// overwritten. May pass kMaxReplyNumber.
+int FreeReplyNumber(const std::string& dir, const std::string& areaNumber, int number);
 // "<area>.NNN".
 std::string ReplyTextName(const std::string& areaNumber, int number);
 // True when an area number can stand in front of the dot of a file name:

@@ -193,7 +193,7 @@ int ChooseSignature() {
     args.frameAttr = args.normalAttr = kSignatureWindow;
     args.barAttr = 0x71;
     for (int i = first; i < std::min(first + kPageSize, count); ++i)
-      args.items.push_back(SignatureLineAt(index, i, kSignatureShown));
+      args.items.push_back(SignatureLineAt(index, i, kSignaturePiece).substr(0, kSignatureShown));
     args.initial = selection;
     args.hasPrevious = first > 0;
     args.hasNext = first + kPageSize < count;
