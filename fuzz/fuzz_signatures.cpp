@@ -5,17 +5,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "fuzz_temp_path.h"
+#include "fuzz_scratch.h"
 #include "reply/signatures.h"
 
-namespace {
-
-constexpr char kStem[] = "kestrel_fuzz_signatures_";
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string& path = FuzzTempPath<kStem>();
+  static const std::string path = FuzzScratchDir() + "KSSIGS.TXT";
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return 0;
   std::fwrite(data, 1, size, f);

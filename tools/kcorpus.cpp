@@ -2,9 +2,9 @@
 //   kcorpus DIRECTORY
 // DIRECTORY/<target>/<seed> for each target of fuzz/, in the input layout
 // that target reads. The packet seeds are real packets made by the packet
-// builder; the key seeds are what terminals send. Every message carries a
-// date, so the same program always writes the same bytes (`make corpus`
-// rewrites fuzz/corpus).
+// builder; the key seeds are what terminals send; the signature seeds are
+// small signature files. Every message carries a date, so the same program
+// always writes the same bytes (`make corpus` rewrites fuzz/corpus).
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -178,14 +178,16 @@ bool InfMixSeeds(Corpus& corpus, const std::string& name, const Packet& p) {
                      Le16(1230) + p.inf.substr(0, 1230) + p.mix);
 }
 
-// fuzz_line_table and fuzz_ansi_view: each message text as the DAT holds it.
+// fuzz_line_table, fuzz_ansi_view and fuzz_quote: each message text as the
+// DAT holds it.
 bool TextSeeds(Corpus& corpus, const std::string& name, const Packet& p) {
   int n = 0;
   for (const BuiltArea& area : p.description.areas) {
     for (const BuiltMessage& message : area.messages) {
       std::string seed = name + "_" + std::to_string(++n);
       if (!corpus.Seed("fuzz_line_table", seed, message.text) ||
-          !corpus.Seed("fuzz_ansi_view", seed, message.text))
+          !corpus.Seed("fuzz_ansi_view", seed, message.text) ||
+          !corpus.Seed("fuzz_quote", seed, message.text))
         return false;
     }
   }
@@ -201,6 +203,22 @@ bool WelcomeSeeds(Corpus& corpus, const Packet& p) {
       if (!corpus.Seed("fuzz_welcome", seed, std::string(1, choice) + bytes)) return false;
     }
   }
+  return true;
+}
+
+// Signature files: comments and blank lines, blanks and control characters
+// around lines, a line longer than a piece, CR LF ends, UTF-8 and the PC
+// character set, no line end at the end.
+const std::pair<const char*, std::string> kSignatureSeeds[] = {
+    {"comments", "; my signatures\n\n   \nHave a nice day\n  ; indented comment\nBye\n"},
+    {"blanks", " \t Spaced out \r\n\x01control\x02\n\x1A"},
+    {"long", std::string(150, 'a') + "\n" + std::string(98, 'b') + "\nshort"},
+    {"charsets", "Caf\xC3\xA9 au lait\nCaf\x82 au lait\n\xE2\x94\x80\xE2\x94\x80\n"},
+};
+
+bool SignatureSeeds(Corpus& corpus) {
+  for (const auto& [name, bytes] : kSignatureSeeds)
+    if (!corpus.Seed("fuzz_signatures", name, bytes)) return false;
   return true;
 }
 
@@ -235,7 +253,7 @@ int main(int argc, char** argv) {
     ok = ok && Build(text, scratch, &p) && FtiSeeds(corpus, name, p) &&
          InfMixSeeds(corpus, name, p) && TextSeeds(corpus, name, p) && WelcomeSeeds(corpus, p);
   }
-  ok = ok && KeySeeds(corpus);
+  ok = ok && KeySeeds(corpus) && SignatureSeeds(corpus);
   std::error_code ignored;
   std::filesystem::remove_all(scratch, ignored);
   return ok ? 0 : 1;

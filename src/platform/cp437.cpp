@@ -61,6 +61,36 @@ int SequenceLength(unsigned char lead) {
   return 0;
 }
 
+bool IsControl(char32_t cp) {
+  return cp < 0x20 || cp == 0x7F;
+}
+
+// Decodes the sequence at *i and moves past it; false (past its first
+// byte) for a sequence that is broken, or with `strict` one that is
+// overlong or names a surrogate.
+bool NextCodePoint(const std::string& text, size_t* i, char32_t* out, bool strict) {
+  auto lead = static_cast<unsigned char>(text[*i]);
+  int len = SequenceLength(lead);
+  bool valid = len > 0 && *i + len <= text.size();
+  char32_t cp = len == 1 ? lead : lead & (0x7F >> len);
+  for (int k = 1; valid && k < len; ++k) {
+    auto cont = static_cast<unsigned char>(text[*i + k]);
+    valid = (cont & 0xC0) == 0x80;
+    cp = (cp << 6) | (cont & 0x3F);
+  }
+  if (valid && strict) {
+    static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+    valid = cp >= kLeast[len] && cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF);
+  }
+  if (!valid) {
+    ++*i;
+    return false;
+  }
+  *i += len;
+  *out = cp;
+  return true;
+}
+
 }  // namespace
 
 char32_t Cp437ToUnicode(uint8_t ch) {
@@ -109,25 +139,47 @@ std::string Cp437ToUtf8(const std::string& text) {
 std::string Utf8ToCp437(const std::string& text, char replacement) {
   std::string out;
   out.reserve(text.size());
-  size_t i = 0;
-  while (i < text.size()) {
-    auto lead = static_cast<unsigned char>(text[i]);
-    int len = SequenceLength(lead);
-    bool valid = len > 0 && i + len <= text.size();
-    char32_t cp = len == 1 ? lead : lead & (0x7F >> len);
-    for (int k = 1; valid && k < len; ++k) {
-      auto cont = static_cast<unsigned char>(text[i + k]);
-      valid = (cont & 0xC0) == 0x80;
-      cp = (cp << 6) | (cont & 0x3F);
-    }
-    if (!valid) {
+  for (size_t i = 0; i < text.size();) {
+    char32_t cp = 0;
+    if (!NextCodePoint(text, &i, &cp, false)) {
       out += replacement;
-      ++i;
       continue;
     }
-    i += len;
     int b = UnicodeToCp437(cp);
     out += b < 0 ? replacement : static_cast<char>(b);
+  }
+  return out;
+}
+
+std::string Cp437TextToUtf8(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (unsigned char ch : text) {
+    if (IsControl(ch))
+      out += static_cast<char>(ch);
+    else
+      AppendUtf8(out, kTable[ch]);
+  }
+  return out;
+}
+
+std::string Utf8TextToCp437(const std::string& text, char replacement) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    char32_t cp = 0;
+    if (!NextCodePoint(text, &i, &cp, true)) {
+      out += replacement;
+      continue;
+    }
+    if (IsControl(cp)) {
+      out += static_cast<char>(cp);
+      continue;
+    }
+    // A glyph whose only PC form is a control code (a bullet that would ring
+    // the bell, an arrow that would end the file) has no form in a text.
+    int b = UnicodeToCp437(cp);
+    out += b < 0 || IsControl(static_cast<char32_t>(b)) ? replacement : static_cast<char>(b);
   }
   return out;
 }

@@ -15,6 +15,13 @@ int UnicodeToCp437(char32_t cp);
 std::string Cp437ToUtf8(const std::string& text);
 // Characters without a CP437 form become `replacement`.
 std::string Utf8ToCp437(const std::string& text, char replacement = '?');
+// Text files the user edits with tools of the system: control characters
+// (CR, LF, TAB, ESC, Ctrl-Z ...) stand for themselves both ways, and a
+// character whose only PC form is a control code (the glyphs the screen
+// shows for them, such as the bullet, the arrows, the note) has none, like
+// a broken or overlong sequence.
+std::string Cp437TextToUtf8(const std::string& text);
+std::string Utf8TextToCp437(const std::string& text, char replacement = '?');
 // Appends the UTF-8 spelling of a code point.
 void AppendUtf8(std::string& out, char32_t cp);
 

@@ -28,19 +28,11 @@ std::string ToWorkingCopy(const std::string& text, bool utf8) {
     if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
     lf += text[i];
   }
-  if (!utf8) return lf;
-  // A NUL would come back as the blank the screen shows for it.
-  std::string copy;
-  size_t start = 0;
-  for (size_t nul = lf.find('\0'); nul != std::string::npos; nul = lf.find('\0', start)) {
-    copy += platform::Cp437ToUtf8(lf.substr(start, nul - start)) + '\0';
-    start = nul + 1;
-  }
-  return copy + platform::Cp437ToUtf8(lf.substr(start));
+  return utf8 ? platform::Cp437TextToUtf8(lf) : lf;
 }
 
 std::string FromWorkingCopy(const std::string& copy, bool utf8) {
-  std::string pc = utf8 ? platform::Utf8ToCp437(copy) : copy;
+  std::string pc = utf8 ? platform::Utf8TextToCp437(copy) : copy;
   std::string crlf;
   crlf.reserve(pc.size() + pc.size() / 16);
   for (size_t i = 0; i < pc.size(); ++i) {

@@ -76,7 +76,7 @@ int SignatureFormKey(int k) {
 // The line the form edits, or the line drawn into the adopting box, in the
 // signature file's own character set.
 std::string ForSignatureFile(const std::string& line) {
-  return platform::LocaleIsUtf8() ? platform::Cp437ToUtf8(line) : line;
+  return platform::LocaleIsUtf8() ? platform::Cp437TextToUtf8(line) : line;
 }
 
 }  // namespace
@@ -100,7 +100,7 @@ std::string StripSignatureBlanks(const std::string& text) {
 }
 
 std::string SignatureText(const std::string& line) {
-  return LooksLikeUtf8(line) ? platform::Utf8ToCp437(line) : line;
+  return LooksLikeUtf8(line) ? platform::Utf8TextToCp437(line) : line;
 }
 
 bool LoadSignatureIndex(const std::string& path, SignatureIndex* index) {

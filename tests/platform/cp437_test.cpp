@@ -60,4 +60,30 @@ TEST(Cp437Test, Utf8WithoutACp437FormOrBroken) {
   EXPECT_EQ(platform::Utf8ToCp437("\xF0\x9F\x98\x80!"), "?!");
 }
 
+// Texts the user edits: control codes stay themselves, glyphs that would
+// become control codes in a file have no form.
+TEST(Cp437TextTest, ControlCodesAndTheirGlyphs) {
+  struct Case {
+    const char* what;
+    std::string utf8, pc;
+  };
+  const Case cases[] = {
+      {"letters", "Caf\xC3\xA9 \xE2\x94\x80", "Caf\x82 \xC4"},
+      {"control codes", std::string("a\tb\x1B[0m\x1A\0\x07", 11),
+       std::string("a\tb\x1B[0m\x1A\0\x07", 11)},
+      {"a bullet", "\xE2\x80\xA2", "?"},
+      {"the note and the arrows", "\xE2\x99\xAA\xE2\x86\x92\xE2\x86\x90", "???"},
+      {"the house", "\xE2\x8C\x82", "?"},
+      {"an overlong NUL", "\xE0\x80\x80", "???"},
+      {"a surrogate", "\xED\xA0\x80", "???"},
+      {"no PC form", "\xE2\x82\xAC", "?"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::Utf8TextToCp437(c.utf8), c.pc) << c.what;
+  for (int b = 0; b < 256; ++b) {
+    std::string one(1, static_cast<char>(b));
+    EXPECT_EQ(platform::Utf8TextToCp437(platform::Cp437TextToUtf8(one)), one) << b;
+  }
+  EXPECT_EQ(platform::Cp437TextToUtf8("\x01\x82"), "\x01\xC3\xA9");
+}
+
 }  // namespace

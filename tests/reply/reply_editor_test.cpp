@@ -44,7 +44,9 @@ TEST(WorkingCopyTest, WhatTheEditorSavedBecomesTheReplyText) {
        "a\xFF"
        "b\n",
        true, "a?b\r\n"},
-      {"a Ctrl-Z comes back", "end\xE2\x86\x92", true, "end\x1A"},
+      {"a Ctrl-Z stays one", "end\x1A", true, "end\x1A"},
+      {"an arrow typed is no Ctrl-Z", "end\xE2\x86\x92", true, "end?"},
+      {"a bullet typed is no bell", "\xE2\x80\xA2 item\n", true, "? item\r\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(FromWorkingCopy(c.copy, c.utf8), c.text) << c.what;
   for (int b = 0; b < 256; ++b) {
