@@ -151,3 +151,17 @@ e2e_wait_dir_empty() {
   done
   e2e_fail "$1 still holds files: $(ls "$1")"
 }
+
+# e2e_close_packet HOME: from the area list, back to the MAIN MENU through
+# "Quit to Main Menu", keeping the read marks; waits until the closing has
+# packed and emptied HOME/WORK.
+e2e_close_packet() {
+  e2e_keys Escape
+  e2e_wait "Quit to Main Menu"
+  e2e_keys q
+  e2e_wait "Save Message Read/Reply Pointers?"
+  e2e_keys Enter
+  e2e_wait_dir_empty "$1/WORK"
+  e2e_wait_gone "Save Message Read/Reply Pointers?"
+  e2e_wait "Open Mail Packet"
+}

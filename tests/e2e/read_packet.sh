@@ -72,15 +72,7 @@ e2e_wait "$(scan_line '*' 1 'The Sysop')"
 e2e_wait "$(scan_line ' ' 3 'Someone')"
 e2e_keys Escape
 e2e_wait "Choose Area to Read"
-e2e_keys Escape
-e2e_wait "Quit to Main Menu"
-e2e_keys q
-e2e_wait "Save Message Read/Reply Pointers?"
-e2e_keys Enter
-# The marks go back into the packet before the work directory is emptied.
-e2e_wait_dir_empty "$home/WORK"
-e2e_wait_gone "Current Packet:"
-e2e_wait "Open Mail Packet"
+e2e_close_packet "$home"
 
 # Only the attribute words (bytes 178 and 179) of the headers of the area
 # read may differ; the area starts after one 186-byte header.

@@ -114,15 +114,7 @@ e2e_keys Escape
 e2e_wait "$(scan_line '*' 1 'The Sysop')"
 e2e_keys Escape
 e2e_wait "Choose Area to Read"
-e2e_keys Escape
-e2e_wait "Quit to Main Menu"
-e2e_keys q
-e2e_wait "Save Message Read/Reply Pointers?"
-e2e_keys Enter
-# Closing empties the work directory once the packing is done.
-e2e_wait_dir_empty "$home/WORK"
-e2e_wait_gone "Save Message Read/Reply Pointers?"
-e2e_wait "Open Mail Packet"
+e2e_close_packet "$home"
 
 # The editor worked on a UTF-8 copy with LF line ends, which began with
 # the expanded quote header and the quoted lines, wrapped at the last blank
