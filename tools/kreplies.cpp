@@ -10,13 +10,23 @@
 
 #include "kit/reply_decoder.h"
 #include "platform/files.h"
+#include "tool_arguments.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: kreplies FILE.UPI|FILE.NET\n"
+    "Prints the records of a reply index or a netmail index, one line each, the\n"
+    "fields separated by '|'. A reply: the index's version tag, from, to, subject,\n"
+    "text file name, echo tag, flags. A netmail: from, to, subject, zone:net/node.point,\n"
+    "text file name, echo tag, attribute word.\n";
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: kreplies FILE.UPI|FILE.NET\n");
-    return 2;
-  }
-  std::string path = argv[1], bytes;
+  ToolArguments args = ReadToolArguments(argc, argv, kUsage, 1);
+  if (args.exitCode >= 0) return args.exitCode;
+  std::string path = args.operands[0], bytes;
   if (!platform::ReadWholeFile(path, &bytes)) {
     std::fprintf(stderr, "kreplies: cannot read %s\n", path.c_str());
     return 1;

@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include "config/reader_config.h"
+#include "config/version.h"
 #include "shell/main_menu.h"
 #include "ui/terminal_backend.h"
 
