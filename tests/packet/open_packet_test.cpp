@@ -182,7 +182,8 @@ TEST_F(OpenPacketTest, PackingWithoutACommandLineKeepsTheReplies) {
   gConfig.cfg.packCommand[kArchiveLzh].set("");
   gConfig.cfg.savePointersMode = kAskAlways;
   gPacket.pointersWritten = true;
-  WriteFile(work_ + "REPLY/TEST.UPI", "index");
+  ASSERT_TRUE(MakeReplyDirectory());
+  WriteFile(work_ + "REPLY/TEST/TEST.UPI", "index");
   backend_.screens.clear();
   ASSERT_EQ(ClosePacket(), 1);
   EXPECT_TRUE(backend_.Showed("No command line to pack the replies into TEST.NEW.")) << Screens();
@@ -193,7 +194,7 @@ TEST_F(OpenPacketTest, PackingWithoutACommandLineKeepsTheReplies) {
   EXPECT_TRUE(backend_.Showed("@F stands for the archive, @I for the files to put into it."));
   EXPECT_FALSE(backend_.Showed("Error updating reply tags.")) << Screens();
   EXPECT_EQ(backend_.screens.size(), 2u);
-  EXPECT_TRUE(fs::exists(work_ + "REPLY/TEST.UPI"));
+  EXPECT_TRUE(fs::exists(work_ + "REPLY/TEST/TEST.UPI"));
   EXPECT_FALSE(fs::exists(up_ + "TEST.NEW"));
 }
 
@@ -240,7 +241,7 @@ TEST_F(OpenPacketTest, RenamedPacketTakesTheBoardNameOfItsOnlyInf) {
     EXPECT_EQ(backend_.Showed("A Reply Packet Exists for TEST."), c.leftoverReplies) << Screens();
     EXPECT_FALSE(fs::exists(up_ + "TEST.NEW"));
     bool added = c.keys == std::string("y");
-    EXPECT_EQ(fs::exists(work_ + "REPLY/TEST.UPI"), added);
+    EXPECT_EQ(fs::exists(work_ + "REPLY/TEST/TEST.UPI"), added);
     // The replies go back out in the mail packet's archiver, named after
     // the board.
     gConfig.cfg.savePointersMode = kAskAlways;
