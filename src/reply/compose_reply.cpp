@@ -41,39 +41,48 @@ struct Composition {
   std::FILE* index = nullptr;
 };
 
-bool HeaderComplete(const ReplyHeader& h) {
-  return h.subject[0] && h.from[0] && h.to[0];
-}
+}  // namespace
 
-bool IsLetter(int k, char letter) {
-  int c = key::Char(k);
-  return c == letter || c == letter - 'A' + 'a';
-}
-
-enum class KesAnswer { kNone, kKill, kEdit, kSave };
-
-KesAnswer KesAnswerFor(int k) {
+PromptItem PromptAnswer(int k, const PromptLetters& p) {
   if (k == key::MouseClick || k == key::MouseClick2) {
     int row = 0, col = 0;
     ui_mouse_position(&row, &col);
     switch (PromptClickAt(row, col)) {
       case PromptClick::kFirst:
-        return KesAnswer::kKill;
+        return PromptItem::kFirst;
       case PromptClick::kSecond:
-        return KesAnswer::kEdit;
+        return PromptItem::kSecond;
       case PromptClick::kThird:
+        return PromptItem::kThird;
       case PromptClick::kOtherRow:
-        return KesAnswer::kSave;
+        return p.onOtherRow;
       case PromptClick::kNothing:
-        return KesAnswer::kNone;
+        return PromptItem::kNone;
     }
   }
-  if (key::IsCancel(k) || k == key::Enter || k == key::KeypadEnter) return KesAnswer::kSave;
-  if (IsLetter(k, 'S')) return KesAnswer::kSave;
-  if (IsLetter(k, 'K')) return KesAnswer::kKill;
-  if (IsLetter(k, 'E')) return KesAnswer::kEdit;
-  return KesAnswer::kNone;
+  if (key::IsCancel(k)) return p.onCancel;
+  if (k == key::Enter || k == key::KeypadEnter) return p.onEnter;
+  const PromptItem items[] = {PromptItem::kFirst, PromptItem::kSecond, PromptItem::kThird};
+  for (int i = 0; i < 3; ++i)
+    if (AsciiUpper(static_cast<char>(key::Char(k))) == p.letters[i]) return items[i];
+  return PromptItem::kNone;
 }
+
+void OpenKesPrompt(bool shadow) {
+  OpenChoicePrompt(
+      " \x1B"
+      "F.(\x1B"
+      "F/K\x1B"
+      "F.)ill,(\x1B"
+      "F/E\x1B"
+      "F.)dit,(\x1B"
+      "F/S\x1B"
+      "F.)ave ==> \x1B"
+      "F/S\b",
+      shadow);
+}
+
+namespace {
 
 // The index as it is on disk: a file removed while the editor ran is made
 // again, so what the user saves is recorded.
@@ -132,39 +141,26 @@ void Kill(Composition& c) {
 
 // The Kill/Edit/Save prompt; true when the reply was saved.
 bool KesPrompt(Composition& c) {
-  Attr attr = Colours().windowColour();
-  ui_open_window(0, 0, 2, 30, 0, attr, attr, kCentreBoth);
-  AddShadow();
-  ui_goto(0, 0);
-  ui_print(
-      " \x1B"
-      "F.(\x1B"
-      "F/K\x1B"
-      "F.)ill,(\x1B"
-      "F/E\x1B"
-      "F.)dit,(\x1B"
-      "F/S\x1B"
-      "F.)ave ==> \x1B"
-      "F/S\b");
+  OpenKesPrompt(true);
   bool saved = false;
   for (bool done = false; !done;) {
     ui_cursor(kCursorNormal);
     int k = ui_get_key();
     ui_cursor(kCursorHidden);
-    switch (KesAnswerFor(k)) {
-      case KesAnswer::kSave:
+    switch (PromptAnswer(k, kKesLetters)) {
+      case kKesSave:
         saved = Save(c);
         done = true;
         break;
-      case KesAnswer::kKill:
+      case kKesKill:
         Kill(c);
         done = true;
         break;
-      case KesAnswer::kEdit:
+      case kKesEdit:
         if (ShowReplyHeaderForm(c.header, gPacket.currentArea->areaFlags))
           EditReplyText(c.textPath);
         break;
-      case KesAnswer::kNone:
+      case PromptItem::kNone:
         break;
     }
   }
@@ -204,29 +200,47 @@ int CheckToName(char* text, int* cursor) {
   return 0;
 }
 
-bool ShowReplyHeaderForm(ReplyHeader& header, uint16_t areaFlags) {
+bool HeaderComplete(const ReplyHeader& h) {
+  return h.subject[0] && h.from[0] && h.to[0];
+}
+
+bool BeginHeaderForm(ReplyHeader& header, int rows, bool pvtLocked, bool fromLocked) {
   Attr attr = Colours().windowColour();
-  if (!ui_open_window(9, 0, 14, 79, 0, attr, attr, kCentreBoth)) return false;
+  if (!ui_open_window(9, 0, 9 + rows + 1, 79, 0, attr, attr, kCentreBoth)) return false;
   ui_window_shadow(0x08);
   ui_border_text(kBorderBottom, 26, " F10 - Accept  ESC - Abort ", attr);
-  const char* labels[] = {"Pvt : ", "From: ", "To  : ", "Subj: "};
-  for (int row = 0; row < 4; ++row) ui_print_at(row, 1, attr, labels[row]);
-  ReplyHeader before = header;
+  const char* labels[] = {"Pvt : ", "From: ", "To  : "};
+  for (int row = 0; row < 3; ++row) ui_print_at(row, 1, attr, labels[row]);
   std::string name(kNameWidth, '*');
-  std::string subject(kSubjectWidth, '*');
-  bool pvtLocked = (areaFlags & (areaPrivateLocked | areaPrivateForced)) != 0;
-  bool fromLocked = (areaFlags & areaAnyName) == 0;
   ui_form_begin(attr, kActiveField);
   ui_form_attr(kLockedField);
   ui_form_field(0, 7, header.pvt, "Y", nullptr, pvtLocked ? kFieldLocked : 0);
   ui_form_field(1, 7, header.from, name.c_str(), nullptr, fromLocked ? kFieldLocked : 0);
   ui_form_field(2, 7, header.to, name.c_str(), CheckToName);
-  ui_form_field(3, 7, header.subject, subject.c_str(), nullptr);
+  return true;
+}
+
+void AddSubjectField(ReplyHeader& header, int row) {
+  std::string subject(kSubjectWidth, '*');
+  ui_print_at(row, 1, Colours().windowColour(), "Subj: ");
+  ui_form_field(row, 7, header.subject, subject.c_str(), nullptr);
+}
+
+bool RunHeaderForm() {
   ui_form_callbacks(AcceptOnF10);
   bool accepted = ui_form_run() == 0;
   ui_cursor(kCursorHidden);
   ui_close_window();
-  if (accepted && HeaderComplete(header)) return true;
+  return accepted;
+}
+
+bool ShowReplyHeaderForm(ReplyHeader& header, uint16_t areaFlags) {
+  ReplyHeader before = header;
+  bool pvtLocked = (areaFlags & (areaPrivateLocked | areaPrivateForced)) != 0;
+  bool fromLocked = (areaFlags & areaAnyName) == 0;
+  if (!BeginHeaderForm(header, 4, pvtLocked, fromLocked)) return false;
+  AddSubjectField(header, 3);
+  if (RunHeaderForm() && HeaderComplete(header)) return true;
   header = before;
   return false;
 }
@@ -253,6 +267,14 @@ int AskToQuote() {
   int answer = ReadYesNoKey();
   ui_close_window();
   return answer;
+}
+
+void OpenChoicePrompt(const char* text, bool shadow) {
+  Attr attr = Colours().windowColour();
+  ui_open_window(0, 0, 2, 30, 0, attr, attr, kCentreBoth);
+  if (shadow) AddShadow();
+  ui_goto(0, 0);
+  ui_print(text);
 }
 
 PromptClick PromptClickAt(int row, int col) {

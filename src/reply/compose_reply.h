@@ -26,6 +26,17 @@ int CheckToName(char* text, int* cursor);
 // or with the subject, sender or addressee empty (the buffers are then as
 // they were).
 bool ShowReplyHeaderForm(ReplyHeader& header, uint16_t areaFlags);
+bool HeaderComplete(const ReplyHeader& header);
+
+// The pieces every header form is made of. BeginHeaderForm opens the
+// window for `rows` rows of fields from row 9 (centred, shadowed, "F10 -
+// Accept  ESC - Abort" on its bottom border) and begins the form with Pvt,
+// From and To on its first three rows; false when the window cannot open.
+// AddSubjectField puts Subj on a row; RunHeaderForm runs the form (F10
+// accepts), closes the window and says whether it was accepted.
+bool BeginHeaderForm(ReplyHeader& header, int rows, bool pvtLocked, bool fromLocked);
+void AddSubjectField(ReplyHeader& header, int row);
+bool RunHeaderForm();
 
 // Where a click lands on a three-item prompt such as Kill/Edit/Save: the
 // items stand in screen columns 26-31, 33-38 and 40-45 of row (screen lines
@@ -38,6 +49,26 @@ PromptClick PromptClickAt(int row, int col);
 void ShowReadOnlyArea();
 // The quote question; the ReadYesNoKey answer (Esc stops the composition).
 int AskToQuote();
+
+// What a key chooses at such a prompt: an item by its letter (either case)
+// or by a click on it; Enter, Esc (a right click too) and a click on
+// another row each choose what the prompt makes of them.
+enum class PromptItem { kNone, kFirst, kSecond, kThird };
+struct PromptLetters {
+  char letters[4];
+  PromptItem onEnter, onCancel, onOtherRow;
+};
+PromptItem PromptAnswer(int key, const PromptLetters& prompt);
+// The Kill/Edit/Save prompt after the editor: anything but Kill and Edit
+// saves.
+constexpr PromptItem kKesKill = PromptItem::kFirst;
+constexpr PromptItem kKesEdit = PromptItem::kSecond;
+constexpr PromptItem kKesSave = PromptItem::kThird;
+constexpr PromptLetters kKesLetters = {"KES", kKesSave, kKesSave, kKesSave};
+// A centred prompt window of 3 rows by 31 columns holding `text`; with or
+// without the standard shadow. The caller closes it.
+void OpenChoicePrompt(const char* text, bool shadow);
+void OpenKesPrompt(bool shadow);
 
 // R (isReply) or E and Ins in the reader, and new mail in any area. True
 // when a reply was saved.
