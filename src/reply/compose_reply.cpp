@@ -116,13 +116,7 @@ bool Save(Composition& c) {
   }
   StripTrailingEof(c.textPath);
   std::string signature = GetSignatureLine();
-  if (!signature.empty()) {
-    std::FILE* text = std::fopen(c.textPath.c_str(), "ab");
-    std::string line = "\r\n... " + signature;
-    bool written = text && std::fwrite(line.data(), 1, line.size(), text) == line.size();
-    if (text && std::fclose(text) != 0) written = false;
-    if (!written) ShowError("Disk Full");
-  }
+  if (!signature.empty()) AppendToReplyText(c.textPath, "\r\n... " + signature);
   gReply.lastReplyFile = c.textPath;
   // Written back into the FTI with the read marks when the area is left.
   if (c.isReply) {
@@ -285,12 +279,7 @@ PromptClick PromptClickAt(int row, int col) {
   return PromptClick::kNothing;
 }
 
-bool ComposeReply(bool isReply) {
-  if (!gPacket.editorFound) FindEditor();
-  if (!gPacket.editorFound) {
-    ShowNotice("Cannot seem to find the editor!");
-    return false;
-  }
+bool StartWriting(bool isReply, bool* quote) {
   const AreaNode* area = gPacket.currentArea;
   if (!area) return false;
   if ((area->areaFlags & areaWritable) == 0) {
@@ -301,17 +290,41 @@ bool ComposeReply(bool isReply) {
     ShowError("This area's number cannot name a reply file.");
     return false;
   }
-  bool quote = isReply && gConfig.cfg.quoteMode == kAskAlways;
+  *quote = isReply && gConfig.cfg.quoteMode == kAskAlways;
   if (isReply && gConfig.cfg.quoteMode == kAskPrompt) {
     int answer = AskToQuote();
     if (answer == key::Esc) return false;
-    quote = answer != kNoKey;
+    *quote = answer != kNoKey;
   }
+  return true;
+}
+
+FtiRecord AnsweredHeader(bool isReply) {
   FtiRecord answered;
   if (isReply) {
     answered = gReader.currentHeader;
     answered.subject.set(ReplySubject(FieldText(answered.subject)));
   }
+  return answered;
+}
+
+void AppendToReplyText(const std::string& textPath, const std::string& bytes) {
+  std::FILE* text = std::fopen(textPath.c_str(), "ab");
+  bool written = text && std::fwrite(bytes.data(), 1, bytes.size(), text) == bytes.size();
+  if (text && std::fclose(text) != 0) written = false;
+  if (!written) ShowError("Disk Full");
+}
+
+bool ComposeReply(bool isReply) {
+  if (!gPacket.editorFound) FindEditor();
+  if (!gPacket.editorFound) {
+    ShowNotice("Cannot seem to find the editor!");
+    return false;
+  }
+  bool quote = false;
+  if (!StartWriting(isReply, &quote)) return false;
+  const AreaNode* area = gPacket.currentArea;
+  FtiRecord answered = AnsweredHeader(isReply);
 
   Composition c;
   c.isReply = isReply;

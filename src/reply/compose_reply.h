@@ -70,6 +70,18 @@ constexpr PromptLetters kKesLetters = {"KES", kKesSave, kKesSave, kKesSave};
 void OpenChoicePrompt(const char* text, bool shadow);
 void OpenKesPrompt(bool shadow);
 
+// The checks every writing in the current area starts with: the area takes
+// messages (else "This is a read ONLY area."), its number can name a text
+// file, and, for a reply, the quote question as the configuration asks it.
+// False when the writing stops there; *quote says whether to quote.
+bool StartWriting(bool isReply, bool* quote);
+// The message answered as the reply's form and quote see it, its subject
+// with "Re: " in front; an empty header for a new message. The message on
+// screen keeps its own subject.
+FtiRecord AnsweredHeader(bool isReply);
+// Appends bytes to a reply text ("Disk Full" when they cannot be written).
+void AppendToReplyText(const std::string& textPath, const std::string& bytes);
+
 // R (isReply) or E and Ins in the reader, and new mail in any area. True
 // when a reply was saved.
 bool ComposeReply(bool isReply);
