@@ -5,12 +5,12 @@
 #include "reader/reader_hooks.h"
 #include "reader/reader_state.h"
 #include "reply/compose_reply.h"
+#include "reply/netmail_entry.h"
 #include "reply/signatures.h"
 
 namespace {
 
-// Netmail areas take their messages through the netmail entry, which is
-// not part of the program yet: there the keys do nothing.
+// Netmail areas take their messages through the netmail entry.
 bool NetmailArea() {
   return gPacket.currentArea && (gPacket.currentArea->areaFlags & areaNetmail) != 0;
 }
@@ -24,11 +24,19 @@ void InstallReplyHooks() {
 }
 
 void ReplyToMessage() {
-  if (!NetmailArea()) ComposeReply(true);
+  if (NetmailArea()) {
+    EnterNetmail(true);
+  } else {
+    ComposeReply(true);
+  }
 }
 
 void EnterMessageInArea() {
-  if (!NetmailArea()) ComposeReply(false);
+  if (NetmailArea()) {
+    EnterNetmail(false);
+  } else {
+    ComposeReply(false);
+  }
 }
 
 void AdoptShownSignature() {

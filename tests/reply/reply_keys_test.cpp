@@ -9,6 +9,7 @@
 #include "packet/fti_format.h"
 #include "reader/reader_hooks.h"
 #include "reader/reader_ops.h"
+#include "reply/reply_formats.h"
 #include "reply_fixture.h"
 
 namespace {
@@ -78,11 +79,13 @@ TEST_F(ReplyKeysTest, ASavedReplyMarksTheMessageReplied) {
   }
 }
 
-TEST_F(ReplyKeysTest, InANetmailAreaTheKeysWriteNothingYet) {
+// Netmail is not marked replied: the door has no reply to link it to.
+TEST_F(ReplyKeysTest, InANetmailAreaTheKeysWriteNetmail) {
   area_.areaFlags = 0x38;
-  Read("r e Ins Esc");
-  EXPECT_FALSE(std::filesystem::exists(dir_ + "WORK/REPLY"));
-  EXPECT_EQ(backend_.suspended, 0);
+  Read("r F10 S e Down Down Text:1:2/3 Down Text:New F10 S Esc");
+  EXPECT_EQ(ReadBytes(ReplyDir() + "TEST.NET").size(), 2 * kNetRecordSize) << backend_.All();
+  EXPECT_EQ(ReadBytes(Upi()).size(), kUpiHeaderSize);
+  EXPECT_EQ(StoredAttributes(0) & msgReplied, 0);
 }
 
 TEST_F(ReplyKeysTest, AltAAdoptsTheSignatureLineShown) {

@@ -1,0 +1,255 @@
+#include "reply/netmail_entry.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "config/reader_config.h"
+#include "packet/packet_ops.h"
+#include "packet/packet_state.h"
+#include "platform/files.h"
+#include "platform/system.h"
+#include "platform/text.h"
+#include "reply/quote.h"
+#include "reply/reply_editor.h"
+#include "reply/reply_state.h"
+#include "reply/signatures.h"
+#include "services/boxes.h"
+#include "ui/ui.h"
+
+namespace {
+
+// Where the next label goes: c + s, and what some labels add to make room.
+enum class Step { kPlain, kLessOne, kLessTwo, kRoomFor14, kRoomFor15 };
+
+struct OfferedAttribute {
+  uint16_t bit;
+  const char* label;
+  Step step;
+};
+const OfferedAttribute kOffered[kMaxNetmailAttributes] = {
+    {netCrash, "Crash: ", Step::kPlain},
+    {netFileRequest, "Freq: ", Step::kLessOne},
+    {netFileAttach, "F/Attach: ", Step::kRoomFor14},
+    {netKillSent, "Kill/Sent: ", Step::kRoomFor15},
+    {netHold, "Hold: ", Step::kLessTwo},
+    {netDirect, "Direct: ", Step::kPlain},
+    {netImmediate, "Imm: ", Step::kPlain},
+};
+
+int NextColumn(int c, int s, Step step) {
+  switch (step) {
+    case Step::kPlain:
+      return c + s;
+    case Step::kLessOne:
+      return c + s - 1;
+    case Step::kLessTwo:
+      return c + s - 2;
+    case Step::kRoomFor14:
+      return c + s + (s <= 12 ? 14 - s : 0);
+    case Step::kRoomFor15:
+      return c + s + (s <= 13 ? 15 - s : 0);
+  }
+  return c + s;
+}
+
+bool IsYes(const char* field) {
+  return AsciiUpper(field[0]) == 'Y';
+}
+
+template <size_t N>
+void CopyField(char (&field)[N], const std::string& text) {
+  size_t n = std::min(text.size(), N - 1);
+  std::memcpy(field, text.data(), n);
+  field[n] = 0;
+}
+
+NetAddress UsersAddress() {
+  const InfHeader& inf = gPacket.infHeader;
+  return {static_cast<int16_t>(inf.zone), static_cast<int16_t>(inf.net),
+          static_cast<int16_t>(inf.node), static_cast<int16_t>(inf.point)};
+}
+
+// One netmail being written: its buffers and its text file.
+struct Netmail {
+  NetmailHeader header;
+  std::vector<AttributeField> row;
+  std::string textName;
+  std::string textPath;
+};
+
+NetRecord RecordOf(const Netmail& m) {
+  NetRecord r;
+  r.fromUserName.set(m.header.names.from);
+  r.toUserName.set(m.header.names.to);
+  r.subject.set(m.header.names.subject);
+  NetAddress to = gReply.netAddress;
+  ParseNetAddress(m.header.address, &to);
+  r.destZone = to.zone;
+  r.destNet = to.net;
+  r.destNode = to.node;
+  r.destPoint = to.point;
+  r.attribute = NetmailAttributeWord(m.header, m.row);
+  r.fileName.set(m.textName);
+  r.echoTag.set(gPacket.currentArea->echoTag);
+  r.written = static_cast<uint32_t>(platform::Now());
+  return r;
+}
+
+// The text keeps a Ctrl-Z the editor left: the door takes netmail texts as
+// they are.
+void Save(const Netmail& m) {
+  std::string dir = ReplyDirectory();
+  std::string upi = dir + gPacket.boardName + ".UPI";
+  CreateReplyIndex(upi);
+  if (!AppendNetRecord(dir + gPacket.boardName + ".NET", RecordOf(m))) {
+    ShowError("Error accessing netmail file.");
+    return;
+  }
+  std::string signature = GetSignatureLine();
+  if (!signature.empty()) AppendToReplyText(m.textPath, "\r\n... " + signature + "\r\n");
+}
+
+enum class Prompted { kDone, kEditAgain };
+
+Prompted KesPrompt(const Netmail& m) {
+  OpenKesPrompt(false);
+  for (;;) {
+    ui_cursor(kCursorNormal);
+    int k = ui_get_key();
+    ui_cursor(kCursorHidden);
+    switch (PromptAnswer(k, kKesLetters)) {
+      case kKesSave:
+        Save(m);
+        ui_close_window();
+        return Prompted::kDone;
+      case kKesKill:
+        platform::DeleteFile(m.textPath);
+        ui_close_window();
+        return Prompted::kDone;
+      case kKesEdit:
+        ui_close_window();
+        return Prompted::kEditAgain;
+      case PromptItem::kNone:
+        break;
+    }
+  }
+}
+
+bool NetmailComplete(const NetmailHeader& h) {
+  return HeaderComplete(h.names) && h.address[0];
+}
+
+}  // namespace
+
+std::vector<AttributeField> NetmailAttributeRow(uint16_t netmailFlags) {
+  int n = 0;
+  for (const OfferedAttribute& a : kOffered)
+    if (netmailFlags & a.bit) ++n;
+  std::vector<AttributeField> row;
+  if (n == 0) return row;
+  int s = 80 / n;
+  int c = 1;
+  for (const OfferedAttribute& a : kOffered) {
+    if ((netmailFlags & a.bit) == 0) continue;
+    int width = static_cast<int>(std::strlen(a.label));
+    row.push_back({a.bit, a.label, c, c + width});
+    c = NextColumn(c, s, a.step);
+  }
+  return row;
+}
+
+NetmailHeader NetmailHeaderOf(const NetRecord& r, const std::vector<AttributeField>& row) {
+  NetmailHeader h;
+  CopyField(h.names.pvt, (r.attribute & netPrivate) ? "Y" : "N");
+  CopyField(h.names.from, FieldText(r.fromUserName));
+  CopyField(h.names.to, FieldText(r.toUserName));
+  CopyField(h.names.subject, FieldText(r.subject));
+  CopyField(h.address, NetAddressText({r.destZone, r.destNet, r.destNode, r.destPoint}));
+  for (size_t i = 0; i < row.size(); ++i)
+    CopyField(h.attributes[i], (r.attribute & row[i].bit) ? "Y" : "N");
+  return h;
+}
+
+uint16_t NetmailAttributeWord(const NetmailHeader& h, const std::vector<AttributeField>& row) {
+  uint16_t word = IsYes(h.names.pvt) ? netPrivate : 0;
+  for (size_t i = 0; i < row.size(); ++i)
+    if (IsYes(h.attributes[i])) word |= row[i].bit;
+  return word;
+}
+
+int CheckNetAddress(char* text, int* cursor) {
+  NetAddress read = gReply.netAddress;
+  if (!ParseNetAddress(text, &read)) return 1;
+  gReply.netAddress = read;
+  std::string full = NetAddressText(read).substr(0, kAddressWidth);
+  std::memcpy(text, full.c_str(), full.size() + 1);
+  *cursor = static_cast<int>(full.size());
+  return 0;
+}
+
+bool ShowNetmailHeaderForm(NetmailHeader& h, const std::vector<AttributeField>& row, bool pvtLocked,
+                           bool fromLocked) {
+  if (!BeginHeaderForm(h.names, row.empty() ? 5 : 6, pvtLocked, fromLocked)) return false;
+  Attr attr = Colours().windowColour();
+  std::string address(kAddressWidth, '*');
+  ui_print_at(3, 1, attr, "Addr: ");
+  ui_form_field(3, 7, h.address, address.c_str(), CheckNetAddress);
+  AddSubjectField(h.names, 4);
+  for (size_t i = 0; i < row.size(); ++i) {
+    ui_print_at(5, row[i].labelCol, attr, row[i].label);
+    ui_form_field(5, row[i].fieldCol, h.attributes[i], "Y", nullptr);
+  }
+  return RunHeaderForm();
+}
+
+void EnterNetmail(bool isReply) {
+  if (!gPacket.editorFound) {
+    ShowNotice("Cannot seem to find the editor!");
+    return;
+  }
+  bool quote = false;
+  if (!StartWriting(isReply, &quote)) return;
+  const AreaNode* area = gPacket.currentArea;
+  std::string dir = ReplyDirectory();
+  int number = NextReplyNumber(dir + gPacket.boardName + ".NET", kNetLayout, area->areaNumber);
+  number = FreeReplyNumber(dir, area->areaNumber, number);
+  if (number > kMaxReplyNumber) {
+    ShowError("999 replies wait in this area; no more can be written.");
+    return;
+  }
+  Netmail m;
+  m.textName = ReplyTextName(area->areaNumber, number);
+  m.textPath = dir + m.textName;
+  gReply.netAddress = UsersAddress();
+
+  FtiRecord answered = AnsweredHeader(isReply);
+  m.header.names = InitialReplyHeader(isReply, area->areaFlags, answered);
+  if (isReply) {
+    char address[40];
+    std::snprintf(address, sizeof address, "%u:%u/%u.0", answered.origZone, answered.origNet,
+                  answered.origNode);
+    CopyField(m.header.address, address);
+  }
+  m.row = NetmailAttributeRow(gPacket.infHeader.netmailFlags);
+  for (size_t i = 0; i < m.row.size(); ++i) CopyField(m.header.attributes[i], "N");
+  bool pvtLocked = (area->areaFlags & (areaPrivateLocked | areaPrivateForced)) != 0;
+  bool fromLocked = (area->areaFlags & areaAnyName) == 0;
+
+  for (bool first = true;; first = false) {
+    NetmailHeader before = m.header;
+    bool accepted =
+        ShowNetmailHeaderForm(m.header, m.row, pvtLocked, fromLocked) && NetmailComplete(m.header);
+    if (!accepted) m.header = before;
+    if (first) {
+      if (!accepted) return;
+      if (!MakeReplyDirectory()) {
+        ShowError("Disk Full");
+        return;
+      }
+      if (quote) WriteQuoteFile(m.textPath, answered);
+    }
+    if (accepted) EditReplyText(m.textPath);
+    if (KesPrompt(m) == Prompted::kDone) return;
+  }
+}
