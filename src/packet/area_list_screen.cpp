@@ -12,10 +12,6 @@
 
 namespace {
 
-int PageSize() {
-  return ScreenLines() - 16;
-}
-
 void CloseListWindows() {
   if (gPacket.areaListWindow) ui_close_window(gPacket.areaListWindow);
   if (gPacket.areaTitleWindow) ui_close_window(gPacket.areaTitleWindow);
@@ -25,7 +21,7 @@ void CloseListWindows() {
 std::vector<std::string> PageRows(int top) {
   std::vector<std::string> rows;
   const auto& areas = gPacket.areaList;
-  for (int i = top; i < top + PageSize() && i < static_cast<int>(areas.size()); ++i) {
+  for (int i = top; i < top + AreaPageSize() && i < static_cast<int>(areas.size()); ++i) {
     const AreaNode& a = areas[i];
     char row[96];
     std::snprintf(row, sizeof row, "%5s %5u  %5u     %-48s", a.areaNumber.c_str(),
@@ -38,22 +34,48 @@ std::vector<std::string> PageRows(int top) {
 
 }  // namespace
 
-void ShowAreaListScreen() {
+AreaScreen OpenAreaScreen(int titleCols, const char* title, const char* heading1,
+                          const char* heading2) {
   int lines = ScreenLines();
+  AreaScreen screen;
   ui_fill_char(0xB0);
-  ui_open_window(1, 1, lines - 6, 78, 5, Colours().frameColour(), 0x3B);
+  screen.background = ui_open_window(1, 1, lines - 6, 78, 5, Colours().frameColour(), 0x3B);
   ui_fill_char(' ');
-  gPacket.areaTitleWindow = ui_open_window(2, 20, 4, 42, 0, 0x1B, 0x1A, kCentreH);
+  screen.title = ui_open_window(2, 0, 4, titleCols - 1, 0, 0x1B, 0x1A, kCentreH);
   AddShadow();
-  ui_print_centred_row(0, 0x1A, " Choose Area to Read");
-  gPacket.areaListWindow = ui_open_window(7, 2, lines - 6, 77, 1, 0x1B, 0x1B);
-  ui_print_abs(8, 5, 0x1E, "Area   Total Total    Area");
-  ui_print_abs(9, 5, 0x1E, "Number Msgs  Personal Name ");
+  ui_print_centred_row(0, 0x1A, title);
+  screen.list = ui_open_window(7, 2, lines - 6, 77, 1, 0x1B, 0x1B);
+  ui_print_abs(8, 5, 0x1E, heading1);
+  ui_print_abs(9, 5, 0x1E, heading2);
+  return screen;
+}
+
+PickArgs AreaPagePickArgs(int top, int count, int selection) {
+  PickArgs args;
+  args.top = 9;
+  args.left = 2;
+  args.bottom = ScreenLines() - 6;
+  args.right = 77;
+  args.initial = selection;
+  args.hasPrevious = top > 0;
+  args.hasNext = top + AreaPageSize() < count;
+  return args;
+}
+
+int AreaPageSize() {
+  return ScreenLines() - 16;
+}
+
+void ShowAreaListScreen() {
+  AreaScreen screen = OpenAreaScreen(23, " Choose Area to Read", "Area   Total Total    Area",
+                                     "Number Msgs  Personal Name ");
+  gPacket.areaTitleWindow = screen.title;
+  gPacket.areaListWindow = screen.list;
 }
 
 int ChooseArea() {
   const int count = static_cast<int>(gPacket.areaList.size());
-  const int page = PageSize();
+  const int page = AreaPageSize();
   if (count == 0 || page <= 0) {
     CloseListWindows();
     return -1;
@@ -62,15 +84,8 @@ int ChooseArea() {
   if (top < 0 || top >= count) top = 0;
   PickResult picked;
   for (;;) {
-    PickArgs args;
-    args.top = 9;
-    args.left = 2;
-    args.bottom = ScreenLines() - 6;
-    args.right = 77;
+    PickArgs args = AreaPagePickArgs(top, count, gPacket.areaListSelection);
     args.items = PageRows(top);
-    args.initial = gPacket.areaListSelection;
-    args.hasPrevious = top > 0;
-    args.hasNext = top + page < count;
     picked = PickList(args);
     if (!TurnPage(picked, page, count, &top, &gPacket.areaListSelection)) break;
   }

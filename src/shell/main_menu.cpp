@@ -9,6 +9,7 @@
 #include "packet/purge.h"
 #include "platform/files.h"
 #include "reader/reader_ops.h"
+#include "reply/any_area_entry.h"
 #include "reply/reply_state.h"
 #include "services/boxes.h"
 #include "services/run_program.h"
@@ -180,7 +181,7 @@ void OpenPacketMenu() {
   do {
     RunMenu(10, 40, 18, 72, OpenMenuWindow<kOpenPacketMenuTitle>,
             {{"Read Mail Packet", 'R', ReadMailPacket},
-             {"Enter New Mail in Any Area", 'E', NothingYet},
+             {"Enter New Mail in Any Area", 'E', EnterMailInAnyArea},
              {"View, Edit, or Kill Replies", 'V', NothingYet},
              {"Welcome Messages", 'W', ShowWelcomeFiles},
              {"Offline Configuration", 'O', NothingYet},

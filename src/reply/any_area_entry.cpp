@@ -1,0 +1,100 @@
+#include "reply/any_area_entry.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "config/reader_config.h"
+#include "packet/packet_ops.h"
+#include "packet/packet_state.h"
+#include "reply/compose_reply.h"
+#include "reply/netmail_entry.h"
+#include "services/boxes.h"
+#include "services/pick_list.h"
+#include "ui/ui.h"
+
+namespace {
+
+// The area records behind the header; a truncated last one is left out.
+bool ReadInf(const std::string& path, std::vector<InfArea>* areas) {
+  std::FILE* inf = std::fopen(path.c_str(), "rb");
+  if (!inf) return false;
+  uint8_t header[kInfHeaderSize];
+  bool whole = std::fread(header, 1, sizeof header, inf) == sizeof header;
+  if (whole) {
+    DecodeInfHeader(header, &gPacket.infHeader);
+    uint8_t bytes[kInfAreaSize];
+    while (std::fread(bytes, 1, sizeof bytes, inf) == sizeof bytes) {
+      InfArea a;
+      DecodeInfArea(bytes, &a);
+      areas->push_back(a);
+    }
+  }
+  std::fclose(inf);
+  return whole;
+}
+
+// The area chosen, or -1 after Esc.
+int ChooseAnyArea(const std::vector<InfArea>& areas) {
+  const int count = static_cast<int>(areas.size());
+  const int page = AreaPageSize();
+  if (count == 0 || page <= 0) return -1;
+  int top = 0, selection = 0;
+  PickResult picked;
+  for (;;) {
+    PickArgs args = AreaPagePickArgs(top, count, selection);
+    for (int i = top; i < top + page && i < count; ++i) args.items.push_back(AnyAreaLine(areas[i]));
+    picked = PickList(args);
+    if (!TurnPage(picked, page, count, &top, &selection)) break;
+  }
+  if (picked.exit != PickExit::kChosen) return -1;
+  return top + selection;
+}
+
+void WriteIn(const InfArea& a) {
+  AreaNode& scratch = gPacket.scratchArea;
+  scratch = AreaNode{};
+  scratch.echoTag = FieldText(a.echoTag);
+  scratch.title = FieldText(a.title);
+  scratch.areaFlags = a.areaFlags;
+  scratch.networkType = a.networkType;
+  scratch.areaNumber = FieldText(a.areaNumber);
+  AreaNode* before = gPacket.currentArea;
+  gPacket.currentArea = &scratch;
+  if (a.areaFlags & areaNetmail) {
+    EnterNetmail(false);
+  } else {
+    ComposeReply(false);
+  }
+  gPacket.currentArea = before;
+}
+
+}  // namespace
+
+std::string AnyAreaLine(const InfArea& a) {
+  const char* type = (a.areaFlags & areaNetmail) ? "NetMail"
+                     : (a.areaFlags & areaEcho)  ? "Echo"
+                                                 : "Local";
+  std::string number = FieldText(a.areaNumber);
+  std::string title = FieldText(a.title);
+  char line[96];
+  if (a.areaFlags & areaDownload) {
+    std::snprintf(line, sizeof line, "%5s   %-7s *%-45s", number.c_str(), type, title.c_str());
+  } else {
+    std::snprintf(line, sizeof line, "%5s   %-8s %-45s", number.c_str(), type, title.c_str());
+  }
+  return line;
+}
+
+void EnterMailInAnyArea() {
+  std::vector<InfArea> areas;
+  if (!ReadInf(gPacket.infPath, &areas)) {
+    ShowError("INF file missing");
+    return;
+  }
+  AreaScreen screen =
+      OpenAreaScreen(14, " Enter Mail", " Area  Base     Area", "Number Type     Name ");
+  int chosen = ChooseAnyArea(areas);
+  if (chosen >= 0) WriteIn(areas[chosen]);
+  for (WindowHandle w : {screen.list, screen.title, screen.background})
+    if (w) ui_close_window(w);
+}
