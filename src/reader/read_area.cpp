@@ -4,116 +4,18 @@
 #include "packet/packet_state.h"
 #include "reader/reader_hooks.h"
 #include "reader/reader_ops.h"
+#include "reader/text_view.h"
 #include "services/boxes.h"
 
 namespace {
 
-constexpr size_t kCaptureLimit = 99;
-
 enum class Outcome { kStay, kShow, kEsc, kLeave };
 
-// The view of the text of the message on screen. Lines are indexes into the
-// line table; an empty table behaves as a text whose only line is shown.
-struct View {
-  int topLine = 0;
-  int bottomLine = 0;
-  int lastLine = 0;
-  int shownCount = 0;
-  int drawLine = 0;
-  int drawRow = kTextTop;
-  int linesToDraw = 0;
-  bool recompute = false;
+// The text on screen, and the presses of next or previous at an end of the
+// reading order.
+struct View : TextView {
   int endPresses = 0;
 };
-
-bool TableEmpty() {
-  return gReader.lineCount() == 0;
-}
-
-void ScrollText(int lines) {
-  ui_scroll_abs(kTextTop, 0, TextBottomRow(), 79, lines, Colours().textColour());
-}
-
-void QueueDraw(View& v, int line, int row, int count) {
-  v.drawLine = line;
-  v.drawRow = row;
-  v.linesToDraw = count;
-}
-
-void DrawingPass(View& v) {
-  std::string capture;
-  bool sawSignature = false;
-  while (v.linesToDraw > 0 && !TableEmpty() && v.drawLine < gReader.lineCount()) {
-    DrawTextLine(v.drawLine, v.drawRow);
-    if (ClassifyLine(v.drawLine) == LineKind::kSignature) {
-      sawSignature = true;
-      capture += ShownLine(v.drawLine);
-    }
-    ++v.drawRow;
-    ++v.drawLine;
-    --v.linesToDraw;
-  }
-  v.linesToDraw = 0;
-  if (sawSignature) gReader.signatureCapture = capture.substr(0, kCaptureLimit);
-}
-
-void ScrollDown(View& v) {
-  if (v.topLine == v.lastLine) return;
-  if (v.bottomLine == v.lastLine) {
-    ScrollText(1);
-    ++v.topLine;
-    return;
-  }
-  ++v.bottomLine;
-  ScrollText(1);
-  QueueDraw(v, v.bottomLine, TextBottomRow(), 1);
-  ++v.topLine;
-}
-
-void ScrollUp(View& v) {
-  if (v.topLine == 0) return;
-  if (v.shownCount >= TextRows()) --v.bottomLine;
-  ScrollText(-1);
-  --v.topLine;
-  QueueDraw(v, v.topLine, kTextTop, 1);
-}
-
-void PageDown(View& v) {
-  if (v.bottomLine == v.lastLine) return;
-  for (int i = 0; i < TextRows() && v.topLine != v.lastLine; ++i) {
-    ++v.topLine;
-    if (v.bottomLine != v.lastLine) ++v.bottomLine;
-  }
-  BlankTextArea();
-  QueueDraw(v, v.topLine, kTextTop, TextRows());
-}
-
-void PageUp(View& v) {
-  if (v.topLine == 0) return;
-  int by = std::min(TextRows(), v.topLine);
-  v.topLine -= by;
-  v.bottomLine -= by;
-  BlankTextArea();
-  QueueDraw(v, v.topLine, kTextTop, TextRows());
-  v.recompute = true;
-}
-
-void TopOfMessage(View& v) {
-  if (v.topLine == 0) return;
-  v.topLine = v.bottomLine = 0;
-  BlankTextArea();
-  QueueDraw(v, 0, kTextTop, TextRows());
-  v.recompute = true;
-}
-
-void EndOfMessage(View& v) {
-  if (v.bottomLine == v.lastLine) return;
-  int by = v.lastLine - v.bottomLine;
-  v.topLine += by;
-  v.bottomLine += by;
-  BlankTextArea();
-  QueueDraw(v, v.topLine, kTextTop, TextRows());
-}
 
 // Next or previous at an end of the reading order: one warning, then leave.
 Outcome AtAnEnd(View& v) {
@@ -150,21 +52,8 @@ int TranslateClick() {
     if (col >= 72 && col <= 77) return key::Right;
     return key::Up;
   }
-  if (row >= 0 && row <= 11) return key::Up;
-  if (row >= 12 && row <= ScreenLines() - 2) return key::Down;
-  return 0;
+  return TextClickKey(row);
 }
-
-using Scroll = void (*)(View&);
-struct ScrollKey {
-  int code;
-  Scroll scroll;
-};
-const ScrollKey kScrollKeys[] = {
-    {key::Down, ScrollDown},  {0x0018, ScrollDown}, {key::Up, ScrollUp},
-    {key::PgDn, PageDown},    {key::PgUp, PageUp},  {key::Home, TopOfMessage},
-    {key::End, EndOfMessage},
-};
 
 // Commands that leave the message on screen; they also clear endPresses.
 void RunHook(void (*hook)()) {
@@ -200,10 +89,8 @@ Outcome ShowIf(bool chosen) {
 }
 
 Outcome ActOnKey(View& v, int code) {
-  for (const ScrollKey& k : kScrollKeys) {
-    if (k.code != code) continue;
+  if (ScrollTextView(v, code)) {
     v.endPresses = 0;
-    k.scroll(v);
     return Outcome::kStay;
   }
   for (const CommandKey& k : kCommandKeys) {
@@ -268,15 +155,7 @@ Outcome ActOnKey(View& v, int code) {
 
 Outcome DisplayLoop(View& v) {
   for (;;) {
-    if (TableEmpty()) v.recompute = false;
-    bool drew = v.linesToDraw > 0 && !TableEmpty() && v.drawLine < gReader.lineCount();
-    DrawingPass(v);
-    if (v.recompute) {
-      if (drew) v.bottomLine = v.drawLine - 1;
-      v.lastLine = gReader.lineCount() - 1;
-      v.recompute = false;
-    }
-    v.shownCount = v.bottomLine - v.topLine + 1;
+    DrawQueuedLines(v);
     int code = ui_get_key();
     if (code == key::MouseClick || code == key::MouseClick2) code = TranslateClick();
     Outcome outcome = ActOnKey(v, code);
@@ -311,8 +190,7 @@ bool ShowMessages(bool leave) {
 
     gReader.signatureCapture.clear();
     View v;
-    v.recompute = true;
-    QueueDraw(v, 0, kTextTop, TextRows());
+    StartTextView(v);
     Outcome outcome = DisplayLoop(v);
     FreeLineTable();
     if (outcome == Outcome::kLeave) break;

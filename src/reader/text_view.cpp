@@ -1,0 +1,145 @@
+#include "reader/text_view.h"
+
+#include <algorithm>
+#include <string>
+
+#include "config/reader_config.h"
+
+namespace {
+
+constexpr size_t kCaptureLimit = 99;
+
+bool TableEmpty() {
+  return gReader.lineCount() == 0;
+}
+
+void ScrollText(int lines) {
+  ui_scroll_abs(kTextTop, 0, TextBottomRow(), 79, lines, Colours().textColour());
+}
+
+void QueueDraw(TextView& v, int line, int row, int count) {
+  v.drawLine = line;
+  v.drawRow = row;
+  v.linesToDraw = count;
+}
+
+void DrawingPass(TextView& v) {
+  std::string capture;
+  bool sawSignature = false;
+  while (v.linesToDraw > 0 && !TableEmpty() && v.drawLine < gReader.lineCount()) {
+    DrawTextLine(v.drawLine, v.drawRow);
+    if (ClassifyLine(v.drawLine) == LineKind::kSignature) {
+      sawSignature = true;
+      capture += ShownLine(v.drawLine);
+    }
+    ++v.drawRow;
+    ++v.drawLine;
+    --v.linesToDraw;
+  }
+  v.linesToDraw = 0;
+  if (sawSignature) gReader.signatureCapture = capture.substr(0, kCaptureLimit);
+}
+
+void ScrollDown(TextView& v) {
+  if (v.topLine == v.lastLine) return;
+  if (v.bottomLine == v.lastLine) {
+    ScrollText(1);
+    ++v.topLine;
+    return;
+  }
+  ++v.bottomLine;
+  ScrollText(1);
+  QueueDraw(v, v.bottomLine, TextBottomRow(), 1);
+  ++v.topLine;
+}
+
+void ScrollUp(TextView& v) {
+  if (v.topLine == 0) return;
+  if (v.shownCount >= TextRows()) --v.bottomLine;
+  ScrollText(-1);
+  --v.topLine;
+  QueueDraw(v, v.topLine, kTextTop, 1);
+}
+
+void PageDown(TextView& v) {
+  if (v.bottomLine == v.lastLine) return;
+  for (int i = 0; i < TextRows() && v.topLine != v.lastLine; ++i) {
+    ++v.topLine;
+    if (v.bottomLine != v.lastLine) ++v.bottomLine;
+  }
+  BlankTextArea();
+  QueueDraw(v, v.topLine, kTextTop, TextRows());
+}
+
+void PageUp(TextView& v) {
+  if (v.topLine == 0) return;
+  int by = std::min(TextRows(), v.topLine);
+  v.topLine -= by;
+  v.bottomLine -= by;
+  BlankTextArea();
+  QueueDraw(v, v.topLine, kTextTop, TextRows());
+  v.recompute = true;
+}
+
+void TopOfMessage(TextView& v) {
+  if (v.topLine == 0) return;
+  v.topLine = v.bottomLine = 0;
+  BlankTextArea();
+  QueueDraw(v, 0, kTextTop, TextRows());
+  v.recompute = true;
+}
+
+void EndOfMessage(TextView& v) {
+  if (v.bottomLine == v.lastLine) return;
+  int by = v.lastLine - v.bottomLine;
+  v.topLine += by;
+  v.bottomLine += by;
+  BlankTextArea();
+  QueueDraw(v, v.topLine, kTextTop, TextRows());
+}
+
+using Scroll = void (*)(TextView&);
+struct ScrollKey {
+  int code;
+  Scroll scroll;
+};
+const ScrollKey kScrollKeys[] = {
+    {key::Down, ScrollDown},  {0x0018, ScrollDown}, {key::Up, ScrollUp},
+    {key::PgDn, PageDown},    {key::PgUp, PageUp},  {key::Home, TopOfMessage},
+    {key::End, EndOfMessage},
+};
+
+}  // namespace
+
+void StartTextView(TextView& v) {
+  v = TextView{};
+  v.recompute = true;
+  QueueDraw(v, 0, kTextTop, TextRows());
+}
+
+void DrawQueuedLines(TextView& v) {
+  if (TableEmpty()) v.recompute = false;
+  bool drew = v.linesToDraw > 0 && !TableEmpty() && v.drawLine < gReader.lineCount();
+  DrawingPass(v);
+  if (v.recompute) {
+    if (drew) v.bottomLine = v.drawLine - 1;
+    v.lastLine = gReader.lineCount() - 1;
+    v.recompute = false;
+  }
+  v.shownCount = v.bottomLine - v.topLine + 1;
+}
+
+bool ScrollTextView(TextView& v, int code) {
+  for (const ScrollKey& k : kScrollKeys) {
+    if (k.code != code) continue;
+    k.scroll(v);
+    return true;
+  }
+  return false;
+}
+
+int TextClickKey(int row) {
+  if (row >= 0 && row <= 11) return key::Up;
+  if (row >= 12 && row <= ScreenLines() - 2) return key::Down;
+  return 0;
+}

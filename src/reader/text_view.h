@@ -1,0 +1,32 @@
+// The text area of the message screen as a view of the line table: which
+// lines stand on screen, which wait to be drawn, and the keys that scroll
+// it. The reader and the reply viewer both show texts through it.
+#pragma once
+
+#include "reader/reader_ops.h"
+
+// Lines are indexes into the line table; an empty table behaves as a text
+// whose only line is shown.
+struct TextView {
+  int topLine = 0;
+  int bottomLine = 0;
+  int lastLine = 0;
+  int shownCount = 0;
+  int drawLine = 0;
+  int drawRow = kTextTop;
+  int linesToDraw = 0;
+  bool recompute = false;
+};
+
+// A text just put into the line table: its first screen waits to be drawn.
+void StartTextView(TextView& v);
+// Draws the lines waiting (a signature line among them is kept as the
+// reader's signature capture) and settles which lines are on screen. Runs
+// before every key wait.
+void DrawQueuedLines(TextView& v);
+// Up, Down and Ctrl-X scroll a line, PgUp and PgDn a screen, Home and End
+// go to the top and the bottom; false for any other key.
+bool ScrollTextView(TextView& v, int key);
+// A click in rows 0 to 11 scrolls up, in rows 12 to the last text row down:
+// key::Up or key::Down, 0 elsewhere.
+int TextClickKey(int row);
