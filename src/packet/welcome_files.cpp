@@ -20,13 +20,6 @@ bool StartsWithNoCase(const char* line, const char* word) {
   return true;
 }
 
-// Only plain names: a packet must not make the reader open files outside
-// the work directory.
-bool IsPlainFileName(const std::string& name) {
-  return name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
-         name.find("..") == std::string::npos;
-}
-
 void NewPage() {
   ui_clear_screen(0x0B);
   ui_console_attr(0x0B);
@@ -80,7 +73,7 @@ void ShowWelcomeFiles() {
   std::string work = gConfig.cfg.workDir.str();
   for (const auto& field : gPacket.infHeader.readerFiles) {
     std::string name = FieldText(field);
-    if (name.empty() || !IsPlainFileName(name)) continue;
+    if (name.empty() || !platform::IsPlainFileName(name)) continue;
     std::string path = platform::ResolveCase(work + name);
     // A name that is a directory would open as an empty text.
     if (!path.empty() && platform::IsRegularFile(path)) DisplayTextFile(path);

@@ -203,6 +203,11 @@ std::string FileNamePart(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+bool IsPlainFileName(const std::string& name) {
+  return name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
+         name.find("..") == std::string::npos;
+}
+
 void AddTrailingSeparator(std::string& path) {
   if (path.empty() || path.back() != kSeparator) path += kSeparator;
 }

@@ -124,6 +124,9 @@ std::string AbsolutePath(const std::string& path);
 // "dir/" for "dir/name", "" when there is no directory part.
 std::string DirectoryPart(const std::string& path);
 std::string FileNamePart(const std::string& path);
+// A name that can only mean a file in the directory it is looked up in: no
+// '/', no backslash, no "..". Names from packets and reply indexes must be.
+bool IsPlainFileName(const std::string& name);
 // The path with the directory separator at its end ("" becomes "/").
 void AddTrailingSeparator(std::string& path);
 // The path without its last separator; the root "/" stays as it is.

@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "reader/reader_ops.h"
 #include "reply/any_area_entry.h"
+#include "reply/reply_manager.h"
 #include "reply/reply_state.h"
 #include "services/boxes.h"
 #include "services/run_program.h"
@@ -182,7 +183,7 @@ void OpenPacketMenu() {
     RunMenu(10, 40, 18, 72, OpenMenuWindow<kOpenPacketMenuTitle>,
             {{"Read Mail Packet", 'R', ReadMailPacket},
              {"Enter New Mail in Any Area", 'E', EnterMailInAnyArea},
-             {"View, Edit, or Kill Replies", 'V', NothingYet},
+             {"View, Edit, or Kill Replies", 'V', ReplyManager},
              {"Welcome Messages", 'W', ShowWelcomeFiles},
              {"Offline Configuration", 'O', NothingYet},
              {"File Request", 'F', NothingYet},

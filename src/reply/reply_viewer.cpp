@@ -1,0 +1,151 @@
+#include "reply/reply_viewer.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <new>
+#include <utility>
+
+#include "config/reader_config.h"
+#include "packet/packet_formats.h"
+#include "platform/files.h"
+#include "platform/text.h"
+#include "reader/reader_ops.h"
+#include "reader/text_view.h"
+#include "services/boxes.h"
+#include "ui/ui.h"
+
+namespace {
+
+// Texts longer than this are shown cut, as the reader cuts them.
+constexpr int64_t kMaxShownText = 16 * 1024 * 1024;
+
+std::string AreaOf(const std::string& fileName) {
+  return fileName.substr(0, fileName.find('.'));
+}
+
+struct Found {
+  FtiRecord header;
+  std::string echoTag;
+  uint16_t ofCount = 1;
+};
+
+// The record of the reply and the records of its area after it; false when
+// the index cannot be read.
+bool FindRecord(const std::string& fileName, ReplyKind kind, Found* found) {
+  const IndexLayout& layout = LayoutOf(kind);
+  std::string path = IndexPath(kind);
+  if (!platform::IsRegularFile(path)) return false;
+  bool seen = false;
+  return VisitIndexRecords(path, layout, [&](int64_t, const std::string& record) {
+    std::string name = RecordFileName(record, layout);
+    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(record.data());
+    if (seen) {
+      if (EqualsNoCase(AreaOf(name), AreaOf(fileName))) ++found->ofCount;
+    } else if (EqualsNoCase(name, fileName)) {
+      seen = true;
+      if (kind == ReplyKind::kReply) {
+        UpiRecord r;
+        DecodeUpiRecord(bytes, &r);
+        found->header = ReplyHeaderOf(r);
+        found->echoTag = FieldText(r.echoTag);
+      } else {
+        NetRecord r;
+        DecodeNetRecord(bytes, &r);
+        found->header = ReplyHeaderOf(r);
+        found->echoTag = FieldText(r.echoTag);
+      }
+    }
+  });
+}
+
+enum class TextRead { kRead, kUnreadable, kNoMemory };
+
+TextRead LoadReplyText(const std::string& path) {
+  std::FILE* f = path.empty() ? nullptr : std::fopen(path.c_str(), "rb");
+  if (!f) return TextRead::kUnreadable;
+  int64_t size = std::min(std::max<int64_t>(platform::FileSizeOf(f), 0), kMaxShownText);
+  try {
+    gReader.messageText.assign(static_cast<size_t>(std::max<int64_t>(size + 1, 4)), 0);
+  } catch (const std::bad_alloc&) {
+    std::fclose(f);
+    return TextRead::kNoMemory;
+  }
+  size_t got = std::fread(gReader.messageText.data(), 1, static_cast<size_t>(size), f);
+  std::fclose(f);
+  gReader.currentHeader.textLength = static_cast<int32_t>(got);
+  gReader.textLength = gReader.currentHeader.textLength;
+  return TextRead::kRead;
+}
+
+void ShowReplyStatus(const std::string& echoTag) {
+  std::string line = " " + Fitted(echoTag, 50) + "             Personal:   0   ";
+  ui_print_abs(ScreenLines() - 1, 0, Colours().statusColour(), Fitted(line, kScreenCols).c_str());
+}
+
+void Browse() {
+  TextView v;
+  StartTextView(v);
+  for (;;) {
+    DrawQueuedLines(v);
+    int k = ui_get_key();
+    if (k == key::MouseClick || k == key::MouseClick2) {
+      int row = 0, col = 0;
+      ui_mouse_position(&row, &col);
+      k = TextClickKey(row);
+    } else if (key::IsCancel(k)) {
+      return;
+    }
+    ScrollTextView(v, k);
+  }
+}
+
+FtiRecord HeaderWith(const FixedText<36>& from, const FixedText<36>& to,
+                     const FixedText<72>& subject, uint32_t written) {
+  FtiRecord h;
+  h.from = from;
+  h.to = to;
+  h.subject = subject;
+  h.date.set(DateStamp(written));
+  h.msgNum = 1;
+  return h;
+}
+
+}  // namespace
+
+FtiRecord ReplyHeaderOf(const UpiRecord& r) {
+  return HeaderWith(r.from, r.to, r.subject, r.written);
+}
+
+FtiRecord ReplyHeaderOf(const NetRecord& r) {
+  FtiRecord h = HeaderWith(r.fromUserName, r.toUserName, r.subject, r.written);
+  h.origZone = static_cast<uint16_t>(r.destZone);
+  h.origNet = static_cast<uint16_t>(r.destNet);
+  h.origNode = static_cast<uint16_t>(r.destNode);
+  return h;
+}
+
+void ViewReply(const std::string& fileName, ReplyKind kind) {
+  Found found;
+  if (!FindRecord(fileName, kind, &found)) {
+    ShowError(kind == ReplyKind::kReply ? "Error reading *.UPI file."
+                                        : "Error reading *.NET file.");
+    return;
+  }
+  ReaderState reader = std::move(gReader);
+  gReader = ReaderState{};
+  gReader.currentHeader = found.header;
+  gReader.highestMsgNum = found.ofCount;
+  TextRead read = LoadReplyText(ReplyTextPath(fileName));
+  if (read == TextRead::kRead) {
+    BuildLineTable();
+    DrawHeaderFrame();
+    ClearMessageFields();
+    DrawHeaderValues(kind == ReplyKind::kNetmail);
+    ShowReplyStatus(found.echoTag);
+    Browse();
+  } else {
+    ShowError(read == TextRead::kNoMemory ? "Not enough memory to display message."
+                                          : "Error reading message file.");
+  }
+  gReader = std::move(reader);
+}
