@@ -10,47 +10,9 @@
 #include "kit/reply_decoder.h"
 #include "reply/reply_formats.h"
 #include "reply_fixture.h"
+#include "screen_cells.h"
 
 namespace {
-
-// Also keeps where the cursor stood at every key wait.
-class CursorRecorder : public ScreenRecorder {
- public:
-  std::vector<std::pair<int, int>> cursors;
-  int ReadKey(int timeoutMs, int* mouseRow, int* mouseCol) override {
-    if (timeoutMs != 0) cursors.emplace_back(CursorRow(), CursorCol());
-    return ScreenRecorder::ReadKey(timeoutMs, mouseRow, mouseCol);
-  }
-};
-
-// Lines of a recorded screen.
-std::vector<std::string> Rows(const std::string& screen) {
-  std::vector<std::string> rows;
-  size_t start = 0;
-  for (size_t nl = screen.find('\n'); nl != std::string::npos; nl = screen.find('\n', start)) {
-    rows.push_back(screen.substr(start, nl - start));
-    start = nl + 1;
-  }
-  return rows;
-}
-
-// The screen column where a text stands in a row (UTF-8, one character a
-// cell); -1 when it is not there.
-int ColumnOf(const std::string& row, const std::string& text) {
-  size_t at = row.find(text);
-  if (at == std::string::npos) return -1;
-  int col = 0;
-  for (size_t i = 0; i < at; ++i)
-    if ((static_cast<unsigned char>(row[i]) & 0xC0) != 0x80) ++col;
-  return col;
-}
-
-int RowOf(const std::string& screen, const std::string& text) {
-  std::vector<std::string> rows = Rows(screen);
-  for (size_t r = 0; r < rows.size(); ++r)
-    if (rows[r].find(text) != std::string::npos) return static_cast<int>(r);
-  return -1;
-}
 
 class NetmailTest : public ReplyTest {
  protected:
@@ -89,7 +51,7 @@ class NetmailTest : public ReplyTest {
     EnterNetmail(isReply);
     EXPECT_EQ(rec_.PendingKeys(), 0u) << keys << rec_.All();
   }
-  CursorRecorder rec_;
+  CellRecorder rec_;
 };
 
 TEST_F(NetmailTest, AReplyGoesToTheSendersAddress) {
@@ -141,8 +103,7 @@ TEST_F(NetmailTest, TheAddrFieldReadsOverTheUsersAddress) {
       {"40000", nullptr},
   };
   for (const Case& c : cases) {
-    rec_.screens.clear();
-    rec_.cursors.clear();
+    rec_.Clear();
     // Pvt, then To (From is locked), then Addr; Down leaves it for Subj.
     std::string keys = std::string("Down Down Text:") + c.typed + " Down";
     keys += c.shown ? " Text:Hi F10 K" : " Esc";
