@@ -3,7 +3,8 @@
 // DIRECTORY/<target>/<seed> for each target of fuzz/, in the input layout
 // that target reads. The packet seeds are real packets made by the packet
 // builder; the key seeds are what terminals send; the signature seeds are
-// small signature files. Every message carries a date, so the same program
+// small signature files; the reply index seeds are written with the
+// reader's own record encoders. Every message carries a date, so the same program
 // always writes the same bytes (`make corpus` rewrites fuzz/corpus).
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "kit/packet_builder.h"
+#include "packet/reply_records.h"
 #include "platform/binary.h"
 #include "platform/files.h"
 #include "tool_arguments.h"
@@ -222,6 +224,71 @@ bool SignatureSeeds(Corpus& corpus) {
   return true;
 }
 
+// fuzz_net_address: the address read last (four 16-bit parts), then the
+// typed text: whole and partial addresses, refused ones, a number that
+// does not fit, and a starting address no text can give.
+bool NetAddressSeeds(Corpus& corpus) {
+  const std::string user = Le16(1) + Le16(100) + Le16(200) + Le16(0);
+  const std::pair<const char*, const char*> typed[] = {
+      {"full", "1:234/567.8"}, {"net_node", "234/567"}, {"node", " 567 "},  {"trailing", "1:234/"},
+      {"zone_only", "3:"},     {"refused", "1:/5"},     {"letters", "abc"}, {"too_large", "32768"},
+  };
+  for (const auto& [name, text] : typed)
+    if (!corpus.Seed("fuzz_net_address", name, user + text)) return false;
+  const std::string odd = Le16(0xFFFF) + Le16(0x8000) + Le16(5) + Le16(0xFFF9);
+  return corpus.Seed("fuzz_net_address", "negative_start", odd + "10/20");
+}
+
+std::string UpiSeedRecord(const std::string& fileName) {
+  UpiRecord r;
+  r.from.set("Demo User");
+  r.to.set("All");
+  r.subject.set("Lunch");
+  r.written = 700000000;
+  r.fileName.set(fileName);
+  r.echoTag.set("GENERAL");
+  std::string bytes(kUpiRecordSize, '\0');
+  EncodeUpiRecord(r, reinterpret_cast<uint8_t*>(bytes.data()));
+  return bytes;
+}
+
+std::string NetSeedRecord(const std::string& fileName) {
+  NetRecord r;
+  r.fromUserName.set("Demo User");
+  r.toUserName.set("Far Away");
+  r.subject.set("Routing");
+  r.destZone = 2;
+  r.destNet = 250;
+  r.destNode = 12;
+  r.attribute = 0x0003;
+  r.written = 700000000;
+  r.fileName.set(fileName);
+  r.echoTag.set("NETMAIL");
+  std::string bytes(kNetRecordSize, '\0');
+  EncodeNetRecord(r, reinterpret_cast<uint8_t*>(bytes.data()));
+  return bytes;
+}
+
+// fuzz_reply_index: a byte choosing the reply index (even) or the netmail
+// index (odd), then the file: whole records, a header alone, truncated
+// last records, names met twice.
+bool ReplyIndexSeeds(Corpus& corpus) {
+  std::string header(kUpiHeaderSize, '\0');
+  EncodeUpiHeader(NewUpiHeader(), reinterpret_cast<uint8_t*>(header.data()));
+  const std::string upi = header + UpiSeedRecord("1.001") + UpiSeedRecord("1.002");
+  const std::string net = NetSeedRecord("3.001") + NetSeedRecord("1.002") + NetSeedRecord("3.001");
+  const std::pair<const char*, std::string> seeds[] = {
+      {"upi_two", std::string(1, 0) + upi},
+      {"upi_truncated", std::string(1, 0) + upi.substr(0, upi.size() - 84)},
+      {"upi_header_only", std::string(1, 0) + header},
+      {"net_three", std::string(1, 1) + net},
+      {"net_truncated", std::string(1, 1) + net.substr(0, 2 * kNetRecordSize - 1)},
+  };
+  for (const auto& [name, bytes] : seeds)
+    if (!corpus.Seed("fuzz_reply_index", name, bytes)) return false;
+  return true;
+}
+
 bool KeySeeds(Corpus& corpus) {
   for (const auto& [name, bytes] : kKeySeeds)
     if (!corpus.Seed("fuzz_key_decoder", name, bytes)) return false;
@@ -253,7 +320,8 @@ int main(int argc, char** argv) {
     ok = ok && Build(text, scratch, &p) && FtiSeeds(corpus, name, p) &&
          InfMixSeeds(corpus, name, p) && TextSeeds(corpus, name, p) && WelcomeSeeds(corpus, p);
   }
-  ok = ok && KeySeeds(corpus) && SignatureSeeds(corpus);
+  ok = ok && KeySeeds(corpus) && SignatureSeeds(corpus) && NetAddressSeeds(corpus) &&
+       ReplyIndexSeeds(corpus);
   std::error_code ignored;
   std::filesystem::remove_all(scratch, ignored);
   return ok ? 0 : 1;
