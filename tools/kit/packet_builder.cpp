@@ -221,6 +221,10 @@ struct Parser {
       h.systemName.set(w[1]);
     else if (k == "address" && one) {
       if (!ParseAddress(w[1], &h.zone, &h.net, &h.node, &h.point)) return Fail("bad address");
+    } else if (k == "netmail" && one) {
+      unsigned long flags = 0;
+      if (!ParseNumber(w[1], 0xFFFF, &flags)) return Fail("netmail FLAGS");
+      h.netmailFlags = static_cast<uint16_t>(flags);
     } else if (k == "password" && (one || w.size() == 3)) {
       unsigned long type = 2;
       if (w.size() == 3 && (w[2].rfind("type=", 0) != 0 || !ParseNumber(w[2].substr(5), 3, &type)))

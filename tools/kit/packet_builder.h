@@ -6,6 +6,7 @@
 //   archiver zip|arj|arc|lzh        (default zip)
 //   user "Name"   alias "Name"   sysop "Name"   system "Board name"
 //   address 1:234/5.6
+//   netmail 0x1E92                  the netmail attributes the door allows
 //   password secret [type=2]        stored scrambled; type 2 or 3 asks
 //   welcome NAME                    the lines up to "." are its content
 //   area 1 ECHOTAG "Title" [flags=0x28] [network=0]
