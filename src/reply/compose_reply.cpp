@@ -13,6 +13,7 @@
 #include "reply/quote.h"
 #include "reply/reply_editor.h"
 #include "reply/reply_formats.h"
+#include "reply/reply_index.h"
 #include "reply/reply_state.h"
 #include "reply/signatures.h"
 #include "services/boxes.h"
@@ -127,10 +128,9 @@ bool Save(Composition& c) {
 
 void Kill(Composition& c) {
   platform::DeleteFile(c.textPath);
-  bool headerOnly = platform::FileSizeOf(c.indexPath) == static_cast<int64_t>(kUpiHeaderSize);
   std::fclose(c.index);
   c.index = nullptr;
-  if (headerOnly) platform::DeleteFile(c.indexPath);
+  RemoveEmptyReplyIndex();
 }
 
 // The Kill/Edit/Save prompt; true when the reply was saved.

@@ -49,6 +49,14 @@ bool VisitIndexRecords(const std::string& path, const IndexLayout& layout,
   return true;
 }
 
+void RemoveEmptyReplyIndex() {
+  std::string upi = IndexPath(ReplyKind::kReply);
+  if (platform::FileSizeOf(upi) != static_cast<int64_t>(kUpiHeaderSize)) return;
+  for (const platform::DirEntry& e : platform::SearchDirectory(ReplyDirectory() + "*.*"))
+    if (!EqualsNoCase(e.name, platform::FileNamePart(upi))) return;
+  platform::DeleteFile(upi);
+}
+
 std::vector<int64_t> RecordPositions(const std::string& path, const IndexLayout& layout) {
   std::vector<int64_t> positions;
   VisitIndexRecords(path, layout,

@@ -29,6 +29,12 @@ std::string IndexPath(ReplyKind kind);
 // could lead out of the reply folder.
 std::string ReplyTextPath(const std::string& fileName);
 
+// Removes the reply index when it holds no record and nothing else waits in
+// the board's reply folder. The packer sends the folder only when a reply
+// index is there, so netmail, the offline configuration or file requests
+// waiting beside it keep it.
+void RemoveEmptyReplyIndex();
+
 // Hands every whole record of an index file, with its position, to
 // `visit`, in file order; a truncated last record is left out. False when
 // the file cannot be opened.

@@ -84,16 +84,6 @@ void ClearListArea() {
   ui_clear_region_abs(5, 5, ScreenLines() - 7, 74, kListAttr);
 }
 
-// The board's reply folder holds nothing but a reply index without
-// records: nothing is left to send.
-void RemoveEmptyReplyIndex() {
-  std::string upi = IndexPath(ReplyKind::kReply);
-  if (platform::FileSizeOf(upi) != static_cast<int64_t>(kUpiHeaderSize)) return;
-  for (const platform::DirEntry& e : platform::SearchDirectory(ReplyDirectory() + "*.*"))
-    if (!EqualsNoCase(e.name, platform::FileNamePart(upi))) return;
-  platform::DeleteFile(upi);
-}
-
 void EditReply(Entry& e) {
   UpiRecord r;
   DecodeUpiRecord(Bytes(e.record), &r);

@@ -92,6 +92,15 @@ TEST_F(ComposeTest, KillRightAfterTheEditorLeavesNothing) {
   EXPECT_TRUE(gReply.lastReplyFile.empty());
 }
 
+// Without a reply index the packer would leave the netmail behind.
+TEST_F(ComposeTest, KillKeepsAnEmptyIndexWhileNetmailWaits) {
+  std::filesystem::create_directories(ReplyDir());
+  WriteBytes(ReplyDir() + "TEST.NET", std::string(kNetRecordSize, '\0'));
+  EXPECT_FALSE(Compose(true, "y F10 K"));
+  EXPECT_FALSE(std::filesystem::exists(ReplyDir() + "12.001"));
+  EXPECT_EQ(ReadBytes(Upi()).size(), kUpiHeaderSize);
+}
+
 TEST_F(ComposeTest, KillKeepsAnIndexWithOtherReplies) {
   ASSERT_TRUE(Compose(true, "y F10 S"));
   EXPECT_FALSE(Compose(true, "y F10 K"));
