@@ -101,7 +101,10 @@ KeyDecodeResult DecodeUtf8(std::string_view b, bool inputEnded) {
   return Accept(KeyCodeForChar(static_cast<uint8_t>(ch)), n);
 }
 
-// Parameters of a CSI or SS3 sequence: "1;5" -> {1, 5}.
+// Parameters of a CSI or SS3 sequence: "1;5" -> {1, 5}. A number past any
+// a terminal sends (the bytes may come from anywhere) stops growing at
+// kMaxParam.
+constexpr int kMaxParam = 0xFFFF;
 struct Params {
   int first = 0, second = 0;
   bool plain = true;  // digits and ';' only
@@ -112,7 +115,7 @@ Params ParseParams(std::string_view p) {
   int* target = &out.first;
   for (char c : p) {
     if (c >= '0' && c <= '9') {
-      *target = *target * 10 + (c - '0');
+      *target = std::min(*target * 10 + (c - '0'), kMaxParam);
     } else if (c == ';' && target == &out.first) {
       target = &out.second;
     } else {

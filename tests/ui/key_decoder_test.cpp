@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -242,6 +243,22 @@ TEST(KeyDecoderTest, WaitsForTheRestOfASequence) {
   KeyDecodeResult r = DecodeKeyBytes("\x1b[1;5", true);
   EXPECT_EQ(r.status, KeyDecodeStatus::kRejected);
   EXPECT_EQ(r.length, 5u);
+}
+
+// A parameter too long for any number decodes like the largest one.
+TEST(KeyDecoderTest, HugeParametersSaturate) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"\x1b[99999999999A", "\x1b[65535A"},
+      {"\x1b[1;99999999999A", "\x1b[1;65535A"},
+      {"\x1b[99999999999999999999~", "\x1b[65535~"},
+      {"\x1bO99999999999P", "\x1bO65535P"},
+  };
+  for (const auto& [huge, largest] : cases) {
+    KeyDecodeResult got = DecodeKeyBytes(huge), want = DecodeKeyBytes(largest);
+    EXPECT_EQ(got.status, want.status) << Printable(huge);
+    EXPECT_EQ(got.code, want.code) << Printable(huge);
+    EXPECT_EQ(got.length, huge.size()) << Printable(huge);
+  }
 }
 
 TEST(KeyDecoderTest, TakesOneKeyFromSeveral) {
