@@ -27,6 +27,10 @@ struct DirEntry {
 // never). Entries come sorted by name. A plain path without wildcards finds
 // that one file, whatever the case of its name.
 std::vector<DirEntry> SearchDirectory(const std::string& pattern, bool includeDirectories = false);
+// As SearchDirectory (files only) for a pattern whose characters are
+// wildcards only where isWildcard (one flag per character) is set.
+std::vector<DirEntry> SearchDirectoryMasked(const std::string& pattern,
+                                            const std::vector<bool>& isWildcard);
 // True when pattern matches name the way SearchDirectory matches it.
 bool MatchPattern(const std::string& pattern, const std::string& name);
 
@@ -63,6 +67,34 @@ bool DeleteFile(const std::string& path);
 bool RenameFile(const std::string& from, const std::string& to);
 // Deletes every regular file of a directory matching the pattern ("*.*").
 void DeleteMatching(const std::string& directory, const std::string& pattern);
+
+// Opens a file as std::fopen does, but only a regular file reached without
+// a symbolic link in the last step of its path: a file that came out of a
+// packet may be a link to anything. Null otherwise (a fifo does not block).
+std::FILE* OpenNoFollow(const std::string& path, const char* mode);
+
+// What was in a directory that should hold only plain files.
+enum class EntryKind { kLink, kDirectory, kSpecial, kHardLink };
+struct IrregularEntry {
+  std::string name;
+  EntryKind kind;
+};
+// Removes, without following links, every entry of a directory that is not
+// a regular file of one name: symbolic links, directories with all they
+// hold (but the one named `keep`), fifos, devices, sockets, and files that
+// have further hard links. Returns what was removed, sorted by name.
+std::vector<IrregularEntry> RemoveIrregularEntries(const std::string& directory,
+                                                   const std::string& keep = "");
+// Removes a directory with everything in it; links in it are removed, never
+// followed.
+bool RemoveTree(const std::string& path);
+// Makes a new directory only we may use, named `prefix` and six more
+// characters; its path with a trailing separator, or "" on failure.
+std::string MakeTempDirectory(const std::string& prefix);
+// Copies a file to a new file `to` (which must not exist), keeping its
+// permission bits; a copy that fails half-way is removed.
+bool CopyFile(const std::string& from, const std::string& to);
+bool MakeSymbolicLink(const std::string& target, const std::string& linkPath);
 
 // Writes the bytes to a temporary file beside `path`, then renames it over
 // `path`, so the old file stays whole if anything fails.

@@ -10,15 +10,40 @@ namespace platform {
 
 constexpr int kMaxWords = 20;
 
-// Splits at blanks, tabs and newlines; a double-quoted run is part of its
-// word ("a b"/c and x="a b" are one word each, quotes removed). At most
-// maxWords words are kept, the rest dropped.
+// A command line as the runner takes it, built of two kinds of text. The
+// user's own text is split into words at blanks, tabs and newlines (a
+// double-quoted run is part of its word: "a b"/c and x="a b" are one word
+// each, quotes removed), and after the cut to the first maxWords words each
+// word (but the first) whose file-name part holds '*' or '?' is replaced by
+// the sorted names of the matching regular files ("*.*" matches every file
+// of its directory; a word that matches nothing stays as it is). A literal
+// value, such as a path put in for a placeholder, is part of the word it
+// stands in and is never split, unquoted or taken for a wildcard, whatever
+// it holds.
+class CommandLine {
+ public:
+  CommandLine() = default;
+  explicit CommandLine(const std::string& text) { Text(text); }
+  CommandLine& Text(const std::string& text);
+  CommandLine& Literal(const std::string& value);
+  // The line as the user reads it (the report boxes).
+  std::string Shown() const;
+  // The argument vector; the expansion of wildcards is not cut.
+  std::vector<std::string> Words(int maxWords = kMaxWords) const;
+
+ private:
+  struct Piece {
+    std::string text;
+    bool literal = false;
+  };
+  std::vector<Piece> pieces_;
+};
+
+// The words of a line of the user's text, before expansion.
 std::vector<std::string> SplitCommandLine(const std::string& line, int maxWords = kMaxWords);
-// Replaces each word (after the first) holding '*' or '?' by the sorted
-// names of the matching regular files; a word ending in "*.*" matches every
-// file of its directory. A word that matches nothing stays as it is.
+// The expansion of CommandLine, for words that are all the user's text.
 std::vector<std::string> ExpandWildcards(const std::vector<std::string>& words);
-// Wraps a path in double quotes when it holds a blank.
+// Wraps a path in double quotes when it holds a blank, for the user's text.
 std::string QuoteIfNeeded(const std::string& path);
 
 struct RunOptions {

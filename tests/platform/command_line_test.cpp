@@ -72,4 +72,57 @@ TEST_F(ExpandWildcardsTest, ExpansionIsNotCutAtTwentyWords) {
   EXPECT_EQ(expanded[26], dir + "R124.MSG");
 }
 
+using CommandLineTest = ScratchDirTest;
+
+// Values put into a line stay single words that are never expanded; only
+// the wildcards of the user's own text are.
+TEST_F(CommandLineTest, LiteralValuesAreWordsOfTheirOwn) {
+  for (const char* name : {"01.WE1", "BOARD.WE1", "?1.WE1", "B*.WE1", "x*y/A.REP", "x*y/B.REP"})
+    Write(name);
+  struct Case {
+    const char* what;
+    platform::CommandLine line;
+    Words words;
+  };
+  using platform::CommandLine;
+  const Case cases[] = {
+      {"question mark",
+       CommandLine("unzip -o ").Literal(dir + "?1.WE1").Text(" -d ").Literal(dir),
+       {"unzip", "-o", dir + "?1.WE1", "-d", dir}},
+      {"star", CommandLine("unzip ").Literal(dir + "B*.WE1"), {"unzip", dir + "B*.WE1"}},
+      {"tab and newline",
+       CommandLine("zip ").Literal("/d/a\tb\nc.WE1").Text(" x"),
+       {"zip", "/d/a\tb\nc.WE1", "x"}},
+      {"blank and quote", CommandLine("zip ").Literal("/d/a \"b.WE1"), {"zip", "/d/a \"b.WE1"}},
+      {"joined to the user's text",
+       CommandLine("lhasa xqfiw=").Literal("/a b/W*/").Text(" f"),
+       {"lhasa", "xqfiw=/a b/W*/", "f"}},
+      {"the user's wildcard after a literal directory",
+       CommandLine("zip -j ").Literal(dir + "x*y/").Text("*.*"),
+       {"zip", "-j", dir + "x*y/A.REP", dir + "x*y/B.REP"}},
+      {"inside the user's quotes",
+       CommandLine("cmd \"").Literal("v w").Text("\" end"),
+       {"cmd", "v w", "end"}},
+      {"empty value", CommandLine("cmd ").Literal("").Text(" end"), {"cmd", "", "end"}},
+      {"the user's text still expands",
+       CommandLine("ls " + dir + "?1.WE1"),
+       {"ls", dir + "01.WE1", dir + "?1.WE1"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.line.Words(), c.words) << c.what;
+}
+
+TEST(CommandLineShownTest, ShowsTheLineAsWritten) {
+  platform::CommandLine line("zip -j ");
+  line.Literal("/a b/X.NEW").Text(" ").Literal("/w/R/").Text("*.*");
+  EXPECT_EQ(line.Shown(), "zip -j /a b/X.NEW /w/R/*.*");
+}
+
+TEST(CommandLineCutTest, LiteralWordsCountTowardsTheTwenty) {
+  platform::CommandLine line("cmd");
+  for (int i = 1; i <= 25; ++i) line.Text(" ").Literal("v" + std::to_string(i));
+  Words words = line.Words();
+  ASSERT_EQ(words.size(), 20u);
+  EXPECT_EQ(words.back(), "v19");
+}
+
 }  // namespace

@@ -1,7 +1,11 @@
 #include "platform/files.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 #include "platform/system.h"
 #include "platform/text.h"
@@ -178,6 +182,95 @@ TEST_F(SamePlaceTest, EntryExistsSeesLinksThatLeadNowhere) {
   EXPECT_TRUE(platform::EntryExists(dir + "DANGLING"));
   EXPECT_FALSE(platform::PathExists(dir + "DANGLING"));
   EXPECT_FALSE(platform::EntryExists(dir + "GONE"));
+}
+
+namespace fs = std::filesystem;
+
+// A work directory whose files came out of an archive, and a file outside
+// it that links in the work directory point at.
+class HostileDirTest : public ScratchDirTest {
+ protected:
+  void SetUp() override {
+    ScratchDirTest::SetUp();
+    outside = Write("outside/SECRET", "outside bytes");
+    Write("outside/deep/KEEP", "kept");
+    work = dir + "WORK/";
+    Write("WORK/BOARD.INF", "inf");
+  }
+  std::string outside, work;
+};
+
+TEST_F(HostileDirTest, OpenNoFollowTakesOnlyPlainFiles) {
+  fs::create_symlink(outside, work + "BOARD.FTI");
+  ASSERT_EQ(mkfifo((work + "BOARD.DAT").c_str(), 0600), 0);
+  fs::create_directory(work + "BOARD.MIX");
+  struct Case {
+    const char* name;
+    const char* mode;
+    bool opens;
+  };
+  const Case cases[] = {
+      {"BOARD.INF", "rb", true},   {"BOARD.INF", "r+b", true}, {"BOARD.FTI", "rb", false},
+      {"BOARD.FTI", "r+b", false}, {"BOARD.FTI", "wb", false}, {"BOARD.FTI", "ab", false},
+      {"BOARD.DAT", "rb", false},  {"BOARD.MIX", "rb", false}, {"NEW.TXT", "wb", true},
+      {"NONE.TXT", "rb", false},
+  };
+  for (const Case& c : cases) {
+    std::FILE* f = platform::OpenNoFollow(work + c.name, c.mode);
+    EXPECT_EQ(f != nullptr, c.opens) << c.name << " " << c.mode;
+    if (f) std::fclose(f);
+  }
+  EXPECT_EQ(Read("outside/SECRET"), "outside bytes");
+}
+
+TEST_F(HostileDirTest, RemovesWhatIsNotAPlainFileWithoutFollowingLinks) {
+  using Kind = platform::EntryKind;
+  fs::create_symlink(outside, work + "BOARD.FTI");
+  fs::create_symlink(dir + "outside", work + "LINKDIR");
+  fs::create_symlink(dir + "nowhere", work + "DANGLING");
+  Write("WORK/SUB/INNER", "x");
+  fs::create_directory_symlink(dir + "outside", work + "SUB/OUT");
+  ASSERT_EQ(mkfifo((work + "FIFO").c_str(), 0600), 0);
+  fs::create_hard_link(outside, work + "HARD");
+  Write("WORK/REPLY/BOARD.UPI", "replies");
+  std::vector<platform::IrregularEntry> removed = platform::RemoveIrregularEntries(work, "REPLY");
+  std::vector<std::pair<std::string, Kind>> got;
+  for (const auto& e : removed) got.emplace_back(e.name, e.kind);
+  EXPECT_EQ(got, (std::vector<std::pair<std::string, Kind>>{{"BOARD.FTI", Kind::kLink},
+                                                            {"DANGLING", Kind::kLink},
+                                                            {"FIFO", Kind::kSpecial},
+                                                            {"HARD", Kind::kHardLink},
+                                                            {"LINKDIR", Kind::kLink},
+                                                            {"SUB", Kind::kDirectory}}));
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(work)) left.push_back(e.path().filename());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"BOARD.INF", "REPLY"}));
+  EXPECT_EQ(Read("WORK/REPLY/BOARD.UPI"), "replies");
+  EXPECT_EQ(Read("outside/SECRET"), "outside bytes");
+  EXPECT_EQ(Read("outside/deep/KEEP"), "kept");
+  // Without a directory to keep, REPLY goes too.
+  ASSERT_EQ(platform::RemoveIrregularEntries(work).size(), 1u);
+  EXPECT_FALSE(fs::exists(work + "REPLY"));
+}
+
+TEST_F(HostileDirTest, TemporaryDirectoryAndCopy) {
+  std::string temp = platform::MakeTempDirectory(dir + ".pack-");
+  ASSERT_FALSE(temp.empty());
+  EXPECT_EQ(temp.back(), '/');
+  EXPECT_EQ(fs::status(temp).permissions(), fs::perms::owner_all);
+  fs::permissions(outside, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  ASSERT_TRUE(platform::CopyFile(outside, temp + "COPY"));
+  EXPECT_EQ(Read(temp.substr(dir.size()) + "COPY"), "outside bytes");
+  EXPECT_EQ(fs::status(temp + "COPY").permissions(), fs::status(outside).permissions());
+  EXPECT_FALSE(platform::CopyFile(outside, temp + "COPY"));  // never over a file
+  EXPECT_FALSE(platform::CopyFile(dir + "NONE", temp + "NONE"));
+  EXPECT_FALSE(fs::exists(temp + "NONE"));
+  ASSERT_TRUE(platform::MakeSymbolicLink(dir + "outside", temp + "LINK"));
+  EXPECT_TRUE(platform::RemoveTree(temp));
+  EXPECT_FALSE(fs::exists(temp));
+  EXPECT_EQ(Read("outside/deep/KEEP"), "kept");
+  EXPECT_TRUE(platform::RemoveTree(dir + "NONE"));
 }
 
 }  // namespace
