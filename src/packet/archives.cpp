@@ -1,3 +1,4 @@
+#include <cctype>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -18,28 +19,102 @@ std::string WorkDir() {
   return gConfig.cfg.workDir.str();
 }
 
-// One pass over the template, so a path that itself holds "@F" or "@I" is
-// never filled in a second time.
-std::string FillPlaceholders(const std::string& templ, const std::string& files,
-                             const std::string& archive) {
-  std::string out;
-  for (size_t i = 0; i < templ.size(); ++i) {
-    if (templ[i] == '@' && i + 1 < templ.size()) {
-      char c = AsciiUpper(templ[i + 1]);
-      if (c == 'I' || c == 'F') {
-        out += c == 'I' ? files : archive;
-        ++i;
-        continue;
-      }
-    }
-    out += templ[i];
-  }
-  return out;
+// The reply directory lives in the work directory and survives its clearing.
+std::string KeptIn(const std::string& dir) {
+  return dir == WorkDir() ? "REPLY" : "";
 }
+
+// One pass over the template, so a path that itself holds "@F" or "@I" is
+// never filled in a second time. The paths are literal words; the member
+// pattern ("*.*" after a directory) is expanded like the user's text.
+platform::CommandLine FillPlaceholders(const std::string& templ, const std::string& files,
+                                       const std::string& filesPattern,
+                                       const std::string& archive) {
+  platform::CommandLine line;
+  std::string text;
+  for (size_t i = 0; i < templ.size(); ++i) {
+    char c = i + 1 < templ.size() && templ[i] == '@' ? AsciiUpper(templ[i + 1]) : 0;
+    if (c != 'I' && c != 'F') {
+      text += templ[i];
+      continue;
+    }
+    line.Text(text);
+    text.clear();
+    if (c == 'I') {
+      line.Literal(files).Text(filesPattern);
+    } else {
+      line.Literal(archive);
+    }
+    ++i;
+  }
+  return line.Text(text);
+}
+
+// A name no archiver can take for a wildcard, an option or several words.
+bool IsPlainName(const std::string& name) {
+  if (name.empty() || name[0] == '-') return false;
+  for (char c : name) {
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '_' && c != '-')
+      return false;
+  }
+  return true;
+}
+
+// The name an archiver is given for an archive: its own when plain, else
+// PACKET with its extension (archivers add one of their own to a name that
+// has none, and would miss the file).
+std::string PlainNameFor(const std::string& name) {
+  if (IsPlainName(name)) return name;
+  size_t dot = name.rfind('.');
+  std::string extension = dot == std::string::npos ? "" : name.substr(dot + 1);
+  if (!IsPlainName(extension)) extension = "PKT";
+  return "PACKET." + extension;
+}
+
+// A private directory for one archiver run, removed with whatever the
+// archiver left in it.
+struct Scratch {
+  std::string dir;
+  ~Scratch() {
+    if (!dir.empty()) platform::RemoveTree(platform::WithoutTrailingSeparator(dir));
+  }
+};
 
 // Files of a packet are found whatever case the archiver gave their names.
 bool PacketFileThere(const std::string& path) {
   return !platform::ResolveCase(path).empty();
+}
+
+// Names from an archive are shown as they are, but for control characters
+// and a length that would not fit a box.
+std::string Printable(std::string name) {
+  for (char& c : name) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  }
+  constexpr size_t kShown = 30;
+  if (name.size() > kShown) name = name.substr(0, kShown - 3) + "...";
+  return name;
+}
+
+const char* KindText(platform::EntryKind kind) {
+  switch (kind) {
+    case platform::EntryKind::kDirectory:
+      return "a directory";
+    case platform::EntryKind::kSpecial:
+      return "a device or fifo";
+    default:
+      return "a link";
+  }
+}
+
+// What an archiver run whose result cannot be used means for the user; the
+// runner and the missing-command-line box have told the rest.
+void ReportUnusableRun(ArchiverRun run, const std::string& what) {
+  if (run == ArchiverRun::kNoRoom) {
+    ShowError(("Cannot " + what + ".  Not enough drive space?").c_str());
+  } else if (run == ArchiverRun::kNoResult) {
+    ShowError(("Cannot " + what + ": the archiver made no archive.").c_str());
+  }
 }
 
 constexpr const char* kArchiverNames[] = {"ZIP", "ARC", "LZH", "PAK", "ARJ", "External"};
@@ -74,11 +149,26 @@ void TakeBoardNameFromTheOnlyInf() {
 }
 
 ArchiveResult UnpackInto(const std::string& archiveName, const std::string& archiveDir,
-                         const std::string& target) {
+                         const std::string& target, const char* refusedWhat) {
   DetectArchiveType(archiveName, archiveDir);
   if (gPacket.archiveType == -1) return ArchiveResult::kNoArchive;
-  bool unpacked = RunArchiver(ArchiveDirection::kUnpack, archiveName, archiveDir, target, false);
-  return unpacked ? ArchiveResult::kDone : ArchiveResult::kArchiverFailed;
+  ArchiverRun run = RunArchiver(ArchiveDirection::kUnpack, archiveName, archiveDir, target, false);
+  if (run != ArchiverRun::kDone) {
+    ReportUnusableRun(run, "unpack " + Printable(archiveName));
+    return ArchiveResult::kArchiverFailed;
+  }
+  // Nothing the reader opens may lead outside the target directory.
+  std::vector<platform::IrregularEntry> irregular =
+      platform::RemoveIrregularEntries(target, KeptIn(target));
+  if (!irregular.empty()) {
+    ClearFiles(target, "*.*");
+    const platform::IrregularEntry& first = irregular.front();
+    std::string message = std::string(refusedWhat) + " refused: its member " +
+                          Printable(first.name) + " is " + KindText(first.kind) + ".";
+    ShowError(message.c_str());
+    return ArchiveResult::kRefused;
+  }
+  return ArchiveResult::kDone;
 }
 
 // A board name of dots only would name REPLY/ itself or the directory
@@ -105,6 +195,12 @@ bool MoveFilesInto(const std::string& from, const std::string& to) {
 }
 
 }  // namespace
+
+void EmptyDirectory(const std::string& dir) {
+  if (dir.empty()) return;
+  ClearFiles(dir, "*.*");
+  platform::RemoveIrregularEntries(dir, KeptIn(dir));
+}
 
 std::string ReplyDirectory() {
   return WorkDir() + "REPLY/" + BoardFolder(gPacket.boardName) + "/";
@@ -153,11 +249,16 @@ bool HasCommandLine(ArchiveDirection direction) {
   return !IsBlankText(commands[type].str());
 }
 
-bool RunArchiver(ArchiveDirection direction, const std::string& archiveName,
-                 const std::string& archiveDir, const std::string& member, bool wholePath) {
+// Unpacking reads the archive through a link under a plain name when its
+// own name could be misread. Packing works on a copy in a private
+// directory beside the archive, which replaces the archive only when the
+// packer succeeded: a packer that fails or is killed half-way leaves the
+// old archive whole, and its temporary files go with the directory.
+ArchiverRun RunArchiver(ArchiveDirection direction, const std::string& archiveName,
+                        const std::string& archiveDir, const std::string& member, bool wholePath) {
   bool unpack = direction == ArchiveDirection::kUnpack;
   int type = gPacket.archiveType;
-  if (type < 0 || type >= kArchiveSlots) return false;
+  if (type < 0 || type >= kArchiveSlots) return ArchiverRun::kNoCommand;
   const auto& commands = unpack ? gConfig.cfg.unpackCommand : gConfig.cfg.packCommand;
   if (type <= kArchiveExternal && !HasCommandLine(direction)) {
     std::string archive = archiveName.empty() ? platform::FileNamePart(archiveDir) : archiveName;
@@ -165,12 +266,12 @@ bool RunArchiver(ArchiveDirection direction, const std::string& archiveName,
                         unpack      ? "unpack " + archive + " with"
                         : wholePath ? "put the read marks back into " + archive
                                     : "pack the replies into " + archive);
-    return false;
+    return ArchiverRun::kNoCommand;
   }
   ui_clear_screen(0x0B);
   ui_draw_box_abs(3, 30, 5, 50, 0, 0x1B);
   if (unpack) {
-    ClearFiles(member, "*.*");
+    EmptyDirectory(member);
     ui_print_abs(4, 31, 0x1B, "UnMashing Your Mail");
   } else {
     if (!wholePath) ClearFiles(member, "*.bak");
@@ -180,25 +281,44 @@ bool RunArchiver(ArchiveDirection direction, const std::string& archiveName,
   if (gConfig.option(optMemorySwap)) ui_print_abs(6, 0, 0x07, "Swapping...");
   ui_cursor_abs(7, 1);
 
-  std::string files = platform::QuoteIfNeeded(member);
-  if (!unpack && !wholePath) files += "*.*";
-  std::string command =
-      FillPlaceholders(commands[type].str(), files, platform::QuoteIfNeeded(archivePath));
-
-  if (RunProgram(command, 1, RunMode::kConsole) != 0) {
-    if (unpack) ClearFiles(member, "*.*");
-    return false;
+  std::string name = platform::FileNamePart(archivePath);
+  Scratch scratch;
+  std::string given = archivePath;
+  if (!unpack || !IsPlainName(name)) {
+    scratch.dir = platform::MakeUniqueDirectory(
+        (unpack ? WorkDir() : platform::DirectoryPart(archivePath)) + ".kstrl-");
+    if (scratch.dir.empty()) return ArchiverRun::kNoRoom;
+    given = scratch.dir + PlainNameFor(name);
+    bool ready = unpack
+                     ? platform::MakeSymbolicLink(platform::AbsolutePath(archivePath), given)
+                     : !platform::PathExists(archivePath) || platform::CopyFile(archivePath, given);
+    if (!ready) return ArchiverRun::kNoRoom;
   }
-  // Replies are deleted only once the archive that holds them is there.
-  if (!unpack && !wholePath && platform::PathExists(archivePath)) ClearFiles(member, "*.*");
-  return true;
+  platform::CommandLine command =
+      FillPlaceholders(commands[type].str(), member, unpack || wholePath ? "" : "*.*", given);
+
+  int result = RunProgram(command, 1, RunMode::kConsole);
+  ArchiverRun run = result == 0  ? ArchiverRun::kDone
+                    : result < 0 ? ArchiverRun::kNotStarted
+                                 : ArchiverRun::kFailed;
+  if (run == ArchiverRun::kDone && !unpack) {
+    if (!platform::IsRegularFile(given)) {
+      run = ArchiverRun::kNoResult;
+    } else if (!platform::ReplaceFile(given, archivePath)) {
+      run = ArchiverRun::kNoRoom;
+    }
+  }
+  if (unpack && run != ArchiverRun::kDone) EmptyDirectory(member);
+  // The replies now live in the archive.
+  if (!unpack && !wholePath && run == ArchiverRun::kDone) ClearFiles(member, "*.*");
+  return run;
 }
 
 ArchiveResult UnpackMailPacket(const std::string& packetFile) {
   std::string download = gConfig.cfg.downloadDir.str();
   // A download that broke off can leave a packet of no bytes at all.
   if (platform::FileSizeOf(download + packetFile) == 0) return ArchiveResult::kPacketEmpty;
-  ArchiveResult result = UnpackInto(packetFile, download, WorkDir());
+  ArchiveResult result = UnpackInto(packetFile, download, WorkDir(), "Packet");
   if (result != ArchiveResult::kDone) return result;
   if (platform::SearchDirectory(WorkDir() + "*.*").empty()) return ArchiveResult::kPacketEmpty;
   if (!PacketFileThere(WorkDir() + gPacket.boardName + ".INF")) TakeBoardNameFromTheOnlyInf();
@@ -216,13 +336,14 @@ ArchiveResult UnpackMailPacket(const std::string& packetFile) {
 ArchiveResult UnpackReplyPacket(const std::string& replyPacketName) {
   std::string aside = UnpackingDirectory();
   platform::MakeDirectory(platform::WithoutTrailingSeparator(aside));
-  ArchiveResult result = UnpackInto(replyPacketName, gConfig.cfg.uploadDir.str(), aside);
+  ArchiveResult result =
+      UnpackInto(replyPacketName, gConfig.cfg.uploadDir.str(), aside, "Reply packet");
   if (result == ArchiveResult::kDone && !PacketFileThere(aside + gPacket.boardName + ".UPI"))
     result = ArchiveResult::kMissingReplyIndex;
   if (result == ArchiveResult::kDone &&
       (!MakeReplyDirectory() || !MoveFilesInto(aside, ReplyDirectory())))
     result = ArchiveResult::kRepliesClash;
-  ClearFiles(aside, "*.*");
+  EmptyDirectory(aside);
   platform::RemoveDirectory(platform::WithoutTrailingSeparator(aside));
   return result;
 }
@@ -230,13 +351,14 @@ ArchiveResult UnpackReplyPacket(const std::string& replyPacketName) {
 ArchiveResult PackReplies(const std::string& replyPacketName) {
   if (gPacket.archiveType == -1) return ArchiveResult::kNoArchive;
   std::string upload = gConfig.cfg.uploadDir.str();
-  std::string packet = upload + replyPacketName;
-  bool existed = platform::PathExists(packet);
-  if (!RunArchiver(ArchiveDirection::kPack, replyPacketName, upload, ReplyDirectory(), false)) {
-    // What a failed run began is no reply packet; left there, the next
-    // opening would offer to add to it.
-    if (!existed) platform::DeleteFile(packet);
-    return ArchiveResult::kArchiverFailed;
+  ArchiverRun run =
+      RunArchiver(ArchiveDirection::kPack, replyPacketName, upload, ReplyDirectory(), false);
+  if (run != ArchiverRun::kDone) {
+    // The replies stay in the board's folder and are packed next time; the
+    // reply packet, if there was one, is as it was.
+    ReportUnusableRun(run, "pack the replies");
+    return run == ArchiverRun::kNoResult ? ArchiveResult::kNoReplyPacket
+                                         : ArchiveResult::kArchiverFailed;
   }
   if (!platform::PathExists(upload + gPacket.boardName + ".NEW"))
     return ArchiveResult::kNoReplyPacket;
@@ -245,9 +367,21 @@ ArchiveResult PackReplies(const std::string& replyPacketName) {
 }
 
 bool UpdatePacketTags(const std::string& packetPath, const std::string& ftiPath) {
-  if (RunArchiver(ArchiveDirection::kPack, "", packetPath, ftiPath, true)) return true;
-  // Without a command line the archiver box has already said why.
-  if (HasCommandLine(ArchiveDirection::kPack))
-    ShowError("Error updating reply tags.  Not enough drive space?");
+  switch (RunArchiver(ArchiveDirection::kPack, "", packetPath, ftiPath, true)) {
+    case ArchiverRun::kDone:
+      return true;
+    case ArchiverRun::kNoCommand:
+      // The missing-command-line box has said why.
+      break;
+    case ArchiverRun::kNotStarted:
+      ShowError("Error updating reply tags.  The packer could not be started.");
+      break;
+    case ArchiverRun::kNoResult:
+      ShowError("Error updating reply tags.  The packer made no archive.");
+      break;
+    default:
+      ShowError("Error updating reply tags.  Not enough drive space?");
+      break;
+  }
   return false;
 }

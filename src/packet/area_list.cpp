@@ -2,6 +2,7 @@
 
 #include "packet/packet_ops.h"
 #include "packet/packet_state.h"
+#include "platform/files.h"
 #include "platform/text.h"
 
 // The door writes MIX records in INF order, so the INF is only ever read
@@ -9,7 +10,7 @@
 // end and drops every later MIX record too.
 bool LoadAreaList(std::FILE* inf, const std::string& mixPath) {
   FreeAreaList();
-  std::FILE* mix = std::fopen(mixPath.c_str(), "rb");
+  std::FILE* mix = platform::OpenNoFollow(mixPath, "rb");
   if (!mix) {
     if (inf) std::fclose(inf);
     return false;

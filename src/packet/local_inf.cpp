@@ -28,7 +28,7 @@ void UpdateLocalInf(const std::string& boardName) {
     if (StampOf(work, &workTime) && StampOf(local, &localTime) && workTime <= localTime) return;
   }
 
-  std::FILE* in = std::fopen(work.c_str(), "rb");
+  std::FILE* in = platform::OpenNoFollow(work, "rb");
   if (!in) return;
   std::string out(kInfHeaderSize, '\0');
   if (std::fread(out.data(), 1, kInfHeaderSize, in) != kInfHeaderSize) {

@@ -66,6 +66,7 @@ const char* UnpackFailureText(ArchiveResult result) {
     case ArchiveResult::kNoArchive:
       return "File not found.";
     case ArchiveResult::kArchiverFailed:
+    case ArchiveResult::kRefused:
       return nullptr;
     default:
       return "Packet trashed.";
@@ -87,7 +88,9 @@ bool TakeLeftoverReplies(const ScreenImage& saved) {
   if (answer == key::Esc) return GiveUp(saved);
   if (answer != kNoKey) {
     ArchiveResult result = UnpackReplyPacket(replyPacket);
-    if (result == ArchiveResult::kArchiverFailed) return GiveUp(saved);
+    // A refused reply packet stays where it is, for the user to look at.
+    if (result == ArchiveResult::kArchiverFailed || result == ArchiveResult::kRefused)
+      return GiveUp(saved);
     if (result == ArchiveResult::kMissingReplyIndex || result == ArchiveResult::kRepliesClash) {
       GiveUp(saved);
       ShowError(result == ArchiveResult::kRepliesClash
@@ -187,7 +190,7 @@ bool OpenMailPacket() {
   gPacket.infPath = WorkFilePath(".INF");
   UpdateLocalInf(gPacket.boardName);
 
-  std::FILE* inf = std::fopen(gPacket.infPath.c_str(), "rb");
+  std::FILE* inf = platform::OpenNoFollow(gPacket.infPath, "rb");
   uint8_t header[kInfHeaderSize];
   if (!inf || std::fread(header, 1, sizeof header, inf) != sizeof header) {
     if (inf) std::fclose(inf);
@@ -253,7 +256,7 @@ int ClosePacket() {
     if (gPacket.pointersWritten && keep) UpdatePacketTags(packetPath, ftiPath);
     ui_restore_screen(saved);
   }
-  ClearFiles(work, "*.*");
+  EmptyDirectory(work);
   // The board's reply folder goes when nothing waits in it.
   platform::RemoveDirectory(platform::WithoutTrailingSeparator(ReplyDirectory()));
   return 1;

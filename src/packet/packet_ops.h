@@ -15,13 +15,25 @@ bool ReadLocalInfHeader(const std::string& path);
 
 void DetectArchiveType(const std::string& fileName, const std::string& directory);
 void ClearFiles(const std::string& directory, const std::string& pattern);
+// Deletes every file of a directory and whatever else an archive put there
+// (links, directories, fifos); the work directory keeps its REPLY/.
+void EmptyDirectory(const std::string& directory);
 enum class ArchiveDirection { kUnpack, kPack };
+// How an archiver run ended. The runner has told the user of kNotStarted
+// and kFailed, the missing-command-line box of kNoCommand; the others are
+// the caller's to tell.
+enum class ArchiverRun {
+  kDone,
+  kNotStarted,  // the program could not be started
+  kFailed,      // it ended with an exit code above 0
+  kNoCommand,   // no command line is set up for the archive type
+  kNoRoom,      // the archive's copy or link could not be made
+  kNoResult,    // the packer ended well but left no archive to put in place
+};
 // The configured command line of archiveType run on archiveDir +
-// archiveName; false when it could not be started or failed (the runner has
-// told the user), or when there is no command line (the user has been told
-// where to enter one).
-bool RunArchiver(ArchiveDirection direction, const std::string& archiveName,
-                 const std::string& archiveDir, const std::string& member, bool wholePath);
+// archiveName.
+ArchiverRun RunArchiver(ArchiveDirection direction, const std::string& archiveName,
+                        const std::string& archiveDir, const std::string& member, bool wholePath);
 // False when the archive type examined last has no command line for the
 // direction (the user has to enter one in setup).
 bool HasCommandLine(ArchiveDirection direction);
@@ -29,7 +41,8 @@ bool HasCommandLine(ArchiveDirection direction);
 enum class ArchiveResult {
   kDone,
   kNoArchive,       // the archive cannot be opened: nothing was run
-  kArchiverFailed,  // the archiver failed; the runner has told the user
+  kArchiverFailed,  // the archiver failed or could not run; the user has been told
+  kRefused,         // the archive held a link or another non-file; the user has been told
   // After unpacking a mail packet: the first of its four files missing.
   kMissingInf,
   kMissingDat,

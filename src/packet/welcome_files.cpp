@@ -28,7 +28,7 @@ void NewPage() {
 }  // namespace
 
 int DisplayTextFile(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "r");
+  std::FILE* f = platform::OpenNoFollow(path, "r");
   if (!f) return 0;
   NewPage();
   int oldMouse = ui_mouse_mode(3);

@@ -200,11 +200,20 @@ bool CopyFile(const std::string& from, const std::string& to) {
       break;
     }
   }
-  ok = fsync(out) == 0 && ok;
   ok = close(out) == 0 && ok;
   close(in);
   if (!ok) unlink(to.c_str());
   return ok;
+}
+
+bool ReplaceFile(const std::string& from, const std::string& to) {
+  int fd = open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool synced = fsync(fd) == 0;
+  close(fd);
+  if (!synced || rename(from.c_str(), to.c_str()) != 0) return false;
+  SyncDirectory(DirectoryPart(to));
+  return true;
 }
 
 bool MakeSymbolicLink(const std::string& target, const std::string& linkPath) {

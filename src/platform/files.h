@@ -94,6 +94,8 @@ std::string MakeTempDirectory(const std::string& prefix);
 // Copies a file to a new file `to` (which must not exist), keeping its
 // permission bits; a copy that fails half-way is removed.
 bool CopyFile(const std::string& from, const std::string& to);
+// Puts a finished file in place of another, on disk before the old one goes.
+bool ReplaceFile(const std::string& from, const std::string& to);
 bool MakeSymbolicLink(const std::string& target, const std::string& linkPath);
 
 // Writes the bytes to a temporary file beside `path`, then renames it over

@@ -25,7 +25,7 @@ std::FILE* StartGathering(int boxWidth, const char* text) {
   gReader.messages.clear();
   gReader.currentMessage = -1;
   std::string path = FtiPath();
-  std::FILE* fti = std::fopen(path.c_str(), "rb");
+  std::FILE* fti = platform::OpenNoFollow(path, "rb");
   if (!fti) {
     ui_console_write("File not there: " + path + "\r\n");
     ui_close_window();

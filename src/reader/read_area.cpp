@@ -2,6 +2,7 @@
 
 #include "config/reader_config.h"
 #include "packet/packet_state.h"
+#include "platform/files.h"
 #include "reader/reader_hooks.h"
 #include "reader/reader_ops.h"
 #include "reader/text_view.h"
@@ -211,8 +212,8 @@ void CloseAreaFiles() {
 
 void ReadArea() {
   int previousMouse = ui_mouse_mode(3);
-  gReader.fti = std::fopen(FtiPath().c_str(), "r+b");
-  gReader.dat = gReader.fti ? std::fopen(DatPath().c_str(), "rb") : nullptr;
+  gReader.fti = platform::OpenNoFollow(FtiPath(), "r+b");
+  gReader.dat = gReader.fti ? platform::OpenNoFollow(DatPath(), "rb") : nullptr;
   if (!gReader.dat) {
     ShowError(gReader.fti ? "File not there." : "FTI file missing");
     CloseAreaFiles();

@@ -2,6 +2,7 @@
 
 #include "config/reader_config.h"
 #include "packet/packet_state.h"
+#include "platform/files.h"
 #include "reader/reader_ops.h"
 #include "services/boxes.h"
 #include "services/clock.h"
@@ -90,7 +91,7 @@ void DrawScanScreen() {
 
 int TitleScan() {
   std::string path = FtiPath();
-  std::FILE* fti = std::fopen(path.c_str(), "rb");
+  std::FILE* fti = platform::OpenNoFollow(path, "rb");
   if (!fti) {
     ShowError("FTI file missing");
     return -1;

@@ -196,10 +196,12 @@ void ReportErrorlevel(int exitCode, const std::string& commandLine, const std::s
                  "Please check the above program's documentation for more details."});
 }
 
+int RunProgram(const platform::CommandLine& commandLine, int reportFlag, RunMode mode) {
+  return RunWords(commandLine.Words(platform::kMaxWords), commandLine.Shown(), reportFlag, mode);
+}
+
 int RunProgram(const std::string& commandLine, int reportFlag, RunMode mode) {
-  std::vector<std::string> words =
-      platform::ExpandWildcards(platform::SplitCommandLine(commandLine, platform::kMaxWords));
-  return RunWords(words, commandLine, reportFlag, mode);
+  return RunProgram(platform::CommandLine(commandLine), reportFlag, mode);
 }
 
 void DosShell() {

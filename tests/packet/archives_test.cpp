@@ -1,15 +1,30 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "packet_home.h"
+#include "platform/process.h"
 #include "platform/system.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// The member names of a zip archive, in archive order.
+std::vector<std::string> Members(const std::string& zip) {
+  std::string output;
+  platform::RunOptions options;
+  options.onOutput = [&output](const char* bytes, size_t n) { output.append(bytes, n); };
+  int dosError = 0;
+  platform::RunChild({"unzip", "-Z1", zip}, options, &dosError);
+  std::vector<std::string> names;
+  std::istringstream lines(output);
+  for (std::string line; std::getline(lines, line);) names.push_back(line);
+  return names;
+}
 
 class ArchivesTest : public PacketHome {};
 
@@ -57,7 +72,8 @@ TEST_F(ArchivesTest, PlaceholdersInAnyCaseAreFilledAndQuoted) {
   for (const auto& c : cases) {
     gPacket.archiveType = kArchiveExternal;
     gConfig.cfg.unpackCommand[kArchiveExternal].set(c.command);
-    EXPECT_TRUE(RunArchiver(ArchiveDirection::kUnpack, "PKT", down_, work_, false))
+    EXPECT_EQ(RunArchiver(ArchiveDirection::kUnpack, "PKT", down_, work_, false),
+              ArchiverRun::kDone)
         << c.command << Screens();
     EXPECT_TRUE(fs::exists(c.created)) << c.command;
   }
@@ -68,12 +84,11 @@ TEST_F(ArchivesTest, PackingSkipsBakFilesAndEmptiesTheDirectory) {
   std::string reply = work_ + "REPLY/";
   WriteFile(reply + "TEST.UPI", "index");
   WriteFile(reply + "OLD.BAK", "backup");
-  fs::create_directories(up_ + "copy");
-  gPacket.archiveType = kArchiveExternal;
-  gConfig.cfg.packCommand[kArchiveExternal].set("cp @I @F");
-  EXPECT_TRUE(RunArchiver(ArchiveDirection::kPack, "copy/", up_, reply, false)) << Screens();
+  gPacket.archiveType = kArchiveZip;
+  EXPECT_EQ(RunArchiver(ArchiveDirection::kPack, "TEST.NEW", up_, reply, false), ArchiverRun::kDone)
+      << Screens();
   EXPECT_TRUE(FilesIn(reply).empty());
-  EXPECT_EQ(FilesIn(up_ + "copy"), std::vector<std::string>{"TEST.UPI"});
+  EXPECT_EQ(Members(up_ + "TEST.NEW"), std::vector<std::string>{"TEST.UPI"});
   EXPECT_NE(backend_.RowText(4).find(" Mashing Your Mail "), std::string::npos);
 }
 
@@ -82,11 +97,12 @@ TEST_F(ArchivesTest, FailedUnpackLeavesNothingBehind) {
   // Unpacks one file, then fails.
   gConfig.cfg.unpackCommand[kArchiveExternal].set("cp @F @I");
   WriteFile(down_ + "PKT", "x");
-  ASSERT_TRUE(RunArchiver(ArchiveDirection::kUnpack, "PKT", down_, work_, false));
+  ASSERT_EQ(RunArchiver(ArchiveDirection::kUnpack, "PKT", down_, work_, false), ArchiverRun::kDone);
   EXPECT_FALSE(FilesIn(work_).empty());
   gConfig.cfg.unpackCommand[kArchiveExternal].set("cp @F /nonexistent/file @I");
   backend_.PushKeys("Enter");
-  EXPECT_FALSE(RunArchiver(ArchiveDirection::kUnpack, "PKT", down_, work_, false));
+  EXPECT_EQ(RunArchiver(ArchiveDirection::kUnpack, "PKT", down_, work_, false),
+            ArchiverRun::kFailed);
   EXPECT_TRUE(FilesIn(work_).empty());
 }
 

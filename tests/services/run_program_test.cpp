@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "platform/text.h"
 #include "services/clock.h"
@@ -128,6 +129,19 @@ TEST_F(RunProgramTest, InteractiveChildGetsTheTerminal) {
   int suspends = backend_.SuspendCount();
   EXPECT_EQ(RunProgram("true", 1, RunMode::kInteractive), 0);
   EXPECT_EQ(backend_.SuspendCount() - suspends, 1);
+}
+
+// A path put into the line reaches the program as one word, unexpanded,
+// though a file matches it as a pattern.
+TEST_F(RunProgramTest, LiteralValuesReachTheProgramWhole) {
+  WriteScript(
+      Dir() + "args",
+      "for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > \"$(dirname \"$0\")/args.txt\"\n");
+  std::ofstream(Dir() + "01.WE1") << "another packet";
+  platform::CommandLine line(platform::QuoteIfNeeded(Dir() + "args") + " -x ");
+  line.Literal(Dir() + "?1.WE1").Text(" ").Literal("a\tb c\nd");
+  EXPECT_EQ(RunProgram(line, 1), 0);
+  EXPECT_EQ(ReadText(Dir() + "args.txt"), "[-x]\n[" + Dir() + "?1.WE1]\n[a\tb c\nd]\n");
 }
 
 TEST_F(RunProgramTest, SwapDirectoryBecomesTmpdir) {
