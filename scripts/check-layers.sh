@@ -2,7 +2,8 @@
 # Checks the sources against the ladder of layers (the KESTREL_LAYERS list
 # of CMakeLists.txt, lowest first): a file of a layer, and the tests of a
 # layer, include only headers of that layer and the ones below; the test
-# kit (tools/kit) only headers of its own layer and below; nothing outside
+# kit (tools/kit) only headers of its own layer and below; the LZH packer
+# (src/lzh) only platform headers; nothing outside
 # src/platform includes a POSIX header or calls POSIX directly; nothing
 # outside src/ui includes curses. Prints every offence and fails if any.
 set -euo pipefail
@@ -51,11 +52,16 @@ for layer in "${layers[@]}"; do
 done
 KIT_ALLOWED=1
 for file in $(sources tools/kit tests/kit); do check_includes "$file" "$kit_layer"; done
+# The LZH packer is a program of its own beside the reader, on the platform
+# layer only.
+KIT_ALLOWED=0
+for file in $(sources src/lzh tests/lzh); do check_includes "$file" platform; done
 for dir in src tests; do
   for sub in "$dir"/*/; do
     name=$(basename "$sub")
-    [ -n "${rank[$name]+x}" ] || [ "$dir/$name" = tests/kit ] || [ "$dir/$name" = tests/support ] ||
-      [ "$dir/$name" = tests/e2e ] || offence "$sub" "a folder that is no layer of the ladder"
+    [ -n "${rank[$name]+x}" ] || [ "$name" = lzh ] || [ "$dir/$name" = tests/kit ] ||
+      [ "$dir/$name" = tests/support ] || [ "$dir/$name" = tests/e2e ] ||
+      offence "$sub" "a folder that is no layer of the ladder"
   done
 done
 

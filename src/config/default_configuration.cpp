@@ -15,11 +15,15 @@ struct ArchiverDefault {
   const char* unpackArguments;
 };
 
-// The archivers of a POSIX system, by ArchiveType.
+// The reader's own LZH packer, found beside the program first.
+constexpr const char* kOwnLzhPacker = "kstrl-lzh";
+
+// The archivers of a POSIX system, by ArchiveType. No Debian archiver
+// writes LZH archives with bare member names, so the reader brings its own.
 constexpr ArchiverDefault kArchivers[] = {
     {"zip", " -j -q @F @I", "unzip", " -o -j -qq @F -d @I"},
     {"arc", " awn @F @I", "arc", " xo @F @I*.*"},
-    {nullptr, "", "lhasa", " xqfiw=@I @F"},
+    {kOwnLzhPacker, " a @F @I", "lhasa", " xqfiw=@I @F"},
     {nullptr, "", nullptr, ""},
     {"arj", " a -e -y @F @I", "arj", " e -y @F @I"},
 };
@@ -43,7 +47,8 @@ std::vector<std::string> SplitPath(const std::string& path) {
 // take its first part for the program.
 std::string ProgramCommand(const char* program, const char* arguments, size_t capacity) {
   if (!program) return "";
-  std::string found = platform::FindOnPath(program);
+  std::string found = program == kOwnLzhPacker ? platform::FindCompanionProgram(program)
+                                               : platform::FindOnPath(program);
   if (found.empty()) return "";
   std::string command = platform::QuoteIfNeeded(found) + arguments;
   if (command.size() <= capacity) return command;

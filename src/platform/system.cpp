@@ -4,6 +4,9 @@
 #include <pwd.h>
 #include <signal.h>
 #include <unistd.h>
+#if defined(__APPLE__)
+#include <mach-o/dyld.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -76,6 +79,29 @@ std::string FindOnExecPath(const std::string& name) {
 
 std::string FindFileOnPath(const std::string& name) {
   return SearchPath(name, IsRegularFile, true);
+}
+
+std::string ExecutableDirectory() {
+  std::string path;
+#if defined(__APPLE__)
+  uint32_t size = 0;
+  _NSGetExecutablePath(nullptr, &size);
+  path.resize(size);
+  if (_NSGetExecutablePath(path.data(), &size) != 0) return "";
+  path.resize(std::char_traits<char>::length(path.c_str()));
+#else
+  char buffer[4096];
+  ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer);
+  if (n <= 0 || static_cast<size_t>(n) >= sizeof buffer) return "";
+  path.assign(buffer, static_cast<size_t>(n));
+#endif
+  return DirectoryPart(path);
+}
+
+std::string FindCompanionProgram(const std::string& name) {
+  std::string dir = ExecutableDirectory();
+  if (!dir.empty() && IsExecutableFile(dir + name)) return dir + name;
+  return FindOnPath(name);
 }
 
 uint32_t BiosTicks() {

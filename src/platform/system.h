@@ -31,6 +31,13 @@ std::string FindFileOnPath(const std::string& name);
 // back to 0 after 0x1800AF.
 constexpr double kTicksPerSecond = 18.2065;
 constexpr uint32_t kTicksPerDay = 0x1800B0;
+// The directory of the running program, ending in a separator ("" when it
+// cannot be known).
+std::string ExecutableDirectory();
+// A program that comes with this one: beside the running program, else as
+// FindOnPath finds it.
+std::string FindCompanionProgram(const std::string& name);
+
 // BIOS ticks since local midnight from the real clock.
 uint32_t BiosTicks();
 // Milliseconds of a clock that never jumps, for timeouts.

@@ -85,7 +85,8 @@ TEST_F(DefaultConfigurationTest, ArchiversFoundAlongPath) {
   EXPECT_EQ(c.unpackCommand[kArchiveZip].str(), bin_ + "unzip -o -j -qq @F -d @I");
   EXPECT_EQ(c.packCommand[kArchiveArc].str(), "");
   EXPECT_EQ(c.unpackCommand[kArchiveArc].str(), "");
-  EXPECT_EQ(c.packCommand[kArchiveLzh].str(), "");
+  // The reader's own packer, beside the running program.
+  EXPECT_EQ(c.packCommand[kArchiveLzh].str(), KESTREL_BINARY_DIR "/kstrl-lzh a @F @I");
   EXPECT_EQ(c.unpackCommand[kArchiveLzh].str(), bin_ + "lhasa xqfiw=@I @F");
   EXPECT_EQ(c.packCommand[kArchivePak].str(), "");
   EXPECT_EQ(c.unpackCommand[kArchivePak].str(), "");

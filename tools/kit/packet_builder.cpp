@@ -6,6 +6,7 @@
 #include <ctime>
 #include <sstream>
 
+#include "lzh/lzh_archive.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/system.h"
@@ -258,50 +259,6 @@ bool WriteFile(const std::string& path, const std::string& bytes, std::string* e
   return ok;
 }
 
-uint16_t Crc16(const std::string& data) {
-  uint16_t crc = 0;
-  for (unsigned char c : data) {
-    crc ^= c;
-    for (int i = 0; i < 8; ++i) crc = (crc & 1) ? (crc >> 1) ^ 0xA001 : crc >> 1;
-  }
-  return crc;
-}
-
-// Level-0 headers, method -lh0- (stored).
-bool WriteLzh(const std::vector<std::string>& files, const std::string& outPath,
-              std::string* error) {
-  std::string archive;
-  for (const auto& path : files) {
-    std::string data;
-    if (!platform::ReadWholeFile(path, &data)) {
-      *error = "cannot read " + path;
-      return false;
-    }
-    std::string name = platform::FileNamePart(path);
-    uint16_t date = 0, time = 0;
-    platform::FileDosStamp(path, &date, &time);
-    std::string h(24 + name.size(), '\0');
-    uint8_t* p = reinterpret_cast<uint8_t*>(h.data());
-    p[0] = static_cast<uint8_t>(h.size() - 2);
-    std::memcpy(p + 2, "-lh0-", 5);
-    PutLE32(p + 7, static_cast<uint32_t>(data.size()));
-    PutLE32(p + 11, static_cast<uint32_t>(data.size()));
-    PutLE16(p + 15, time);
-    PutLE16(p + 17, date);
-    p[19] = 0x20;
-    p[20] = 0;
-    p[21] = static_cast<uint8_t>(name.size());
-    std::memcpy(p + 22, name.data(), name.size());
-    PutLE16(p + 22 + name.size(), Crc16(data));
-    uint8_t sum = 0;
-    for (size_t i = 2; i < h.size(); ++i) sum = static_cast<uint8_t>(sum + p[i]);
-    p[1] = sum;
-    archive += h + data;
-  }
-  archive += '\0';
-  return WriteFile(outPath, archive, error);
-}
-
 }  // namespace
 
 std::string DefaultPacketName(const std::string& board, int n) {
@@ -375,7 +332,7 @@ bool WritePacketFiles(const PacketDescription& d, const std::string& dir,
 bool PackPacketFiles(const std::string& archiver, const std::vector<std::string>& files,
                      const std::string& outPath, std::string* error) {
   platform::DeleteFile(outPath);
-  if (archiver == "lzh") return WriteLzh(files, outPath, error);
+  if (archiver == "lzh") return lzh::AddFiles(outPath, files, error);
   std::vector<std::string> words;
   if (archiver == "zip")
     words = {"zip", "-j", "-q", outPath};

@@ -57,8 +57,7 @@ bool ParsePacketDescription(const std::string& text, PacketDescription* out, std
 bool WritePacketFiles(const PacketDescription& d, const std::string& dir,
                       std::vector<std::string>* files, std::string* error);
 // Packs the files into outPath with the description's archiver (the real
-// programs; LZH archives are written directly, stored, as no packer for
-// them ships with the system).
+// programs; LZH archives with the reader's own packer code).
 bool PackPacketFiles(const std::string& archiver, const std::vector<std::string>& files,
                      const std::string& outPath, std::string* error);
 // Both steps, in a temporary directory beside outPath.
