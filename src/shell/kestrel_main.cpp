@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <string>
 
 #include "config/reader_config.h"
 #include "config/version.h"
@@ -22,6 +23,12 @@ int KestrelMain(int argc, char** argv) {
       return 0;
     case CommandLineRequest::kRun:
       break;
+  }
+  // Nothing is made (no work directory) before the terminal is known to work.
+  std::string problem = TerminalProblem();
+  if (!problem.empty()) {
+    std::fprintf(stderr, "kstrl: %s\n", problem.c_str());
+    return 1;
   }
   RunReader(CreateTerminalBackend(gConfig.forceMono));
 }

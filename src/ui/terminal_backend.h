@@ -72,3 +72,7 @@ class TerminalBackend : public UiBackend {
 };
 
 UiBackend* CreateTerminalBackend(bool monochrome);
+// Why the reader cannot run on the terminal it was started on ("" when it
+// can): TERM unset, unknown or without cursor addressing, or standard input
+// or output not a terminal.
+std::string TerminalProblem();

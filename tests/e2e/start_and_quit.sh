@@ -114,15 +114,33 @@ code=$(exit_status)
 [ ! -e "$E2E_TMP/other/KSTRL200.CFG" ] || e2e_fail "a KSTRL200.CFG was made beside other.cfg"
 e2e_cleanup_server
 
-# Input that ends (a terminal gone, a file for a keyboard) ends the reader as
-# a hang-up does, with the terminal put back, instead of waiting for ever.
+# Without a terminal to draw on (a file for a keyboard, no TERM, an unknown
+# or dumb one) the reader says so in one line and ends with code 1 before
+# it makes anything: no work directory, the terminal left as it was.
+rm -rf "$E2E_TMP/new/WORK"
 rm -f "$E2E_TMP/status"
-e2e_start "$E2E_TMP/new" sh -c '"$0" </dev/null; echo $? >"$STATUS_FILE"' "$kstrl"
+e2e_start "$E2E_TMP/new" sh -c '"$0" </dev/null 2>"$STATUS_FILE.err"; echo $? >"$STATUS_FILE"' "$kstrl"
 code=$(exit_status)
-[ "$code" = 129 ] || e2e_fail "ended input did not end the reader ($code)"
+[ "$code" = 1 ] || e2e_fail "input from a file did not end the reader with code 1 ($code)"
 [ "$(e2e_tmux display -p -t "$E2E_SESSION" '#{alternate_on}')" = 0 ] ||
   e2e_fail "the terminal was left in the reader's screen"
+grep -qx "kstrl: standard input and standard output must be a terminal." "$STATUS_FILE.err" ||
+  e2e_fail "no line about the terminal: $(cat "$STATUS_FILE.err")"
 e2e_cleanup_server
+no_terminal() {
+  local expected=$1
+  shift
+  (cd "$E2E_TMP/new" && "$@" "$kstrl" 2>"$E2E_TMP/err.txt" >"$E2E_TMP/out.txt")
+  local code=$?
+  [ "$code" = 1 ] || e2e_fail "$* ended with code $code"
+  [ "$(cat "$E2E_TMP/err.txt")" = "kstrl: $expected" ] || e2e_fail "$*: $(cat "$E2E_TMP/err.txt")"
+  [ ! -s "$E2E_TMP/out.txt" ] || e2e_fail "$* wrote on standard output"
+  [ ! -e "$E2E_TMP/new/WORK" ] || e2e_fail "$* left a work directory"
+}
+no_terminal "TERM is not set: set it to the type of your terminal." env -u TERM
+no_terminal "the terminal type \"dumb\" cannot show a full screen." env TERM=dumb
+no_terminal "the terminal type \"no-such-terminal\" is not known." env TERM=no-such-terminal
+no_terminal "standard input and standard output must be a terminal." env TERM=xterm
 
 # A configuration file that may not be read is reported, never replaced.
 mkdir -p "$E2E_TMP/locked"
