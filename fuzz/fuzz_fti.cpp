@@ -41,7 +41,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   gConfig = ConfigState{};
-  gConfig.cfg.workDir.set(WorkDir());
+  // A directory cut to its field would be another one.
+  if (!gConfig.cfg.workDir.set(WorkDir())) {
+    std::fprintf(stderr, "fuzz_fti: %s is too long for the work directory field\n",
+                 WorkDir().c_str());
+    std::abort();
+  }
   gPacket = PacketState{};
   gPacket.boardName = "FUZZ";
   gPacket.scratchArea.totalMessages = total;

@@ -31,7 +31,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   gConfig.configPath = platform::AbsolutePath(kConfigFileName);
-  BuildDefaultConfiguration();
+  for (const std::string& field : BuildDefaultConfiguration())
+    std::fprintf(stderr, "kdemo: the default %s is too long to store; it is left empty\n",
+                 field.c_str());
   if (!SaveConfiguration()) {
     std::fprintf(stderr, "kdemo: cannot write %s\n", gConfig.configPath.c_str());
     return 1;

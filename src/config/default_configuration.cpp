@@ -75,8 +75,15 @@ std::string DefaultEditor(size_t capacity) {
   return "";
 }
 
-void SetPathField(FixedText<41>& field, const std::string& path, const std::string& configDir) {
-  field.set(FitDefaultPath(path, configDir, field.capacity()));
+// A path cut to its field would name another place: one that does not fit
+// is left empty, and its field's name goes to *unfit.
+void SetPathField(FixedText<41>& field, const char* fieldName, const std::string& path,
+                  const std::string& configDir, std::vector<std::string>* unfit) {
+  std::string stored = FitDefaultPath(path, configDir, field.capacity());
+  if (stored.empty() || !field.set(stored)) {
+    field.set("");
+    unfit->push_back(fieldName);
+  }
 }
 
 }  // namespace
@@ -99,7 +106,7 @@ std::string FitDefaultPath(const std::string& path, const std::string& configDir
   return relative.size() <= capacity ? relative : "";
 }
 
-void BuildDefaultConfiguration() {
+std::vector<std::string> BuildDefaultConfiguration() {
   ReaderConfig& cfg = gConfig.cfg;
   uint8_t zero[kConfigSize] = {};
   DecodeReaderConfig(zero, &cfg);
@@ -111,11 +118,12 @@ void BuildDefaultConfiguration() {
   platform::MakeDirectory(dir + "/WORK");
   platform::MakeDirectory(dir + "/UPLOAD");
   platform::MakeDirectory(dir + "/DOWN");
-  SetPathField(cfg.workDir, dir + "/WORK/", configDir);
-  SetPathField(cfg.uploadDir, dir + "/UPLOAD/", configDir);
-  SetPathField(cfg.downloadDir, dir + "/DOWN/", configDir);
-  SetPathField(cfg.swapDir, dir + "/", configDir);
-  SetPathField(cfg.signatureFile, dir + "/KSSIGS.TXT", configDir);
+  std::vector<std::string> unfit;
+  SetPathField(cfg.workDir, "Work Directory", dir + "/WORK/", configDir, &unfit);
+  SetPathField(cfg.uploadDir, "Upload Directory", dir + "/UPLOAD/", configDir, &unfit);
+  SetPathField(cfg.downloadDir, "Download Directory", dir + "/DOWN/", configDir, &unfit);
+  SetPathField(cfg.swapDir, "Swap Directory", dir + "/", configDir, &unfit);
+  SetPathField(cfg.signatureFile, "Signature Filename", dir + "/KSSIGS.TXT", configDir, &unfit);
 
   for (size_t type = 0; type < std::size(kArchivers); ++type) {
     const ArchiverDefault& a = kArchivers[type];
@@ -136,4 +144,5 @@ void BuildDefaultConfiguration() {
   cfg.savePointersMode = kAskPrompt;
   cfg.mouseSupport = 1;
   cfg.options = 0x00EF;
+  return unfit;
 }

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/binary.h"
 #include "ui/ui.h"
@@ -134,7 +135,10 @@ enum class ConfigLoad {
 // Reads the configuration file at `path` (FindConfigurationFile), made
 // absolute in configPath.
 ConfigLoad LoadConfiguration(const std::string& path);
-void BuildDefaultConfiguration();
+// Fills the record with the defaults of this machine. Returns the names of
+// the path fields whose default was too long to store even relative to the
+// configuration directory; they are left empty.
+std::vector<std::string> BuildDefaultConfiguration();
 // Writes the record to configPath; false when the file cannot be written.
 bool SaveConfiguration();
 // The configuration file to use: the command-line path, else KSTRL (with

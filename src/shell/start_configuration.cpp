@@ -33,9 +33,13 @@ bool CreateNewFile() {
   WindowHandle wait = ui_open_window(0, 0, 2, 20, 1, 0x1B, 0x1B, kCentreBoth);
   if (wait) ui_print_centred_row(0, 0x1B, "Please Wait");
   ui_flush();
-  BuildDefaultConfiguration();
+  std::vector<std::string> unfit = BuildDefaultConfiguration();
   bool written = SaveConfiguration();
   if (wait) ui_close_window(wait);
+  for (const std::string& field : unfit) {
+    std::string message = "The default " + field + " is too long to store: set it in Setup.";
+    ShowError(message.c_str());
+  }
   return written;
 }
 

@@ -45,7 +45,7 @@ class DefaultConfigurationTest : public KitTest {
   void Build(const std::string& dir) {
     platform::ChangeDirectory(dir);
     gConfig.configPath = dir + "/KSTRL200.CFG";
-    BuildDefaultConfiguration();
+    EXPECT_EQ(BuildDefaultConfiguration(), std::vector<std::string>{});
   }
 
   std::string bin_;
@@ -161,6 +161,25 @@ TEST_F(DefaultConfigurationTest, LongDirectoryIsStoredRelative) {
   EXPECT_EQ(c.swapDir.str(), "./");
   EXPECT_EQ(c.signatureFile.str(), "KSSIGS.TXT");
   EXPECT_TRUE(std::filesystem::is_directory(deep + "/WORK"));
+}
+
+// A directory cut to its field would be another directory: a default that
+// does not fit even relative to the configuration file is left empty and
+// named to the caller.
+TEST_F(DefaultConfigurationTest, DefaultPathThatCannotFitIsNamed) {
+  std::string deep = dir_.string() + "/a_directory_name_long_enough/to_overflow";
+  std::filesystem::create_directories(deep);
+  platform::ChangeDirectory(deep);
+  gConfig.configPath = "/elsewhere/KSTRL200.CFG";
+  EXPECT_EQ(BuildDefaultConfiguration(),
+            (std::vector<std::string>{"Work Directory", "Upload Directory", "Download Directory",
+                                      "Swap Directory", "Signature Filename"}));
+  const ReaderConfig& c = gConfig.cfg;
+  for (const auto* field : {&c.workDir, &c.uploadDir, &c.downloadDir, &c.swapDir})
+    EXPECT_EQ(field->str(), "");
+  EXPECT_EQ(c.signatureFile.str(), "");
+  Build(deep);
+  EXPECT_EQ(gConfig.cfg.workDir.str(), "WORK/");
 }
 
 TEST_F(DefaultConfigurationTest, LongProgramPathFallsBackToItsName) {

@@ -56,7 +56,7 @@ class LoadConfigurationResultTest : public KitTest {
   void SetUp() override {
     KitTest::SetUp();
     ReaderConfig cfg;
-    cfg.workDir.set(Dir() + "cfg/WORK/");
+    ASSERT_TRUE(cfg.workDir.set(Dir() + "cfg/WORK/")) << Dir();
     uint8_t bytes[kConfigSize];
     EncodeReaderConfig(cfg, bytes);
     record_.assign(reinterpret_cast<char*>(bytes), kConfigSize);

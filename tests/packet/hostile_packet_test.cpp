@@ -187,7 +187,8 @@ class KilledPackerTest : public HostilePacketTest {
               "exec strace -f -o /dev/null -e trace=rename,renameat,renameat2 "
               "-e inject=rename,renameat,renameat2:signal=SIGKILL zip \"$@\"\n");
     fs::permissions(wrapper, fs::perms::owner_all);
-    gConfig.cfg.packCommand[kArchiveZip].set(platform::QuoteIfNeeded(wrapper) + " -j -q @F @I");
+    ASSERT_TRUE(gConfig.cfg.packCommand[kArchiveZip].set(platform::QuoteIfNeeded(wrapper) +
+                                                         " -j -q @F @I"));
   }
 };
 

@@ -76,7 +76,7 @@ class PacketHome : public ::testing::Test {
     oldDir_ = platform::CurrentDirectory();
     platform::ChangeDirectory(home_);
     gConfig.configPath = home_ + kConfigFileName;
-    BuildDefaultConfiguration();
+    ASSERT_EQ(BuildDefaultConfiguration(), std::vector<std::string>{}) << home_;
     gConfig.cfg.options = 0;
     SetVersionColours(1);
     work_ = gConfig.cfg.workDir.str();

@@ -122,7 +122,7 @@ class AreaTest : public ReaderTest {
  protected:
   void SetUp() override {
     ReaderTest::SetUp();
-    gConfig.cfg.workDir.set(scratch_.path());
+    ASSERT_TRUE(gConfig.cfg.workDir.set(scratch_.path())) << scratch_.path();
     gPacket.boardName = "TEST";
     gPacket.infHeader.loginName.set("USER NAME");
   }

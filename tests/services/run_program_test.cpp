@@ -146,7 +146,7 @@ TEST_F(RunProgramTest, LiteralValuesReachTheProgramWhole) {
 
 TEST_F(RunProgramTest, SwapDirectoryBecomesTmpdir) {
   gConfig.cfg.options = optMemorySwap;
-  gConfig.cfg.swapDir.set(Dir());
+  ASSERT_TRUE(gConfig.cfg.swapDir.set(Dir())) << Dir();
   WriteScript(Dir() + "tmp", "echo \"$TMPDIR\" > \"$(dirname \"$0\")/tmp.txt\"\n");
   EXPECT_EQ(RunProgram(Dir() + "tmp", 1), 0);
   std::string tmp = ReadText(Dir() + "tmp.txt");

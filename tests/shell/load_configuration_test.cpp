@@ -25,7 +25,7 @@ class LoadConfigurationTest : public KitTest {
   void WriteConfig(uint16_t options, uint16_t screenLines = 25) {
     std::filesystem::create_directories(Dir() + "cfg");
     ReaderConfig cfg;
-    cfg.workDir.set(Dir() + "cfg/WORK/");
+    ASSERT_TRUE(cfg.workDir.set(Dir() + "cfg/WORK/")) << Dir();
     cfg.options = options;
     cfg.screenLines = screenLines;
     uint8_t bytes[kConfigSize];

@@ -154,8 +154,8 @@ class MainMenuTest : public KitTest {
     KitTest::SetUp();
     std::filesystem::create_directories(Dir() + "cfg");
     ReaderConfig cfg;
-    cfg.workDir.set(Dir() + "cfg/WORK/");
-    cfg.downloadDir.set(Dir() + "cfg/DOWN/");
+    ASSERT_TRUE(cfg.workDir.set(Dir() + "cfg/WORK/")) << Dir();
+    ASSERT_TRUE(cfg.downloadDir.set(Dir() + "cfg/DOWN/")) << Dir();
     cfg.options = 0;
     cfg.mouseSupport = 1;
     uint8_t bytes[kConfigSize];
