@@ -167,7 +167,7 @@ bool RemoveTree(const std::string& path) {
   return nftw(path.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS) == 0;
 }
 
-std::string MakeTempDirectory(const std::string& prefix) {
+std::string MakeUniqueDirectory(const std::string& prefix) {
   std::string path = prefix + "XXXXXX";
   if (!mkdtemp(path.data())) return "";
   return path + kSeparator;
@@ -265,9 +265,7 @@ std::string MakeTempDirectory(const std::string& stem) {
   std::string dir = GetEnv("TMPDIR");
   if (dir.empty()) dir = "/tmp";
   AddTrailingSeparator(dir);
-  std::string path = dir + stem + "XXXXXX";
-  if (!mkdtemp(path.data())) return "";
-  return path + kSeparator;
+  return MakeUniqueDirectory(dir + stem);
 }
 
 std::string CurrentDirectory() {

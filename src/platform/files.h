@@ -88,9 +88,9 @@ std::vector<IrregularEntry> RemoveIrregularEntries(const std::string& directory,
 // Removes a directory with everything in it; links in it are removed, never
 // followed.
 bool RemoveTree(const std::string& path);
-// Makes a new directory only we may use, named `prefix` and six more
-// characters; its path with a trailing separator, or "" on failure.
-std::string MakeTempDirectory(const std::string& prefix);
+// Makes a new directory only we may use, named `prefix` (a path) and six
+// characters no other has; its path ending in '/', or "" on failure.
+std::string MakeUniqueDirectory(const std::string& prefix);
 // Copies a file to a new file `to` (which must not exist), keeping its
 // permission bits; a copy that fails half-way is removed.
 bool CopyFile(const std::string& from, const std::string& to);

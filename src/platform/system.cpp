@@ -160,10 +160,6 @@ uint64_t AvailableMemory() {
   return 0;
 }
 
-bool StandardStreamsAreTerminal() {
-  return isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1;
-}
-
 void IgnoreInterrupt() {
   signal(SIGINT, SIG_IGN);
 }

@@ -51,9 +51,6 @@ int64_t MakeLocalTime(int year, int month, int day, int hour, int minute, int se
 // Bytes of memory available to programs.
 uint64_t AvailableMemory();
 
-// True when standard input and standard output are both a terminal.
-bool StandardStreamsAreTerminal();
-
 // Ignores Ctrl-C for the whole run.
 void IgnoreInterrupt();
 

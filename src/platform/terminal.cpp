@@ -37,6 +37,10 @@ void OnFatalSignal(int sig) {
 
 }  // namespace
 
+bool StandardStreamsAreTerminal() {
+  return isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1;
+}
+
 bool UseEnvironmentLocale() {
   std::setlocale(LC_ALL, "");
   return LocaleIsUtf8();

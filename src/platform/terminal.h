@@ -5,6 +5,9 @@
 
 namespace platform {
 
+// True when standard input and standard output are both a terminal.
+bool StandardStreamsAreTerminal();
+
 // Takes the locale from the environment; true when its character set is
 // UTF-8.
 bool UseEnvironmentLocale();

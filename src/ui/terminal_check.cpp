@@ -2,6 +2,7 @@
 // before curses takes the terminal, so that a wrong TERM or a pipe gets one
 // plain line instead of a screen drawn into nowhere.
 #include "platform/system.h"
+#include "platform/terminal.h"
 #include "ui/terminal_backend.h"
 
 // After our headers: term.h defines macros with common names.

@@ -1,12 +1,11 @@
 #include "platform/files.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <utility>
 #include <vector>
 
+#include "platform/process.h"
 #include "platform/system.h"
 #include "platform/text.h"
 #include "support/scratch_dir.h"
@@ -186,6 +185,11 @@ TEST_F(SamePlaceTest, EntryExistsSeesLinksThatLeadNowhere) {
 
 namespace fs = std::filesystem;
 
+bool MakeFifo(const std::string& path) {
+  int dosError = 0;
+  return platform::RunChild({"mkfifo", path}, platform::RunOptions{}, &dosError) == 0;
+}
+
 // A work directory whose files came out of an archive, and a file outside
 // it that links in the work directory point at.
 class HostileDirTest : public ScratchDirTest {
@@ -202,7 +206,7 @@ class HostileDirTest : public ScratchDirTest {
 
 TEST_F(HostileDirTest, OpenNoFollowTakesOnlyPlainFiles) {
   fs::create_symlink(outside, work + "BOARD.FTI");
-  ASSERT_EQ(mkfifo((work + "BOARD.DAT").c_str(), 0600), 0);
+  ASSERT_TRUE(MakeFifo(work + "BOARD.DAT"));
   fs::create_directory(work + "BOARD.MIX");
   struct Case {
     const char* name;
@@ -230,7 +234,7 @@ TEST_F(HostileDirTest, RemovesWhatIsNotAPlainFileWithoutFollowingLinks) {
   fs::create_symlink(dir + "nowhere", work + "DANGLING");
   Write("WORK/SUB/INNER", "x");
   fs::create_directory_symlink(dir + "outside", work + "SUB/OUT");
-  ASSERT_EQ(mkfifo((work + "FIFO").c_str(), 0600), 0);
+  ASSERT_TRUE(MakeFifo(work + "FIFO"));
   fs::create_hard_link(outside, work + "HARD");
   Write("WORK/REPLY/BOARD.UPI", "replies");
   std::vector<platform::IrregularEntry> removed = platform::RemoveIrregularEntries(work, "REPLY");
@@ -255,7 +259,7 @@ TEST_F(HostileDirTest, RemovesWhatIsNotAPlainFileWithoutFollowingLinks) {
 }
 
 TEST_F(HostileDirTest, TemporaryDirectoryAndCopy) {
-  std::string temp = platform::MakeTempDirectory(dir + ".pack-");
+  std::string temp = platform::MakeUniqueDirectory(dir + ".pack-");
   ASSERT_FALSE(temp.empty());
   EXPECT_EQ(temp.back(), '/');
   EXPECT_EQ(fs::status(temp).permissions(), fs::perms::owner_all);
