@@ -8,6 +8,7 @@
 # make bench  - the benchmarks (BENCH_ARGS="--benchmark_repetitions=5" to repeat them)
 # make fuzz   - the fuzz targets for a short while
 # make corpus - writes the fuzz targets' seed corpora (fuzz/corpus) anew
+# make fuzz-long - every fuzz target for 10 minutes (FUZZ_PARALLEL at a time)
 
 BUILD ?= build
 ASAN_BUILD ?= build-asan
@@ -16,10 +17,12 @@ BENCH_BUILD ?= build-bench
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 20
+FUZZ_LONG_SECONDS ?= 600
+FUZZ_PARALLEL ?= 2
 CMAKE_GEN := -G Ninja
 
 .PHONY: deps check configure build asan test demo demo-reset demo-programs install bench fuzz \
-	corpus clean format
+	fuzz-build fuzz-long corpus clean format
 
 deps:
 	@bash scripts/install-deps.sh
@@ -65,13 +68,18 @@ bench: deps
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	$(BENCH_BUILD)/kestrel_bench $(BENCH_ARGS)
 
-fuzz: deps
+fuzz-build: deps
 	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DKESTREL_FUZZ=ON -DKESTREL_TESTS=OFF
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+
+fuzz: fuzz-build
 	bash scripts/run-fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 corpus: build
 	$(BUILD)/kcorpus fuzz/corpus
+
+fuzz-long: fuzz-build
+	bash scripts/run-fuzzers.sh $(FUZZ_BUILD) $(FUZZ_LONG_SECONDS) $(FUZZ_PARALLEL)
 
 format:
 	clang-format -i $$(find src tests tools fuzz bench cmake -type f -name '*.cpp' -o -type f -name '*.h')

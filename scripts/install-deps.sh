@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the demo need.
+# Installs the Debian packages the build, the tests and the demo need
+# (strace lets a test kill a packer at the moment it renames its file).
 # As root it uses apt-get; otherwise it names what is missing.
 set -euo pipefail
 
 need=()
 have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
 for pkg in cmake ninja-build g++ make libncurses-dev libgtest-dev libbenchmark-dev \
-           clang clang-format libclang-rt-dev zip unzip arj arc lhasa tmux man-db groff-base; do
+           clang clang-format libclang-rt-dev zip unzip arj arc lhasa tmux man-db groff-base \
+           strace; do
   have_pkg "$pkg" || need+=("$pkg")
 done
 [ ${#need[@]} -eq 0 ] && exit 0

@@ -1,26 +1,52 @@
 #!/usr/bin/env bash
-# Runs every fuzz target of a fuzz build for a few seconds each, starting
-# from its committed seed corpus (fuzz/corpus/<target>); what a run finds
-# goes into <build dir>/corpus/<target>.
+# Runs every fuzz target of a fuzz build for a while each, `parallel` of
+# them at a time, starting from its committed seed corpus (fuzz/corpus/
+# <target>, read only) and from what earlier runs found (<build dir>/corpus/
+# <target>, where new finds go). A crash leaves its input in the build
+# directory and its log is shown.
+# Usage: run-fuzzers.sh BUILD [SECONDS [PARALLEL]]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$1
 seconds=${2:-20}
-status=0
-for target in "$build"/fuzz_*; do
-  [ -x "$target" ] || continue
+parallel=${3:-1}
+
+run_one() {
+  local target=$1 name corpus seeds status=0
   name=$(basename "$target")
   corpus="$build/corpus/$name"
   seeds="fuzz/corpus/$name"
   mkdir -p "$corpus"
-  [ -d "$seeds" ] || { echo "== $name: no seed corpus in $seeds" >&2; status=1; continue; }
-  echo "== $name ($seconds s)"
+  [ -d "$seeds" ] || { echo "== $name: no seed corpus in $seeds" >&2; return 1; }
   # -timeout: an input that hangs is a failure after 10 s, not after the
   # default 20 minutes, so the whole run stays within its time.
-  if ! "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 "$corpus" "$seeds" \
-      </dev/null >"$build/$name.log" 2>&1; then
+  "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    -artifact_prefix="$build/$name-" "$corpus" "$seeds" </dev/null >"$build/$name.log" 2>&1 ||
+    status=$?
+  if [ "$status" -ne 0 ]; then
+    echo "== $name FAILED"
     tail -40 "$build/$name.log"
-    status=1
+    return 1
   fi
+  local last runs
+  last=$(grep -Eo 'cov: [0-9]+ ft: [0-9]+ corp: [0-9]+' "$build/$name.log" | tail -1 || true)
+  runs=$(grep -Eo '^Done [0-9]+ runs' "$build/$name.log" | tail -1 || true)
+  echo "== $name ($seconds s): ${runs:-no runs} ${last}"
+}
+
+status=0
+running=0
+for target in "$build"/fuzz_*; do
+  [ -x "$target" ] && [ -f "$target" ] || continue
+  run_one "$target" &
+  running=$((running + 1))
+  if [ "$running" -ge "$parallel" ]; then
+    wait -n || status=1
+    running=$((running - 1))
+  fi
+done
+while [ "$running" -gt 0 ]; do
+  wait -n || status=1
+  running=$((running - 1))
 done
 exit $status

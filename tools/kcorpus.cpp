@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "kit/packet_builder.h"
+#include "lzh/lzh_archive.h"
 #include "packet/reply_records.h"
 #include "platform/binary.h"
 #include "platform/files.h"
@@ -289,6 +290,25 @@ bool ReplyIndexSeeds(Corpus& corpus) {
   return true;
 }
 
+// fuzz_lzh_members: the packet as an LZH archive, stored members under a
+// fixed date (a packer would stamp them with the files' times).
+bool LzhSeeds(Corpus& corpus, const std::string& name, const Packet& p) {
+  std::vector<std::pair<std::string, std::string>> files = {{p.description.board + ".INF", p.inf},
+                                                            {p.description.board + ".MIX", p.mix},
+                                                            {p.description.board + ".FTI", p.fti},
+                                                            {p.description.board + ".DAT", p.dat}};
+  files.insert(files.end(), p.welcome.begin(), p.welcome.end());
+  constexpr uint16_t kDate = (13 << 9) | (1 << 5) | 1;  // 1 Jan 1993
+  std::vector<lzh::Member> members;
+  std::string error;
+  for (const auto& [file, bytes] : files) {
+    lzh::Member m{file, ""};
+    if (!lzh::StoredMember(file, bytes, kDate, 0, &m.block, &error)) return Fail(error);
+    members.push_back(std::move(m));
+  }
+  return corpus.Seed("fuzz_lzh_members", name + ".lzh", lzh::JoinMembers(members));
+}
+
 bool KeySeeds(Corpus& corpus) {
   for (const auto& [name, bytes] : kKeySeeds)
     if (!corpus.Seed("fuzz_key_decoder", name, bytes)) return false;
@@ -318,7 +338,8 @@ int main(int argc, char** argv) {
   for (const auto& [name, text] : packets) {
     Packet p;
     ok = ok && Build(text, scratch, &p) && FtiSeeds(corpus, name, p) &&
-         InfMixSeeds(corpus, name, p) && TextSeeds(corpus, name, p) && WelcomeSeeds(corpus, p);
+         InfMixSeeds(corpus, name, p) && TextSeeds(corpus, name, p) && WelcomeSeeds(corpus, p) &&
+         LzhSeeds(corpus, name, p);
   }
   ok = ok && KeySeeds(corpus) && SignatureSeeds(corpus) && NetAddressSeeds(corpus) &&
        ReplyIndexSeeds(corpus);

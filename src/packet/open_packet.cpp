@@ -23,9 +23,7 @@ struct PacketEntry {
   std::string row;
 };
 
-// Newest day first: today, then back through the week. A name holding a
-// double quote could not be passed to an archiver as one word, so it is
-// not offered.
+// Newest day first: today, then back through the week.
 std::vector<PacketEntry> FindPackets() {
   std::vector<PacketEntry> found;
   std::tm now{};
@@ -36,7 +34,6 @@ std::vector<PacketEntry> FindPackets() {
     std::string pattern = download + "*." + kDayExtensions[day] + "?";
     for (const auto& e : platform::SearchDirectory(pattern)) {
       if (found.size() >= kMaxPackets) break;
-      if (e.name.find('"') != std::string::npos) continue;
       char row[160];
       std::snprintf(row, sizeof row, "%-13s    %s    %7ld bytes", e.name.c_str(),
                     DosDateText(e.dosDate).c_str(), static_cast<long>(e.size));

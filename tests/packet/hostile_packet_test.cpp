@@ -137,6 +137,7 @@ TEST_F(HostilePacketTest, PacketNamesAreTakenLiterally) {
       {"B*", {"BOARD", "BX"}, ArchiveResult::kDone},
       {"[AB]", {"A", "B"}, ArchiveResult::kDone},
       {"-d", {"D"}, ArchiveResult::kDone},
+      {"A\"B", {"AB"}, ArchiveResult::kDone},
       // unzip drops control characters from the names it writes, so the
       // right packet's files come out as TB.*.
       {"T\tB", {"T", "B"}, ArchiveResult::kMissingInf},
@@ -146,8 +147,10 @@ TEST_F(HostilePacketTest, PacketNamesAreTakenLiterally) {
     fs::create_directories(down_);
     auto build = [&](const std::string& board) {
       std::string description = kSmallPacket;
-      description.replace(description.find("board TEST"), 10, "board \"" + board + "\"");
-      description.replace(description.find("Test Board"), 10, "Board " + board);
+      std::string quoted;
+      for (char ch : board) quoted += ch == '"' ? std::string("\\\"") : std::string(1, ch);
+      description.replace(description.find("board TEST"), 10, "board \"" + quoted + "\"");
+      description.replace(description.find("Test Board"), 10, "Board " + quoted);
       BuildPacketFile(description, board + ".WE1");
     };
     for (const auto& decoy : c.decoys) build(decoy);
