@@ -14,15 +14,6 @@ constexpr uint8_t kFileNameHeader = 0x01;
 constexpr uint8_t kDirectoryHeader = 0x02;
 constexpr uint8_t kPathSeparator = 0xFF;
 
-uint16_t Crc16(const std::string& data) {
-  uint16_t crc = 0;
-  for (unsigned char c : data) {
-    crc ^= c;
-    for (int i = 0; i < 8; ++i) crc = (crc & 1) ? (crc >> 1) ^ 0xA001 : crc >> 1;
-  }
-  return crc;
-}
-
 const uint8_t* Bytes(const std::string& s) {
   return reinterpret_cast<const uint8_t*>(s.data());
 }
@@ -106,6 +97,15 @@ bool ReadMember(const std::string& a, size_t at, Member* m, size_t* length, std:
 }
 
 }  // namespace
+
+uint16_t Crc16(const std::string& data) {
+  uint16_t crc = 0;
+  for (unsigned char c : data) {
+    crc ^= c;
+    for (int i = 0; i < 8; ++i) crc = (crc & 1) ? (crc >> 1) ^ 0xA001 : crc >> 1;
+  }
+  return crc;
+}
 
 bool ReadMembers(const std::string& archive, std::vector<Member>* members, std::string* error) {
   members->clear();

@@ -15,6 +15,8 @@ struct Member {
   std::string block;  // the whole member: header, extended headers, data
 };
 
+// The CRC-16 an LZH header keeps of its member's data (polynomial 0xA001).
+uint16_t Crc16(const std::string& data);
 // Splits an archive into its members. False, with *error, when the archive
 // is damaged or has a header this packer cannot read.
 bool ReadMembers(const std::string& archive, std::vector<Member>* members, std::string* error);

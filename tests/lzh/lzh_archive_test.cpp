@@ -28,15 +28,6 @@ void WriteFile(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
-uint16_t Crc16(const std::string& data) {
-  uint16_t crc = 0;
-  for (unsigned char c : data) {
-    crc ^= c;
-    for (int i = 0; i < 8; ++i) crc = (crc & 1) ? (crc >> 1) ^ 0xA001 : crc >> 1;
-  }
-  return crc;
-}
-
 std::string LE16(uint16_t v) {
   std::string s(2, '\0');
   PutLE16(reinterpret_cast<uint8_t*>(s.data()), v);
@@ -58,7 +49,8 @@ std::string Level1Member(const std::string& directory, const std::string& name,
   PutLE16(reinterpret_cast<uint8_t*>(ext.data()) + ext.size() - 2, 0);
   std::string h = std::string(2, '\0') + "-lh0-" + LE32(ext.size() + data.size()) +
                   LE32(data.size()) + LE16(0) + LE16((44 << 9) | (1 << 5) | 1) + '\x20' + '\x01' +
-                  static_cast<char>(name.size()) + name + LE16(Crc16(data)) + 'M' + LE16(extSize);
+                  static_cast<char>(name.size()) + name + LE16(lzh::Crc16(data)) + 'M' +
+                  LE16(extSize);
   h[0] = static_cast<char>(h.size() - 2);
   uint8_t sum = 0;
   for (size_t i = 2; i < h.size(); ++i) sum = static_cast<uint8_t>(sum + h[i]);
@@ -70,7 +62,7 @@ std::string Level1Member(const std::string& directory, const std::string& name,
 std::string Level2Member(const std::string& name, const std::string& data) {
   std::string ext = std::string(1, '\x01') + name + LE16(0);
   std::string h = LE16(0) + "-lh0-" + LE32(data.size()) + LE32(data.size()) + LE32(1700000000) +
-                  '\x20' + '\x02' + LE16(Crc16(data)) + 'U' + LE16(ext.size()) + ext;
+                  '\x20' + '\x02' + LE16(lzh::Crc16(data)) + 'U' + LE16(ext.size()) + ext;
   PutLE16(reinterpret_cast<uint8_t*>(h.data()), static_cast<uint16_t>(h.size()));
   return h + data;
 }
