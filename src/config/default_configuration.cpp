@@ -1,4 +1,5 @@
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "config/reader_config.h"
@@ -47,8 +48,9 @@ std::vector<std::string> SplitPath(const std::string& path) {
 // take its first part for the program.
 std::string ProgramCommand(const char* program, const char* arguments, size_t capacity) {
   if (!program) return "";
-  std::string found = program == kOwnLzhPacker ? platform::FindCompanionProgram(program)
-                                               : platform::FindOnPath(program);
+  std::string found = std::string_view(program) == kOwnLzhPacker
+                          ? platform::FindCompanionProgram(program)
+                          : platform::FindOnPath(program);
   if (found.empty()) return "";
   std::string command = platform::QuoteIfNeeded(found) + arguments;
   if (command.size() <= capacity) return command;
