@@ -26,11 +26,6 @@ std::string FindOnExecPath(const std::string& name);
 // As FindOnPath, but for any regular file (not only executables), searching
 // PATH only after the current directory.
 std::string FindFileOnPath(const std::string& name);
-
-// The BIOS tick clock: 18.2065 ticks a second, counted from midnight and
-// back to 0 after 0x1800AF.
-constexpr double kTicksPerSecond = 18.2065;
-constexpr uint32_t kTicksPerDay = 0x1800B0;
 // The directory of the running program, ending in a separator ("" when it
 // cannot be known).
 std::string ExecutableDirectory();
@@ -38,6 +33,10 @@ std::string ExecutableDirectory();
 // FindOnPath finds it.
 std::string FindCompanionProgram(const std::string& name);
 
+// The BIOS tick clock: 18.2065 ticks a second, counted from midnight and
+// back to 0 after 0x1800AF.
+constexpr double kTicksPerSecond = 18.2065;
+constexpr uint32_t kTicksPerDay = 0x1800B0;
 // BIOS ticks since local midnight from the real clock.
 uint32_t BiosTicks();
 // Milliseconds of a clock that never jumps, for timeouts.
