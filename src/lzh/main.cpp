@@ -7,9 +7,23 @@
 
 #include "lzh/lzh_archive.h"
 
+namespace {
+
+constexpr const char* kUsage =
+    "usage: kstrl-lzh a ARCHIVE FILE...\n"
+    "Adds the files to the LZH archive (made when there is none) under their bare\n"
+    "names, stored; a member of the same name, letter case aside, is replaced.\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (argc < 4 || std::string(argv[1]) != "a") {
-    std::fprintf(stderr, "usage: kstrl-lzh a ARCHIVE FILE...\n");
+  std::string command = argc > 1 ? argv[1] : "";
+  if (command == "--help" || command == "-h") {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (command != "a" || argc < 4) {
+    std::fputs(kUsage, stderr);
     return 2;
   }
   std::vector<std::string> files(argv + 3, argv + argc);

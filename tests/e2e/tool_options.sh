@@ -10,7 +10,7 @@ build=$(e2e_abs "$2")
 e2e_init
 cd "$E2E_TMP"
 
-programs=("$kstrl")
+programs=("$kstrl" "$build/kstrl-lzh")
 for source in "$here"/../../tools/*.cpp; do
   programs+=("$build/$(basename "$source" .cpp)")
 done
