@@ -138,9 +138,9 @@ TEST_F(HostilePacketTest, PacketNamesAreTakenLiterally) {
       {"[AB]", {"A", "B"}, ArchiveResult::kDone},
       {"-d", {"D"}, ArchiveResult::kDone},
       {"A\"B", {"AB"}, ArchiveResult::kDone},
-      // unzip drops control characters from the names it writes, so the
-      // right packet's files come out as TB.*.
-      {"T\tB", {"T", "B"}, ArchiveResult::kMissingInf},
+      // unzip drops control characters from the names it writes: the right
+      // packet's files come out as TB.*, and open under the name of its INF.
+      {"T\tB", {"T", "B"}, ArchiveResult::kDone},
   };
   for (const Case& c : cases) {
     fs::remove_all(down_);
