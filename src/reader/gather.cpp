@@ -4,6 +4,7 @@
 
 #include "config/reader_config.h"
 #include "packet/packet_state.h"
+#include "platform/files.h"
 #include "platform/text.h"
 #include "reader/area_headers.h"
 #include "reader/reader_ops.h"
