@@ -65,7 +65,10 @@ EditOutcome EditReplyText(const std::string& textPath, bool utf8) {
 
   ScreenImage screen = ui_save_screen();
   ui_mouse_show(false);
-  std::string command = gConfig.cfg.editorPath.str() + " " + platform::QuoteIfNeeded(copy);
+  // The file is one word, whatever its path holds; the editor line is the
+  // user's own.
+  platform::CommandLine command(gConfig.cfg.editorPath.str() + " ");
+  command.Literal(copy);
   int result = RunProgram(command, 1, RunMode::kInteractive);
   ui_mouse_show(true);
   ui_restore_screen(screen);

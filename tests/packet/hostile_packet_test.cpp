@@ -107,7 +107,9 @@ TEST_F(HostilePacketTest, ReplyPacketHoldingALinkIsRefused) {
   EXPECT_EQ(UnpackReplyPacket("TEST.NEW"), ArchiveResult::kRefused);
   EXPECT_TRUE(backend_.Showed("Reply packet refused: its member TEST1.MSG is a link."))
       << Screens();
-  EXPECT_TRUE(EntriesIn(work_ + "REPLY").empty());
+  // Nothing of it joined the board's replies, and nothing is left aside.
+  EXPECT_TRUE(!fs::exists(ReplyDirectory()) || EntriesIn(ReplyDirectory()).empty());
+  EXPECT_EQ(EntriesIn(work_), std::vector<std::string>{"REPLY"});
   EXPECT_TRUE(fs::exists(up_ + "TEST.NEW"));
   ExpectOutsideUntouched();
 }
@@ -212,15 +214,17 @@ TEST_F(KilledPackerTest, AddingToAReplyPacketLeavesItAndTheRepliesWhole) {
   WriteFile(home_ + "TEST.UPI", "old index");
   ASSERT_TRUE(PackPacketFiles("zip", {home_ + "TEST.UPI"}, up_ + "TEST.NEW", &error)) << error;
   std::string before = ReadFile(up_ + "TEST.NEW");
-  WriteFile(work_ + "REPLY/TEST.UPI", "new index");
-  WriteFile(work_ + "REPLY/TEST1.MSG", "a reply");
   gPacket.boardName = "TEST";
   gPacket.archiveType = kArchiveZip;
+  ASSERT_TRUE(MakeReplyDirectory());
+  WriteFile(ReplyDirectory() + "TEST.UPI", "new index");
+  WriteFile(ReplyDirectory() + "TEST1.MSG", "a reply");
   backend_.PushKeys("Enter");
   EXPECT_EQ(PackReplies("TEST.NEW"), ArchiveResult::kArchiverFailed);
   EXPECT_EQ(ReadFile(up_ + "TEST.NEW"), before);
   EXPECT_EQ(EntriesIn(up_), std::vector<std::string>{"TEST.NEW"});
-  EXPECT_EQ(EntriesIn(work_ + "REPLY"), (std::vector<std::string>{"TEST.UPI", "TEST1.MSG"}));
+  EXPECT_EQ(EntriesIn(ReplyDirectory()), (std::vector<std::string>{"TEST.UPI", "TEST1.MSG"}));
+  EXPECT_TRUE(backend_.Showed("Warning: Possible Execution failure on Command Line:")) << Screens();
 }
 
 }  // namespace
