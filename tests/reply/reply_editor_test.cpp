@@ -5,6 +5,7 @@
 #include <string>
 
 #include "reply_fixture.h"
+#include "support/kit_test.h"
 
 namespace {
 
@@ -72,6 +73,22 @@ TEST_F(EditTest, TheEditorWorksOnACopyOfItsOwn) {
   EXPECT_EQ(std::filesystem::path(where).filename(), "12.001");
   EXPECT_EQ(where.find(dir_), std::string::npos) << where;
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(where).parent_path())) << where;
+}
+
+// The copy's path reaches the editor as one word, whatever the temporary
+// directory's name holds.
+TEST_F(EditTest, TheCopyIsOneWordForTheEditor) {
+  std::string tmp = dir_ + "tmp\tb*";
+  std::filesystem::create_directories(tmp);
+  WriteBytes(dir_ + "tmp\tb1", "a file its name would match");
+  EnvGuard env;
+  env.Set("TMPDIR", tmp);
+  SetEditor("printf '%s|%s' \"$#\" \"$1\" > '" + dir_ + "args'\n");
+  WriteBytes(Text(), "Quote\r\n");
+  EXPECT_EQ(EditReplyText(Text(), true), EditOutcome::kUnchanged);
+  std::string args = ReadBytes(dir_ + "args");
+  EXPECT_EQ(args.substr(0, 2 + tmp.size()), "1|" + tmp) << args;
+  EXPECT_NE(args.find("12.001"), std::string::npos) << args;
 }
 
 TEST_F(EditTest, Outcomes) {
