@@ -135,13 +135,7 @@ e2e_keys Escape
 e2e_wait "Previously Read"
 e2e_keys Escape
 e2e_wait "Choose Area to Read"
-e2e_keys Escape
-e2e_wait "Quit to Main Menu"
-e2e_keys q
-e2e_wait "Save Message Read/Reply Pointers?"
-e2e_keys Enter
-e2e_wait_gone "Current Packet:"
-e2e_wait "$main_menu_framed"
+e2e_close_packet "$home"
 e2e_expect_not "Error updating reply tags."
 lhasa l "$home/DOWN/LZHBOARD.$ext" | grep -qi "lzhboard.fti" || e2e_fail "lhasa lists no FTI"
 kept="$E2E_TMP/lzh-kept"
