@@ -76,7 +76,8 @@ bool GiveUp(const ScreenImage& saved) {
   return false;
 }
 
-// False (the screen restored) when the packet must not be opened.
+}  // namespace
+
 bool TakeLeftoverReplies(const ScreenImage& saved) {
   std::string replyPacket = gPacket.boardName + ".NEW";
   std::string replyPath = gConfig.cfg.uploadDir.str() + replyPacket;
@@ -99,8 +100,6 @@ bool TakeLeftoverReplies(const ScreenImage& saved) {
   platform::DeleteFile(replyPath);
   return true;
 }
-
-}  // namespace
 
 std::string WorkFilePath(const std::string& extension) {
   std::string path = gConfig.cfg.workDir.str() + gPacket.boardName + extension;
@@ -197,8 +196,7 @@ bool OpenMailPacket() {
   header[kInfArchiveTypeOffset] = static_cast<uint8_t>(gPacket.archiveType);
   DecodeInfHeader(header, &gPacket.infHeader);
 
-  if ((gPacket.infHeader.passwordType == 2 || gPacket.infHeader.passwordType == 3) &&
-      AskPacketPassword() == -1) {
+  if (ReaderAsksPassword(gPacket.infHeader.passwordType) && AskPacketPassword() == -1) {
     std::fclose(inf);
     return GiveUp(saved);
   }

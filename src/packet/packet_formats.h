@@ -15,6 +15,18 @@ constexpr size_t kInfArchiveTypeOffset = 75;
 // the door uses the same value.
 constexpr int kPasswordOffset = 15;
 
+// Where the packet password applies.
+enum PasswordType : uint8_t {
+  kPasswordInactive = 0,
+  kPasswordDoorOnly = 1,
+  kPasswordReaderOnly = 2,
+  kPasswordReaderAndDoor = 3,
+};
+constexpr int kPasswordTypes = 4;
+constexpr bool ReaderAsksPassword(int type) {
+  return type == kPasswordReaderOnly || type == kPasswordReaderAndDoor;
+}
+
 constexpr uint16_t areaDownload = 0x0001;
 constexpr uint16_t areaAlias = 0x0002;
 constexpr uint16_t areaAnyName = 0x0004;

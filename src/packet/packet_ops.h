@@ -5,6 +5,7 @@
 #include <string>
 
 #include "services/pick_list.h"
+#include "ui/ui.h"
 
 // Area list from the INF (open, positioned after the header) and the MIX;
 // false when the MIX cannot be opened. Closes the INF.
@@ -84,6 +85,11 @@ void ClosePacketInfo();
 void FindEditor();
 // The leftover reply packet question; returns the ReadYesNoKey answer.
 int AskAddToReplyPacket();
+// A reply packet left in the upload directory for the board: asks whether
+// to add to it, then unpacks it into the board's folder or deletes it.
+// False (the screen restored, an error shown) when the board must not be
+// opened.
+bool TakeLeftoverReplies(const ScreenImage& saved);
 
 void ShowAreaListScreen();
 int ChooseArea();

@@ -4,10 +4,12 @@
 #include <utility>
 
 #include "config/reader_config.h"
+#include "offline/file_request.h"
+#include "offline/offline_config_editor.h"
+#include "packet/closed_packet.h"
 #include "packet/packet_ops.h"
 #include "packet/packet_state.h"
 #include "packet/purge.h"
-#include "platform/files.h"
 #include "reader/reader_ops.h"
 #include "reply/any_area_entry.h"
 #include "reply/reply_manager.h"
@@ -113,6 +115,18 @@ void SetupParametersItem() {
   UseMainHotKeys();
 }
 
+// A board chosen from its local INF copy is in use as an open packet is:
+// the MAIN MENU looks idle until its menu is left.
+void ClosedPacketAction() {
+  gShell.directoriesEditable = false;
+  UsePacketHotKeys();
+  SetMenuFrameActive(false);
+  if (OpenLocalBoard()) ClosedPacketMenu();
+  UseMainHotKeys();
+  SetMenuFrameActive(true);
+  gShell.directoriesEditable = true;
+}
+
 }  // namespace
 
 void RegisterHotKeys() {
@@ -171,7 +185,7 @@ void ConfirmQuit() {
 void MainMenu() {
   RunMenu(2, 40, 8, 72, OpenMenuWindow<kMainMenuTitle>,
           {{"Open Mail Packet", 'O', OpenMailPacketItem},
-           {"Closed Packet Menu", 'C', NothingYet},
+           {"Closed Packet Menu", 'C', ClosedPacketAction},
            {"Purge Mail Packets", 'P', PurgeMailPacketsItem},
            {"Setup Parameters", 'S', SetupParametersItem},
            {"Quit The Kestrel Reader", 'Q', ConfirmQuit}});
@@ -185,24 +199,21 @@ void OpenPacketMenu() {
              {"Enter New Mail in Any Area", 'E', EnterMailInAnyArea},
              {"View, Edit, or Kill Replies", 'V', ReplyManager},
              {"Welcome Messages", 'W', ShowWelcomeFiles},
-             {"Offline Configuration", 'O', NothingYet},
-             {"File Request", 'F', NothingYet},
+             {"Offline Configuration", 'O', OfflineConfigEditor},
+             {"File Request", 'F', FileRequest},
              {"Quit to Main Menu", 'Q', nullptr}});
   } while (ClosePacket() == 0);
   ForgetLastReplyFile();
 }
 
 void ClosedPacketMenu() {
+  ForgetLastReplyFile();
   RunMenu(11, 40, 17, 73, OpenMenuWindow<kClosedPacketMenuTitle>,
           {{"Enter New Mail in Any Area", 'E', NothingYet},
            {"View, Edit, or Kill Replies", 'V', NothingYet},
-           {"Offline Configuration", 'O', NothingYet},
-           {"File Request", 'F', NothingYet},
+           {"Offline Configuration", 'O', OfflineConfigEditor},
+           {"File Request", 'F', FileRequest},
            {"Quit to Main Menu", 'Q', nullptr}});
-  const std::string& board = gPacket.boardName;
-  if (platform::FileExists(ReplyDirectory() + board + ".UPI")) {
-    ScreenImage screen = ui_save_screen();
-    PackReplies(board + ".NEW");
-    ui_restore_screen(screen);
-  }
+  CloseLocalBoard();
+  ForgetLastReplyFile();
 }

@@ -287,6 +287,14 @@ int ui_pick_string(int top, int left, int bottom, int right, int borderStyle, At
                    Attr textAttr, Attr barAttr, const std::vector<std::string>& items, int initial,
                    UiMenuOpen openRoutine, int centreFlags = 0);
 
+// A choice among a few texts in one place of the active window (interior
+// row, col), starting on `initial`: Up, Left, Down, Right and Space step
+// through them (round), a letter goes to the next text that begins with it,
+// Enter takes the text shown and returns its index, Esc returns -1. The
+// texts are drawn in attr, padded to the longest.
+int ui_pick_in_place(int row, int col, Attr attr, const std::vector<std::string>& items,
+                     int initial);
+
 // Entry forms.
 
 // Templates: '*' any character, '#' a digit, 'P' any character echoed as the

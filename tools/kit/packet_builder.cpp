@@ -202,6 +202,38 @@ struct Parser {
     return true;
   }
 
+  // The next empty slot of a list of texts; false when they are all taken.
+  template <typename Slots>
+  static bool AddText(Slots& slots, const std::string& text) {
+    for (auto& slot : slots) {
+      if (!slot.str().empty()) continue;
+      slot.set(text);
+      return true;
+    }
+    return false;
+  }
+
+  bool Netmail(const std::vector<std::string>& w) {
+    InfHeader& h = d->header;
+    for (size_t i = 1; i < w.size(); ++i) {
+      size_t eq = w[i].find('=');
+      unsigned long n = 0;
+      if (eq == std::string::npos || !ParseNumber(w[i].substr(eq + 1), 0xFFFF, &n))
+        return Fail("netmail [flags=N] [credit=N] [debit=N]");
+      std::string name = w[i].substr(0, eq);
+      uint16_t value = static_cast<uint16_t>(n);
+      if (name == "flags")
+        h.netmailFlags = value;
+      else if (name == "credit")
+        h.netmailCredit = value;
+      else if (name == "debit")
+        h.netmailDebit = value;
+      else
+        return Fail("bad value: " + w[i]);
+    }
+    return true;
+  }
+
   bool Line(const std::vector<std::string>& w) {
     const std::string& k = w[0];
     InfHeader& h = d->header;
@@ -232,6 +264,22 @@ struct Parser {
         return Fail("password TEXT [type=0..3]");
       h.packetPassword.set(ScramblePassword(w[1]));
       h.passwordType = static_cast<uint8_t>(type);
+    } else if (k == "keyword" && one) {
+      if (!AddText(h.keywords, w[1])) return Fail("at most 10 keywords");
+    } else if (k == "filter" && one) {
+      if (!AddText(h.filters, w[1])) return Fail("at most 10 filters");
+    } else if (k == "macro" && one) {
+      if (!AddText(h.macros, w[1])) return Fail("at most 3 macros");
+    } else if (k == "doorflags" && one) {
+      unsigned long n = 0;
+      if (!ParseNumber(w[1], 0xFFFF, &n)) return Fail("doorflags NUMBER");
+      h.doorFlags = static_cast<uint16_t>(n);
+    } else if (k == "requests" && one) {
+      unsigned long n = 0;
+      if (!ParseNumber(w[1], 0xFF, &n)) return Fail("requests 0..255");
+      h.maxFileRequests = static_cast<uint8_t>(n);
+    } else if (k == "netmail" && w.size() > 1) {
+      return Netmail(w);
     } else if (k == "welcome" && one) {
       size_t slot = d->welcomeFiles.size();
       if (slot >= h.readerFiles.size()) return Fail("at most 5 welcome files");

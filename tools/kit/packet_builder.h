@@ -8,6 +8,11 @@
 //   address 1:234/5.6
 //   netmail 0x1E92                  the netmail attributes the door allows
 //   password secret [type=2]        stored scrambled; type 2 or 3 asks
+//   keyword "TEXT"   filter "TEXT"  one slot each, up to 10 of each
+//   macro "TEXT"                    up to 3 bundling command macros
+//   doorflags 0x0B                  the door options the user may change
+//   requests N                      most file requests a reply packet holds
+//   netmail [flags=N] [credit=N] [debit=N]
 //   welcome NAME                    the lines up to "." are its content
 //   area 1 ECHOTAG "Title" [flags=0x28] [network=0]
 //   msg from="A" to="B" subj="S" [date="..."] [num=N] [reply=N]

@@ -1,0 +1,12 @@
+// Asking the board's door for files: the request list BOARD.REQ in the
+// board's reply folder, thirteen bytes a name, edited in one form of as
+// many lines as the door accepts (at most ten).
+#pragma once
+
+#include <cstddef>
+
+constexpr size_t kReqRecordSize = 13;
+constexpr size_t kMaxFileRequests = 10;
+
+// Needs the packet or board in use (gPacket: infHeader, boardName).
+void FileRequest();

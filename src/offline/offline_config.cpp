@@ -1,0 +1,180 @@
+#include "offline/offline_config.h"
+
+#include <cstdint>
+
+#include "config/reader_config.h"
+#include "packet/packet_ops.h"
+#include "packet/packet_state.h"
+#include "platform/files.h"
+#include "reply/reply_formats.h"
+#include "services/boxes.h"
+#include "ui/ui.h"
+
+OfflineState gOffline;
+
+namespace {
+
+constexpr const char* kCannotSave = "Cannot Save Off-Line Configuration.  Error opening File.";
+
+// The same text with nothing after its end, so that what a form left
+// behind the terminator never reaches the door.
+template <size_t N>
+void Normalise(FixedText<N>& field) {
+  field.set(FieldText(field));
+}
+
+}  // namespace
+
+std::string BoardReplyFile(const std::string& extension) {
+  return ReplyDirectory() + gPacket.boardName + extension;
+}
+
+bool MakeBoardReplyIndex() {
+  MakeReplyDirectory();
+  return CreateReplyIndex(BoardReplyFile(".UPI"));
+}
+
+void StartOfflineConfig() {
+  gOffline.offlineChanged = false;
+  if (platform::IsRegularFile(BoardReplyFile(".PDQ")) &&
+      AskYesNo("An Off-Line Configuration is Pending.  Load NEW information? ")) {
+    LoadPendingPdq();
+    return;
+  }
+  LoadOfflineConfigFromInf();
+}
+
+void LoadPendingPdq() {
+  std::FILE* f = std::fopen(BoardReplyFile(".PDQ").c_str(), "rb");
+  uint8_t bytes[kPdqHeaderSize];
+  bool whole = f && std::fread(bytes, 1, sizeof bytes, f) == sizeof bytes;
+  if (f) std::fclose(f);
+  if (!whole) {
+    LoadOfflineConfigFromInf();
+    return;
+  }
+  DecodePdqHeader(bytes, &gOffline.working);
+  PdqHeader& w = gOffline.working;
+  w.password.set(UnscramblePassword(FieldText(w.password)));
+}
+
+void LoadOfflineConfigFromInf() {
+  const InfHeader& inf = gPacket.infHeader;
+  PdqHeader& w = gOffline.working;
+  w = PdqHeader{};
+  for (size_t i = 0; i < kPdqKeywords; ++i) {
+    w.keywords[i].set(FieldText(inf.keywords[i]));
+    w.filters[i].set(FieldText(inf.filters[i]));
+  }
+  // The door's slots hold 79 characters, these 77: set() cuts a longer
+  // macro at the end of its own slot.
+  for (size_t i = 0; i < kPdqMacros; ++i) w.macros[i].set(FieldText(inf.macros[i]));
+  w.password.set(UnscramblePassword(FieldText(inf.packetPassword)));
+  w.passwordType = inf.passwordType;
+  w.doorFlags = inf.doorFlags;
+  gOffline.offlineChanged = false;
+}
+
+bool LoadAreaChoices() {
+  ReleaseAreaChoices();
+  gOffline.inf = std::fopen(gPacket.infPath.c_str(), "rb");
+  if (!gOffline.inf || std::fseek(gOffline.inf, kInfHeaderSize, SEEK_SET) != 0) {
+    ReleaseAreaChoices();
+    ShowError("Error accessing .INF file.");
+    return false;
+  }
+  uint8_t record[kInfAreaSize];
+  for (;;) {
+    long at = std::ftell(gOffline.inf);
+    if (at < 0 || std::fread(record, 1, sizeof record, gOffline.inf) != sizeof record) break;
+    InfArea area;
+    DecodeInfArea(record, &area);
+    gOffline.areaChoices.push_back({at, (area.areaFlags & areaDownload) != 0});
+  }
+  return true;
+}
+
+void ReleaseAreaChoices() {
+  if (gOffline.inf) std::fclose(gOffline.inf);
+  gOffline.inf = nullptr;
+  gOffline.areaChoices.clear();
+}
+
+bool ReadAreaChoice(const AreaChoice& choice, InfArea* out) {
+  uint8_t record[kInfAreaSize];
+  if (!gOffline.inf || std::fseek(gOffline.inf, choice.offset, SEEK_SET) != 0 ||
+      std::fread(record, 1, sizeof record, gOffline.inf) != sizeof record)
+    return false;
+  DecodeInfArea(record, out);
+  return true;
+}
+
+std::string PdqHeaderBytes(const PdqHeader& plain) {
+  PdqHeader out = plain;
+  for (auto& k : out.keywords) Normalise(k);
+  for (auto& f : out.filters) Normalise(f);
+  for (auto& m : out.macros) Normalise(m);
+  out.password.set(ScramblePassword(FieldText(plain.password)));
+  std::string bytes(kPdqHeaderSize, '\0');
+  EncodePdqHeader(out, reinterpret_cast<uint8_t*>(bytes.data()));
+  return bytes;
+}
+
+bool WritePdqWithAreas() {
+  ui_open_window(0, 0, 2, 25, 0, 0x4F, 0x4F, kCentreBoth);
+  ui_print_centred_row(0, 0x4F, "Saving Configuration");
+  PdqHeader header = gOffline.working;
+  header.doorFlags |= pdqAreaList;
+  std::string bytes = PdqHeaderBytes(header);
+  for (const AreaChoice& choice : gOffline.areaChoices) {
+    InfArea area;
+    if (!choice.selected || !ReadAreaChoice(choice, &area)) continue;
+    FixedText<kPdqAreaTagSize> tag;
+    tag.set(FieldText(area.echoTag));
+    bytes.append(tag.bytes.data(), tag.bytes.size());
+  }
+  // Written whole under another name and put in place at once: a full disk
+  // or a crash leaves the old file as it was.
+  MakeReplyDirectory();
+  bool written = platform::WriteFileAtomic(BoardReplyFile(".PDQ"), bytes.data(), bytes.size());
+  if (written) {
+    gOffline.working.doorFlags = header.doorFlags;
+    MakeBoardReplyIndex();
+  } else {
+    ShowError(kCannotSave);
+  }
+  ui_close_window();
+  gOffline.offlineChanged = false;
+  return written;
+}
+
+void WritePdqHeader() {
+  if (!gOffline.offlineChanged) return;
+  Attr prompt = Colours().promptColour();
+  ui_open_window(5, 0, 10, 46, 0 | ExplodeStyle(), prompt, prompt, kCentreH);
+  AddShadow();
+  ui_print_centred_row(1, prompt, "You have made changes to your account.");
+  ui_print_centred_row(2, prompt, "Do you want to upload your configuration? ");
+  ui_put_char_at(2, 43, 0x4E, 'Y');
+  ui_goto(2, 43);
+  if (!ReadAnswerAndClose()) return;
+
+  std::string path = BoardReplyFile(".PDQ");
+  // An area list the file holds already stays behind the new header.
+  std::string bytes;
+  if (!platform::ReadWholeFile(path, &bytes)) bytes.clear();
+  std::string header = PdqHeaderBytes(gOffline.working);
+  if (bytes.size() < kPdqHeaderSize) bytes.resize(kPdqHeaderSize);
+  bytes.replace(0, kPdqHeaderSize, header);
+  MakeReplyDirectory();
+  if (!platform::WriteFileAtomic(path, bytes.data(), bytes.size())) {
+    ShowError(kCannotSave);
+    return;
+  }
+  MakeBoardReplyIndex();
+  ui_open_window(7, 0, 9, 45, 0 | ExplodeStyle(), 0x1B, 0x1B, kCentreH);
+  ui_print_centred_row(0, 0x1B, "Your configuration has been saved.");
+  ui_cursor(kCursorHidden);
+  ui_get_key_timeout(38);
+  ui_close_window();
+}

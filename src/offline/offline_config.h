@@ -1,0 +1,70 @@
+// The door settings the user changes offline: the working copy loaded from
+// the board's INF or from a pending BOARD.PDQ, the area choices of the area
+// editor, and the two ways of writing BOARD.PDQ into the board's reply
+// folder.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "offline/pdq_format.h"
+#include "packet/packet_formats.h"
+#include "ui/ui.h"
+
+// One area record of the INF: where it lies, and whether the door is to
+// pack the area.
+struct AreaChoice {
+  long offset = 0;
+  bool selected = false;
+};
+
+struct OfflineState {
+  // The password in it is the plain one; it is scrambled only in the
+  // bytes written.
+  PdqHeader working;
+  // Something was changed since the working copy was loaded, or last
+  // written with its area list.
+  bool offlineChanged = false;
+  // While the area editor runs: one choice per INF area record, in file
+  // order, and the INF they were read from.
+  std::vector<AreaChoice> areaChoices;
+  std::FILE* inf = nullptr;
+  // The window of the item the editor's bar highlights, while one is open.
+  WindowHandle itemWindow = 0;
+};
+extern OfflineState gOffline;
+
+// A file of the board's reply folder: ".PDQ", ".REQ", ".UPI".
+std::string BoardReplyFile(const std::string& extension);
+// The reply folder and its reply index, so that the reply packet carries
+// one whatever it holds; false (after the index's own error box) when the
+// index cannot be made.
+bool MakeBoardReplyIndex();
+
+// Clears offlineChanged and loads the working copy: from a pending
+// BOARD.PDQ when there is one and the user wants it, else from the INF.
+void StartOfflineConfig();
+// The pending file's header; the INF's values when it cannot be read whole.
+void LoadPendingPdq();
+// From gPacket.infHeader; clears offlineChanged.
+void LoadOfflineConfigFromInf();
+
+// Opens the INF at gPacket.infPath and reads its area records into
+// areaChoices (error box and false when it cannot be opened); the INF
+// stays open until ReleaseAreaChoices.
+bool LoadAreaChoices();
+void ReleaseAreaChoices();
+// The INF area record of a choice, read again; false when it cannot be.
+bool ReadAreaChoice(const AreaChoice& choice, InfArea* out);
+
+// The 678 header bytes as they go into the file: password scrambled, the
+// bytes after each text's end zero.
+std::string PdqHeaderBytes(const PdqHeader& plain);
+// Writes the header and the tags of the selected areas (setting
+// pdqAreaList); clears offlineChanged either way. False when the file could
+// not be written (the old one is then whole).
+bool WritePdqWithAreas();
+// When anything changed, asks whether to upload and rewrites the header,
+// keeping an area list the file holds already.
+void WritePdqHeader();

@@ -1,0 +1,107 @@
+#include "offline/offline_config_editor.h"
+
+#include <string>
+
+#include "offline/offline_config.h"
+#include "offline/offline_item_editors.h"
+#include "offline/offline_windows.h"
+#include "packet/packet_state.h"
+#include "services/boxes.h"
+#include "ui/ui.h"
+
+namespace {
+
+constexpr Attr kLabel = 0x03;
+constexpr Attr kValue = 0x0A;
+// Names stop short of the netmail column beside them.
+constexpr size_t kNameRoom = 48 - 12 - 1;
+
+enum Item { kPassword, kKeywords, kFilters, kMacros, kBbs, kAreas, kQuit };
+
+WindowHandle OpenInfoWindow() {
+  WindowHandle w = ui_open_window(2, 0, 18, 72, 1, 0x0F, 0x0C, kCentreH);
+  if (!w) return 0;
+  AddShadow();
+  const InfHeader& inf = gPacket.infHeader;
+  ui_print_at(11, 29, 0x0D, "BBS Information");
+  ui_print_at(12, 0, 0x0F, std::string(71, '\xC4').c_str());
+  ui_print_at(13, 1, kLabel, "User Name:");
+  ui_print_at(13, 48, kLabel, "Netmail Credit:");
+  ui_print_at(14, 1, kLabel, "Real Name:");
+  ui_print_at(14, 48, kLabel, "Netmail Debits:");
+  ui_print_at(13, 12, kValue, FieldText(inf.loginName).substr(0, kNameRoom).c_str());
+  ui_print_at(14, 12, kValue, FieldText(inf.aliasName).substr(0, kNameRoom).c_str());
+  ui_print_at(13, 64, kValue, std::to_string(inf.netmailCredit).c_str());
+  ui_print_at(14, 64, kValue, std::to_string(inf.netmailDebit).c_str());
+  return w;
+}
+
+void CloseItemWindow() {
+  if (gOffline.itemWindow) ui_close_window(gOffline.itemWindow);
+  gOffline.itemWindow = 0;
+}
+
+// The bar has come to an item (or back to it after its editor): the
+// window of the item left goes, this item's comes.
+void ShowItemWindow(int tag) {
+  CloseItemWindow();
+  WindowHandle (*open)() = nullptr;
+  switch (tag) {
+    case kPassword:
+      open = OpenPasswordWindow;
+      break;
+    case kKeywords:
+      open = OpenKeywordsWindow;
+      break;
+    case kFilters:
+      open = OpenFiltersWindow;
+      break;
+    case kMacros:
+      open = OpenMacrosWindow;
+      break;
+    case kBbs:
+      open = OpenBbsWindow;
+      break;
+    default:
+      break;
+  }
+  if (open) gOffline.itemWindow = open();
+}
+
+void OpenBar() {
+  ui_window_title(" Off-Line Configuration Menu ", kTitleLeft, 0x1B);
+}
+
+}  // namespace
+
+void OfflineConfigEditor() {
+  StartOfflineConfig();
+  ui_cursor(kCursorHidden);
+  WindowHandle info = OpenInfoWindow();
+
+  const struct {
+    int col;
+    const char* text;
+    char hotKey;
+    Item tag;
+    void (*edit)();
+  } items[] = {{1, "Password", 'P', kPassword, EditPassword},
+               {13, "Keywords", 'K', kKeywords, EditKeywords},
+               {25, "Filters", 'F', kFilters, EditFilters},
+               {36, "Macros", 'M', kMacros, EditMacros},
+               {46, "BBS", 'B', kBbs, EditBbsConfiguration},
+               {54, "Areas", 'A', kAreas, EditAreas},
+               {64, "Quit", 'Q', kQuit, nullptr}};
+  ui_menu_begin(2, 3, 4, 75, 1, 0x0C, 0x0C, OpenBar);
+  for (const auto& item : items) {
+    ui_menu_item(0, item.col, item.text, item.hotKey, item.tag, item.edit ? 0 : kItemQuit,
+                 item.edit);
+    ui_menu_item_hooks(ShowItemWindow);
+  }
+  ui_menu_end(kPassword, kMenuHorizontal, 0, 1, 0x0F, 0x0E, 0x0F, 0x70);
+  ui_menu_run();
+  CloseItemWindow();
+
+  WritePdqHeader();
+  if (info) ui_close_window(info);
+}

@@ -1,0 +1,26 @@
+// Working for a board without its mail packet, from the board's local INF
+// copy beside the configuration file: choosing the board, opening it for
+// the CLOSED PACKET MENU and packing its replies when the menu is left.
+#pragma once
+
+#include <string>
+#include <vector>
+
+constexpr int kBoardsShown = 36;
+constexpr int kBoardsPerPage = 7;
+
+// The local INF copies of the current directory, at most kBoardsShown.
+std::vector<std::string> FindLocalInfFiles();
+
+enum class BoardChoice { kChosen, kCancelled, kNoBoards };
+// Takes the only local INF at once, or lets the user pick one from pages
+// of kBoardsPerPage; kChosen sets gPacket.infPath and boardName.
+BoardChoice ChooseBoard();
+
+// Chooses a board, takes its leftover reply packet, loads its INF header
+// (and archive type), asks its password and shows the information bar.
+// False when the CLOSED PACKET MENU must not run (the screen as before).
+bool OpenLocalBoard();
+// The CLOSED PACKET MENU is left: packs the board's replies, if any wait,
+// with the board's archiver, and closes the information bar.
+void CloseLocalBoard();
