@@ -71,6 +71,42 @@ bulk count=4 to="ALIAS" text="gen"
   EXPECT_EQ(dat.substr(last.textOffset, last.textLength), "gen\r");
 }
 
+TEST_F(PacketBuilderTest, WritesTheDoorSettingsOfTheInf) {
+  const char* description = R"(board B
+keyword "ONE"
+keyword "TWO"
+filter "NOISE"
+macro "M1"
+macro "M2"
+doorflags 0x0119
+requests 5
+netmail flags=0x0803 credit=300 debit=12
+)";
+  PacketDescription d;
+  std::string error;
+  ASSERT_TRUE(ParsePacketDescription(description, &d, &error)) << error;
+  std::vector<std::string> files;
+  ASSERT_TRUE(WritePacketFiles(d, dir_, &files, &error)) << error;
+  std::string inf = ReadFile(dir_ + "B.INF");
+  ASSERT_EQ(inf.size(), kInfHeaderSize);
+  auto text = [&](size_t at) { return std::string(inf.c_str() + at); };
+  auto word = [&](size_t at) {
+    return static_cast<unsigned>(static_cast<uint8_t>(inf[at]) | static_cast<uint8_t>(inf[at + 1])
+                                                                     << 8);
+  };
+  EXPECT_EQ(text(309), "ONE");
+  EXPECT_EQ(text(330), "TWO");
+  EXPECT_EQ(text(351), "");
+  EXPECT_EQ(text(519), "NOISE");
+  EXPECT_EQ(text(729), "M1");
+  EXPECT_EQ(text(809), "M2");
+  EXPECT_EQ(word(307), 0x0119u);
+  EXPECT_EQ(static_cast<uint8_t>(inf[300]), 5);
+  EXPECT_EQ(word(969), 0x0803u);
+  EXPECT_EQ(word(971), 300u);
+  EXPECT_EQ(word(973), 12u);
+}
+
 TEST_F(PacketBuilderTest, RefusesBrokenDescriptions) {
   const char* cases[] = {
       "bogus line",
@@ -80,6 +116,11 @@ TEST_F(PacketBuilderTest, RefusesBrokenDescriptions) {
       "area 1 A \"A\" flags=zz",
       "area 1 A \"A\"\nbulk count=70000",
       "password x type=9",
+      "macro a\nmacro b\nmacro c\nmacro d",
+      "requests 256",
+      "doorflags 0x10000",
+      "netmail credit=x",
+      "netmail spare=1",
       "welcome A\n.\nwelcome B\n.\nwelcome C\n.\nwelcome D\n.\nwelcome E\n.\nwelcome F\n.",
   };
   for (const char* text : cases) {

@@ -254,6 +254,128 @@ TEST_F(OpenPacketItemTest, EscAtTheCorruptedReplyPacketBoxOnlyClosesIt) {
               "code 0: title@2,3 name menu items corrupt\\+ corrupt- quit\\+ restored home \n");
 }
 
+// The CLOSED PACKET MENU from the MAIN MENU: whichever way it is left, the
+// MAIN MENU is framed again and Esc asks whether to quit.
+std::string closedEvents;
+bool closedShown;
+
+void WatchClosedMenu(WatchingBackend&) {
+  std::string screen = KitScreenText();
+  bool shown = screen.find(" CLOSED PACKET MENU ") != std::string::npos;
+  if (shown != closedShown) closedEvents += shown ? "menu+ " : "menu- ";
+  closedShown = shown;
+  if (screen.find("Quit The Kestrel, are you sure?") != std::string::npos) {
+    Cell corner = ui_cell(2, 40);
+    bool framed = corner.ch == 0xC9 && corner.attr == 0x1B && ui_cell(9, 45).attr == 0x08;
+    bool bar = screen.find("Current Packet:") != std::string::npos;
+    closedEvents += framed && !bar ? "framed " : "idle ";
+  }
+}
+
+void PrintClosedEvents(int code) {
+  std::fprintf(stderr, "code %d: %s\n", code, closedEvents.c_str());
+}
+
+class ClosedPacketMenuTest : public MainMenuTest {
+ protected:
+  void SetUp() override {
+    MainMenuTest::SetUp();
+    closedEvents.clear();
+    closedShown = false;
+    backend_.onWait = WatchClosedMenu;
+    backend_.pollsGetNothing = true;
+    gShell.exitHook = PrintClosedEvents;
+    std::filesystem::create_directories(Dir() + "cfg/UP");
+    ReaderConfig cfg;
+    uint8_t bytes[kConfigSize];
+    std::string old = ReadFileBytes(gConfig.configPath);
+    DecodeReaderConfig(reinterpret_cast<const uint8_t*>(old.data()), &cfg);
+    cfg.uploadDir.set(Dir() + "cfg/UP/");
+    cfg.packCommand[kArchiveZip].set("zip -j -q @F @I");
+    EncodeReaderConfig(cfg, bytes);
+    WriteFile(gConfig.configPath, std::string(reinterpret_cast<char*>(bytes), kConfigSize));
+  }
+  static std::string ReadFileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  // A board's local INF beside the configuration.
+  void WriteLocalInf(const std::string& board, const std::string& description) {
+    PacketDescription d;
+    std::string error;
+    ASSERT_TRUE(ParsePacketDescription(description, &d, &error)) << error;
+    d.board = board;
+    std::string parts = Dir() + "parts/";
+    std::filesystem::create_directories(parts);
+    std::vector<std::string> files;
+    ASSERT_TRUE(WritePacketFiles(d, parts, &files, &error)) << error;
+    std::filesystem::rename(parts + board + ".INF", Dir() + "cfg/" + board + ".INF");
+    std::filesystem::remove_all(parts);
+  }
+};
+
+TEST_F(ClosedPacketMenuTest, EveryWayOutEndsAtTheFramedMainMenu) {
+  const struct {
+    const char* name;
+    std::vector<const char*> boards;
+    const char* password;
+    bool leftover;
+    const char* keys;  // after the title's key and C
+    const char* events;
+  } cases[] = {
+      {"no local INF", {}, "", false, "Enter", "framed "},
+      {"Esc at the board list", {"ONE", "TWO"}, "", false, "Esc", "framed "},
+      {"Esc at the leftover reply packet", {"ONE"}, "", true, "Esc", "framed "},
+      {"Esc at the password", {"ONE"}, "type=2", false, "Esc", "framed "},
+      {"three wrong passwords",
+       {"ONE"},
+       "type=3",
+       false,
+       "Text:a Enter Text:b Enter Text:c Enter",
+       "framed "},
+      {"Esc in the menu", {"ONE"}, "", false, "Esc", "menu\\+ menu- framed "},
+      {"Quit to Main Menu", {"ONE", "TWO"}, "", false, "Enter q", "menu\\+ menu- framed "},
+      {"the right password",
+       {"ONE"},
+       "type=2",
+       false,
+       "Text:SECRET Enter Q",
+       "menu\\+ menu- framed "},
+  };
+  for (const auto& c : cases) {
+    for (const auto& e : std::filesystem::directory_iterator(Dir() + "cfg"))
+      if (e.path().extension() == ".INF") std::filesystem::remove(e.path());
+    std::filesystem::remove_all(Dir() + "cfg/UP");
+    std::filesystem::create_directories(Dir() + "cfg/UP");
+    for (const char* board : c.boards)
+      WriteLocalInf(board,
+                    std::string("password secret ") + (*c.password ? c.password : "type=1") + "\n");
+    if (c.leftover) WriteFile(Dir() + "cfg/UP/ONE.NEW", "PK\x03\x04 a reply packet");
+    std::string keys = std::string("Space c ") + c.keys + " Esc y";
+    ASSERT_TRUE(backend_.PushKeys(keys)) << keys;
+    EXPECT_EXIT(RunReader(&backend_), testing::ExitedWithCode(0),
+                std::string("code 0: ") + c.events + "\n")
+        << c.name;
+    backend_.pollsGetNothing = false;
+    while (backend_.PendingKeys()) backend_.ReadKey(0, nullptr, nullptr);
+    backend_.pollsGetNothing = true;
+    if (c.leftover) {
+      EXPECT_TRUE(std::filesystem::exists(Dir() + "cfg/UP/ONE.NEW")) << c.name;
+    }
+  }
+}
+
+TEST_F(ClosedPacketMenuTest, ARequestMadeThereLeavesInTheReplyPacket) {
+  WriteLocalInf("ONE", "requests 2\n");
+  ASSERT_TRUE(backend_.PushKeys("Space c f Text:WANTED.ZIP F10 q Esc y"));
+  EXPECT_EXIT(RunReader(&backend_), testing::ExitedWithCode(0), "code 0: menu\\+ .*menu- framed ");
+  std::string packet = ReadFileBytes(Dir() + "cfg/UP/ONE.NEW");
+  EXPECT_EQ(packet.substr(0, 2), "PK");
+  EXPECT_NE(packet.find("ONE.REQ"), std::string::npos);
+  EXPECT_NE(packet.find("ONE.UPI"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(Dir() + "cfg/WORK/REPLY/ONE"));
+}
+
 class QuitBoxTest : public KitTest {
  protected:
   static inline std::string seen;

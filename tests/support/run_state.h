@@ -20,6 +20,9 @@
 #if defined(KESTREL_LINKS_REPLY)
 #include "reply/reply_state.h"
 #endif
+#if defined(KESTREL_LINKS_OFFLINE)
+#include "offline/offline_config.h"
+#endif
 #if defined(KESTREL_LINKS_SETUP)
 #include "setup/setup_state.h"
 #endif
@@ -43,6 +46,9 @@ inline void ResetRunState() {
 #endif
 #if defined(KESTREL_LINKS_REPLY)
   gReply = ReplyState{};
+#endif
+#if defined(KESTREL_LINKS_OFFLINE)
+  gOffline = OfflineState{};
 #endif
 #if defined(KESTREL_LINKS_SETUP)
   gSetup = SetupState{};

@@ -5,6 +5,9 @@ namespace {
 constexpr size_t kHeader = 55;
 constexpr size_t kReply = 184;
 constexpr size_t kNetmail = 232;
+constexpr size_t kPdqHeader = 678;
+constexpr size_t kPdqTag = 21;
+constexpr size_t kRequest = 13;
 
 // The NUL-terminated text at an offset, never past the field.
 std::string Text(const std::string& bytes, size_t at, size_t field) {
@@ -68,5 +71,29 @@ bool DecodeNetmailIndex(const std::string& bytes, std::vector<DecodedNetmail>* n
     n.written = Long(bytes, at + 228);
     netmails->push_back(n);
   }
+  return true;
+}
+
+bool DecodeOfflineConfig(const std::string& bytes, DecodedPdq* pdq) {
+  *pdq = DecodedPdq{};
+  if (bytes.size() < kPdqHeader || (bytes.size() - kPdqHeader) % kPdqTag != 0) return false;
+  for (size_t i = 0; i < 10; ++i) {
+    pdq->keywords.push_back(Text(bytes, 21 * i, 21));
+    pdq->filters.push_back(Text(bytes, 210 + 21 * i, 21));
+  }
+  for (size_t i = 0; i < 3; ++i) pdq->macros.push_back(Text(bytes, 420 + 78 * i, 78));
+  pdq->storedPassword = Text(bytes, 654, 21);
+  pdq->passwordType = static_cast<uint8_t>(Byte(bytes, 675));
+  pdq->doorFlags = Word(bytes, 676);
+  for (size_t at = kPdqHeader; at < bytes.size(); at += kPdqTag)
+    pdq->areaTags.push_back(Text(bytes, at, kPdqTag));
+  return true;
+}
+
+bool DecodeFileRequests(const std::string& bytes, std::vector<std::string>* names) {
+  names->clear();
+  if (bytes.size() % kRequest != 0) return false;
+  for (size_t at = 0; at < bytes.size(); at += kRequest)
+    names->push_back(Text(bytes, at, kRequest));
   return true;
 }

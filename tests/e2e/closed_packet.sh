@@ -1,0 +1,104 @@
+# Working for a board without its packet, as a user would: the CLOSED
+# PACKET MENU opens at once on the one local INF copy, a file request and
+# a changed keyword are made there, and leaving the menu packs them into
+# the board's reply packet with its archiver; the packet is opened with the
+# real unzip and its files read with the test kit's own decoder.
+# Usage: bash closed_packet.sh <kstrl> <build dir>
+set -u
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$here/lib.sh"
+kstrl=$(e2e_abs "$1")
+build=$(e2e_abs "$2")
+
+e2e_init
+home="$E2E_TMP/home"
+parts="$E2E_TMP/parts"
+mkdir -p "$parts"
+e2e_home "$home"
+
+# The board's local INF copy, as the opening of its last (zip) packet left it.
+"$build/kpacket" - "$parts" >/dev/null <<DESCRIPTION || e2e_fail "kpacket failed"
+board CLOS
+packet CLOS.ZIP
+archiver zip
+user "Test User"
+sysop "The Sysop"
+system "Closed Board"
+keyword "FIRST"
+keyword "SECOND"
+doorflags 0x0009
+requests 3
+area 1 GENERAL "General Talk" flags=0x29
+msg from="The Sysop" to="Test User" subj="Hello"
+Hello there.
+.
+DESCRIPTION
+unzip -o -j -qq "$parts/CLOS.ZIP" CLOS.INF -d "$home" || e2e_fail "no INF in the packet"
+
+main_menu_framed="╔══════════ MAIN MENU ══════════╗"
+e2e_start "$home" "$kstrl"
+e2e_wait "$main_menu_framed"
+e2e_main_menu_key c
+e2e_wait "CLOSED PACKET MENU"
+e2e_wait "Current Packet: CLOS "
+e2e_wait "Board Name: Closed Board"
+e2e_expect_not "Select BBS"
+
+e2e_keys f
+e2e_wait " File Request "
+e2e_wait "File #03 :"
+e2e_expect_not "File #04"
+e2e_type WANTED.ZIP
+e2e_keys F10
+e2e_wait_gone "File #01 :"
+
+e2e_keys o
+e2e_wait "Off-Line Configuration Menu"
+e2e_wait "User Name: Test User"
+e2e_keys k
+e2e_wait "Press F10 to Save, or ESC to abort edit."
+e2e_keys Down
+e2e_type CHANGED
+e2e_keys F10
+e2e_wait_gone "Press F10 to Save"
+e2e_keys q
+e2e_wait "Do you want to upload your configuration? Y"
+e2e_keys y
+e2e_wait "Your configuration has been saved."
+e2e_keys Space
+e2e_wait_gone "Off-Line Configuration Menu"
+
+e2e_keys q
+e2e_wait "$main_menu_framed"
+e2e_wait_gone "Current Packet:"
+# The screen can look finished while the archiver still works behind it.
+for (( i = 0; i < 100; i++ )); do
+  [ -f "$home/UPLOAD/CLOS.NEW" ] && [ ! -d "$home/WORK/REPLY/CLOS" ] && break
+  sleep 0.1
+done
+[ -f "$home/UPLOAD/CLOS.NEW" ] || e2e_fail "no reply packet"
+[ -d "$home/WORK/REPLY/CLOS" ] && e2e_fail "the board's replies were not packed away"
+
+out="$E2E_TMP/out"
+mkdir -p "$out"
+unzip -o -qq "$home/UPLOAD/CLOS.NEW" -d "$out" || e2e_fail "the reply packet is no zip archive"
+[ -f "$out/CLOS.UPI" ] || e2e_fail "no reply index in the reply packet"
+[ "$("$build/kreplies" "$out/CLOS.REQ")" = "WANTED.ZIP" ] || e2e_fail "request: $(cat "$out/CLOS.REQ")"
+pdq=$("$build/kreplies" "$out/CLOS.PDQ") || e2e_fail "no offline configuration"
+expected="keyword|0|FIRST
+keyword|1|CHANGED
+type|0
+flags|0x0009"
+[ "$pdq" = "$expected" ] || e2e_fail "offline configuration: $pdq"
+
+# Esc at the MAIN MENU is the quit key again (asked again if the menu
+# dropped it while it was not yet waiting).
+for (( i = 0; i < 3; i++ )); do
+  e2e_keys Escape
+  sleep 1
+  [[ "$(e2e_screen)" == *"Quit The Kestrel, are you sure?"* ]] && break
+done
+e2e_wait "Quit The Kestrel, are you sure?"
+e2e_keys y
+e2e_wait_gone "MAIN MENU"
+echo "closed_packet: ok"
