@@ -1,11 +1,11 @@
 #include <algorithm>
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "offline/offline_config.h"
 #include "offline/offline_item_editors.h"
 #include "packet/packet_state.h"
+#include "platform/text_format.h"
 #include "services/boxes.h"
 #include "services/pick_list.h"
 #include "ui/ui.h"
@@ -25,10 +25,9 @@ std::vector<std::string> PageLines(int first, int count) {
   for (int i = first; i < first + count; ++i) {
     InfArea area;
     if (!ReadAreaChoice(gOffline.areaChoices[i], &area)) area = InfArea{};
-    char line[96];
-    std::snprintf(line, sizeof line, " %-15s   %-50s",
-                  FieldText(area.echoTag).substr(0, 15).c_str(), FieldText(area.title).c_str());
-    lines.push_back(line);
+    lines.push_back(platform::FormatText(" %-15s   %-50s",
+                                         FieldText(area.echoTag).substr(0, 15).c_str(),
+                                         FieldText(area.title).c_str()));
   }
   return lines;
 }

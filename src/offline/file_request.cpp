@@ -10,6 +10,7 @@
 #include "packet/packet_state.h"
 #include "platform/binary.h"
 #include "platform/files.h"
+#include "platform/text_format.h"
 #include "services/boxes.h"
 #include "ui/ui.h"
 
@@ -67,9 +68,7 @@ void FileRequest() {
   ui_border_text(kBorderBottom, 1, " F10 - Save  ESC - Abort ", 0x0F);
   ui_form_begin(0x09, 0x3E);
   for (int i = 0; i < lines; ++i) {
-    char label[16];
-    std::snprintf(label, sizeof label, "File #%02d : ", i + 1);
-    ui_print_at(i, 1, 0x0B, label);
+    ui_print_at(i, 1, 0x0B, platform::FormatText("File #%02d : ", i + 1).c_str());
     ui_form_field(i, 12, names[i].data(), "FFFFFFFFFFFF", nullptr);
   }
   ui_form_callbacks(AcceptOnF10);

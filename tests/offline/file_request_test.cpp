@@ -43,8 +43,7 @@ TEST_F(FileRequestTest, TheFormHasAsManyLinesAsTheDoorTakes) {
     ASSERT_FALSE(form.empty()) << c.allowed;
     EXPECT_NE(form.find("F10 - Save  ESC - Abort"), std::string::npos) << form;
     for (int i = 1; i <= 11; ++i) {
-      char label[16];
-      std::snprintf(label, sizeof label, "File #%02d : ", i);
+      std::string label = (i < 10 ? "File #0" : "File #") + std::to_string(i) + " : ";
       EXPECT_EQ(form.find(label) != std::string::npos, i <= c.lines) << c.allowed << " " << label;
     }
   }
