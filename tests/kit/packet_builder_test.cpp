@@ -85,9 +85,7 @@ netmail flags=0x0803 credit=300 debit=12
   PacketDescription d;
   std::string error;
   ASSERT_TRUE(ParsePacketDescription(description, &d, &error)) << error;
-  std::vector<std::string> files;
-  ASSERT_TRUE(WritePacketFiles(d, dir_, &files, &error)) << error;
-  std::string inf = ReadFile(dir_ + "B.INF");
+  std::string inf = InfFileBytes(d);
   ASSERT_EQ(inf.size(), kInfHeaderSize);
   auto text = [&](size_t at) { return std::string(inf.c_str() + at); };
   auto word = [&](size_t at) {

@@ -11,12 +11,7 @@ namespace {
 
 class FileRequestTest : public OfflineTest {
  protected:
-  void Request(const std::string& keys) {
-    ASSERT_TRUE(Keys(keys)) << keys;
-    FileRequest();
-    EXPECT_EQ(backend_.PendingKeys(), 0u) << keys << "\n" << backend_.All();
-    EXPECT_EQ(ui_window_count(), 0) << keys;
-  }
+  void Request(const std::string& keys) { RunWithKeys(FileRequest, keys); }
   std::vector<std::string> Names() {
     std::vector<std::string> names;
     EXPECT_TRUE(DecodeFileRequests(ReadBytes(Req()), &names));

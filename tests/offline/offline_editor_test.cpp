@@ -9,13 +9,7 @@ namespace {
 
 class OfflineEditorTest : public OfflineTest {
  protected:
-  // Runs the editor with the keys; every key must be used.
-  void Edit(const std::string& keys) {
-    ASSERT_TRUE(Keys(keys)) << keys;
-    OfflineConfigEditor();
-    EXPECT_EQ(backend_.PendingKeys(), 0u) << keys << "\n" << backend_.All();
-    EXPECT_EQ(ui_window_count(), 0) << keys;
-  }
+  void Edit(const std::string& keys) { RunWithKeys(OfflineConfigEditor, keys); }
   bool Asked() const { return backend_.Showed("You have made changes to your account."); }
 };
 

@@ -21,19 +21,24 @@ class OfflineTest : public ReplyTest {
     ReplyTest::TearDown();
   }
 
-  // Writes TEST.INF from the description (board TEST) beside the work
-  // directory and loads its header.
+  // Writes the board's INF from the description beside the work directory
+  // and loads its header.
   void UseInf(const std::string& description) {
     PacketDescription d;
     std::string error;
     ASSERT_TRUE(ParsePacketDescription(description, &d, &error)) << error;
-    d.board = "TEST";
-    std::vector<std::string> files;
-    ASSERT_TRUE(WritePacketFiles(d, dir_, &files, &error)) << error;
     gPacket.infPath = dir_ + "TEST.INF";
-    inf_ = ReadBytes(gPacket.infPath);
+    inf_ = InfFileBytes(d);
+    WriteBytes(gPacket.infPath, inf_);
     ASSERT_GE(inf_.size(), kInfHeaderSize);
     DecodeInfHeader(reinterpret_cast<const uint8_t*>(inf_.data()), &gPacket.infHeader);
+  }
+  // Runs a screen with the keys: every key is used and every window closed.
+  void RunWithKeys(void (*screen)(), const std::string& keys) {
+    ASSERT_TRUE(Keys(keys)) << keys;
+    screen();
+    EXPECT_EQ(backend_.PendingKeys(), 0u) << keys << "\n" << backend_.All();
+    EXPECT_EQ(ui_window_count(), 0) << keys;
   }
   // The INF's bytes from an offset, up to the NUL of a field.
   std::string InfText(size_t at, size_t size) const {

@@ -23,13 +23,8 @@ class ClosedPacketTest : public PacketHome {
     ASSERT_TRUE(ParsePacketDescription("system \"Board " + board + "\"\nsysop \"Sam\"\n" + more, &d,
                                        &error))
         << error;
-    d.board = board;
     d.header.archiveType = static_cast<uint8_t>(archiveType);
-    fs::create_directories(home_ + "parts");
-    std::vector<std::string> files;
-    ASSERT_TRUE(WritePacketFiles(d, home_ + "parts/", &files, &error)) << error;
-    fs::rename(home_ + "parts/" + board + ".INF", home_ + board + ".INF");
-    fs::remove_all(home_ + "parts");
+    WriteFile(home_ + board + ".INF", InfFileBytes(d));
   }
   void WriteBoards(int count) {
     for (int i = 0; i < count; ++i) {

@@ -304,13 +304,7 @@ class ClosedPacketMenuTest : public MainMenuTest {
     PacketDescription d;
     std::string error;
     ASSERT_TRUE(ParsePacketDescription(description, &d, &error)) << error;
-    d.board = board;
-    std::string parts = Dir() + "parts/";
-    std::filesystem::create_directories(parts);
-    std::vector<std::string> files;
-    ASSERT_TRUE(WritePacketFiles(d, parts, &files, &error)) << error;
-    std::filesystem::rename(parts + board + ".INF", Dir() + "cfg/" + board + ".INF");
-    std::filesystem::remove_all(parts);
+    WriteFile(Dir() + "cfg/" + board + ".INF", InfFileBytes(d));
   }
 };
 

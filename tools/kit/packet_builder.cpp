@@ -329,20 +329,27 @@ bool ParsePacketDescription(const std::string& text, PacketDescription* out, std
   return true;
 }
 
+std::string InfFileBytes(const PacketDescription& d) {
+  std::string inf(kInfHeaderSize, '\0');
+  EncodeInfHeader(d.header, reinterpret_cast<uint8_t*>(inf.data()));
+  for (const auto& a : d.areas) {
+    uint8_t areaBytes[kInfAreaSize] = {};
+    EncodeInfArea(a.inf, areaBytes);
+    inf.append(reinterpret_cast<char*>(areaBytes), sizeof areaBytes);
+  }
+  return inf;
+}
+
 bool WritePacketFiles(const PacketDescription& d, const std::string& dir,
                       std::vector<std::string>* files, std::string* error) {
   files->clear();
-  std::string inf(kInfHeaderSize, '\0'), mix, fti, dat;
-  EncodeInfHeader(d.header, reinterpret_cast<uint8_t*>(inf.data()));
+  std::string inf = InfFileBytes(d), mix, fti, dat;
   std::string loginName = d.header.loginName.str();
   std::string aliasName = d.header.aliasName.str();
   size_t total = 0;
   for (const auto& a : d.areas) total += a.messages.size();
   fti.reserve(total * kFtiRecordSize);
   for (const auto& a : d.areas) {
-    uint8_t areaBytes[kInfAreaSize] = {};
-    EncodeInfArea(a.inf, areaBytes);
-    inf.append(reinterpret_cast<char*>(areaBytes), sizeof areaBytes);
     if (a.messages.empty()) continue;
     MixRecord m;
     m.areaNumber = a.inf.areaNumber;

@@ -57,6 +57,9 @@ struct PacketDescription {
 std::string DefaultPacketName(const std::string& board, int n = 1);
 
 bool ParsePacketDescription(const std::string& text, PacketDescription* out, std::string* error);
+// The INF alone: its header and an area record for each area, as a board's
+// local copy beside the configuration holds it.
+std::string InfFileBytes(const PacketDescription& d);
 // Writes BOARD.INF, .MIX, .FTI, .DAT and the welcome files into dir
 // (ending in '/'); the names of the files written go to *files.
 bool WritePacketFiles(const PacketDescription& d, const std::string& dir,
