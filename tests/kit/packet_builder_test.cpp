@@ -80,7 +80,9 @@ macro "M1"
 macro "M2"
 doorflags 0x0119
 requests 5
-netmail flags=0x0803 credit=300 debit=12
+netmail 0x0803
+credit 300
+debit 12
 )";
   PacketDescription d;
   std::string error;
@@ -117,8 +119,9 @@ TEST_F(PacketBuilderTest, RefusesBrokenDescriptions) {
       "macro a\nmacro b\nmacro c\nmacro d",
       "requests 256",
       "doorflags 0x10000",
-      "netmail credit=x",
-      "netmail spare=1",
+      "netmail flags=1",
+      "credit 70000",
+      "debit x",
       "welcome A\n.\nwelcome B\n.\nwelcome C\n.\nwelcome D\n.\nwelcome E\n.\nwelcome F\n.",
   };
   for (const char* text : cases) {

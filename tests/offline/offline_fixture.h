@@ -70,7 +70,8 @@ filter "SPAM"
 macro "MACRO ONE"
 doorflags 0x0125
 requests 3
-netmail credit=120 debit=7
+credit 120
+debit 7
 area 1 GENERAL "General talk" flags=0x29
 area 2 LOCAL "Local notes" flags=0x21
 area 3 FILES "Files" flags=0x20

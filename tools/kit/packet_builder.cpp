@@ -213,27 +213,6 @@ struct Parser {
     return false;
   }
 
-  bool Netmail(const std::vector<std::string>& w) {
-    InfHeader& h = d->header;
-    for (size_t i = 1; i < w.size(); ++i) {
-      size_t eq = w[i].find('=');
-      unsigned long n = 0;
-      if (eq == std::string::npos || !ParseNumber(w[i].substr(eq + 1), 0xFFFF, &n))
-        return Fail("netmail [flags=N] [credit=N] [debit=N]");
-      std::string name = w[i].substr(0, eq);
-      uint16_t value = static_cast<uint16_t>(n);
-      if (name == "flags")
-        h.netmailFlags = value;
-      else if (name == "credit")
-        h.netmailCredit = value;
-      else if (name == "debit")
-        h.netmailDebit = value;
-      else
-        return Fail("bad value: " + w[i]);
-    }
-    return true;
-  }
-
   bool Line(const std::vector<std::string>& w) {
     const std::string& k = w[0];
     InfHeader& h = d->header;
@@ -278,8 +257,10 @@ struct Parser {
       unsigned long n = 0;
       if (!ParseNumber(w[1], 0xFF, &n)) return Fail("requests 0..255");
       h.maxFileRequests = static_cast<uint8_t>(n);
-    } else if (k == "netmail" && w.size() > 1) {
-      return Netmail(w);
+    } else if ((k == "credit" || k == "debit") && one) {
+      unsigned long n = 0;
+      if (!ParseNumber(w[1], 0xFFFF, &n)) return Fail(k + " 0..65535");
+      (k == "credit" ? h.netmailCredit : h.netmailDebit) = static_cast<uint16_t>(n);
     } else if (k == "welcome" && one) {
       size_t slot = d->welcomeFiles.size();
       if (slot >= h.readerFiles.size()) return Fail("at most 5 welcome files");

@@ -12,7 +12,7 @@
 //   macro "TEXT"                    up to 3 bundling command macros
 //   doorflags 0x0B                  the door options the user may change
 //   requests N                      most file requests a reply packet holds
-//   netmail [flags=N] [credit=N] [debit=N]
+//   credit N   debit N              the netmail credit and debits
 //   welcome NAME                    the lines up to "." are its content
 //   area 1 ECHOTAG "Title" [flags=0x28] [network=0]
 //   msg from="A" to="B" subj="S" [date="..."] [num=N] [reply=N]
