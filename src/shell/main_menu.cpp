@@ -42,9 +42,6 @@ void SetSharedHotKeys(UiHotKeyList& list) {
   ui_set_hotkey(list, key::AltI, ShowAboutWindow);
 }
 
-// Menu items whose screens are not part of the program yet.
-void NothingYet() {}
-
 constexpr char kMainMenuTitle[] = " MAIN MENU ";
 constexpr char kOpenPacketMenuTitle[] = " OPEN PACKET MENU ";
 constexpr char kClosedPacketMenuTitle[] = " CLOSED PACKET MENU ";
@@ -209,8 +206,8 @@ void OpenPacketMenu() {
 void ClosedPacketMenu() {
   ForgetLastReplyFile();
   RunMenu(11, 40, 17, 73, OpenMenuWindow<kClosedPacketMenuTitle>,
-          {{"Enter New Mail in Any Area", 'E', NothingYet},
-           {"View, Edit, or Kill Replies", 'V', NothingYet},
+          {{"Enter New Mail in Any Area", 'E', EnterMailInAnyArea},
+           {"View, Edit, or Kill Replies", 'V', ReplyManager},
            {"Offline Configuration", 'O', OfflineConfigEditor},
            {"File Request", 'F', FileRequest},
            {"Quit to Main Menu", 'Q', nullptr}});
