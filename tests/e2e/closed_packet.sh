@@ -1,8 +1,9 @@
 # Working for a board without its packet, as a user would: the CLOSED
-# PACKET MENU opens at once on the one local INF copy, a file request and
-# a changed keyword are made there, and leaving the menu packs them into
-# the board's reply packet with its archiver; the packet is opened with the
-# real unzip and its files read with the test kit's own decoder.
+# PACKET MENU opens at once on the one local INF copy, a new message (with
+# an editor that adds a line to its file), a file request and a changed
+# keyword are made there, and leaving the menu packs them into the board's
+# reply packet with its archiver; the packet is opened with the real unzip
+# and its files read with the test kit's own decoder.
 # Usage: bash closed_packet.sh <kstrl> <build dir>
 set -u
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -13,8 +14,15 @@ build=$(e2e_abs "$2")
 e2e_init
 home="$E2E_TMP/home"
 parts="$E2E_TMP/parts"
-mkdir -p "$parts"
-e2e_home "$home"
+mkdir -p "$parts" "$home"
+editor="$home/editor.sh"
+cat >"$editor" <<'EDITOR'
+#!/bin/sh
+printf 'Written without the packet.\n' >>"$1"
+EDITOR
+chmod +x "$editor"
+VISUAL= EDITOR="$editor" e2e_home "$home"
+printf '; signatures\nFrom the closed menu\n' >"$home/KSSIGS.TXT"
 
 # The board's local INF copy, as the opening of its last (zip) packet left it.
 "$build/kpacket" - "$parts" >/dev/null <<DESCRIPTION || e2e_fail "kpacket failed"
@@ -43,6 +51,21 @@ e2e_wait "CLOSED PACKET MENU"
 e2e_wait "Current Packet: CLOS "
 e2e_wait "Board Name: Closed Board"
 e2e_expect_not "Select BBS"
+
+e2e_keys e
+e2e_wait "Enter Mail"
+e2e_wait "*General Talk"
+e2e_keys Enter
+e2e_wait "F10 - Accept  ESC - Abort"
+e2e_keys Down Down
+e2e_type "Offline hello"
+e2e_keys F10
+e2e_wait "(K)ill,(E)dit,(S)ave ==> S"
+e2e_keys s
+e2e_wait "Choose a Signature"
+e2e_keys Escape
+e2e_wait_gone "Choose a Signature"
+e2e_wait "Quit to Main Menu"
 
 e2e_keys f
 e2e_wait " File Request "
@@ -82,7 +105,9 @@ done
 out="$E2E_TMP/out"
 mkdir -p "$out"
 unzip -o -qq "$home/UPLOAD/CLOS.NEW" -d "$out" || e2e_fail "the reply packet is no zip archive"
-[ -f "$out/CLOS.UPI" ] || e2e_fail "no reply index in the reply packet"
+[ "$("$build/kreplies" "$out/CLOS.UPI" | cut -d'|' -f2-)" = "Test User|All|Offline hello|1.001|GENERAL|0x0000" ] ||
+  e2e_fail "reply index: $("$build/kreplies" "$out/CLOS.UPI")"
+[ "$(cat "$out/1.001")" = $'Written without the packet.\r' ] || e2e_fail "text: $(cat -A "$out/1.001")"
 [ "$("$build/kreplies" "$out/CLOS.REQ")" = "WANTED.ZIP" ] || e2e_fail "request: $(cat "$out/CLOS.REQ")"
 pdq=$("$build/kreplies" "$out/CLOS.PDQ") || e2e_fail "no offline configuration"
 expected="keyword|0|FIRST
