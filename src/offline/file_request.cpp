@@ -20,7 +20,7 @@ using RequestNames = std::array<FixedText<kReqRecordSize>, kMaxFileRequests>;
 
 RequestNames ReadRequestFile(const std::string& path) {
   RequestNames names{};
-  std::FILE* f = std::fopen(path.c_str(), "rb");
+  std::FILE* f = platform::OpenNoFollow(path, "rb");
   if (!f) return names;
   uint8_t record[kReqRecordSize];
   for (auto& name : names) {

@@ -23,6 +23,20 @@ void Normalise(FixedText<N>& field) {
   field.set(FieldText(field));
 }
 
+// What a PDQ file holds after its header: its area list.
+std::string AreaListOf(const std::string& path) {
+  std::string list;
+  std::FILE* f = platform::OpenNoFollow(path, "rb");
+  if (!f) return list;
+  if (std::fseek(f, kPdqHeaderSize, SEEK_SET) == 0) {
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) list.append(buffer, n);
+  }
+  std::fclose(f);
+  return list;
+}
+
 }  // namespace
 
 std::string BoardReplyFile(const std::string& extension) {
@@ -45,7 +59,7 @@ void StartOfflineConfig() {
 }
 
 void LoadPendingPdq() {
-  std::FILE* f = std::fopen(BoardReplyFile(".PDQ").c_str(), "rb");
+  std::FILE* f = platform::OpenNoFollow(BoardReplyFile(".PDQ"), "rb");
   uint8_t bytes[kPdqHeaderSize];
   bool whole = f && std::fread(bytes, 1, sizeof bytes, f) == sizeof bytes;
   if (f) std::fclose(f);
@@ -77,7 +91,7 @@ void LoadOfflineConfigFromInf() {
 
 bool LoadAreaChoices() {
   ReleaseAreaChoices();
-  gOffline.inf = std::fopen(gPacket.infPath.c_str(), "rb");
+  gOffline.inf = platform::OpenNoFollow(gPacket.infPath, "rb");
   if (!gOffline.inf || std::fseek(gOffline.inf, kInfHeaderSize, SEEK_SET) != 0) {
     ReleaseAreaChoices();
     ShowError("Error accessing .INF file.");
@@ -161,11 +175,7 @@ void WritePdqHeader() {
 
   std::string path = BoardReplyFile(".PDQ");
   // An area list the file holds already stays behind the new header.
-  std::string bytes;
-  if (!platform::ReadWholeFile(path, &bytes)) bytes.clear();
-  std::string header = PdqHeaderBytes(gOffline.working);
-  if (bytes.size() < kPdqHeaderSize) bytes.resize(kPdqHeaderSize);
-  bytes.replace(0, kPdqHeaderSize, header);
+  std::string bytes = PdqHeaderBytes(gOffline.working) + AreaListOf(path);
   MakeReplyDirectory();
   if (!platform::WriteFileAtomic(path, bytes.data(), bytes.size())) {
     ShowError(kCannotSave);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "offline_fixture.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -187,6 +188,24 @@ TEST_F(OfflineConfigTest, APendingFileCutShortGivesTheInfsValues) {
   ASSERT_TRUE(Keys("y"));
   StartOfflineConfig();
   EXPECT_EQ(gOffline.working.keywords[0].str(), "KESTREL");
+}
+
+TEST_F(OfflineConfigTest, APendingFileThatIsALinkIsNeitherReadNorFollowed) {
+  UseInf(kDoorInf);
+  std::string outside = std::string(kPdqHeaderSize, 'x') + "SECRETTAG" + std::string(12, '\0');
+  WriteBytes(dir_ + "OUTSIDE", outside);
+  MakeReplyDirectory();
+  ASSERT_TRUE(platform::MakeSymbolicLink(dir_ + "OUTSIDE", Pdq()));
+  ASSERT_TRUE(Keys("y"));
+  StartOfflineConfig();
+  EXPECT_EQ(gOffline.working.keywords[0].str(), "KESTREL") << "the INF's values";
+
+  gOffline.offlineChanged = true;
+  ASSERT_TRUE(Keys("y"));
+  WritePdqHeader();
+  EXPECT_FALSE(std::filesystem::is_symlink(Pdq()));
+  EXPECT_EQ(ReadBytes(Pdq()).size(), kPdqHeaderSize) << "nothing of the link's target";
+  EXPECT_EQ(ReadBytes(dir_ + "OUTSIDE"), outside);
 }
 
 TEST_F(OfflineConfigTest, WithoutThePendingFileNothingIsAsked) {
