@@ -4,11 +4,12 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
+
+#include "platform/text_words.h"
 
 inline uint16_t GetLE16(const uint8_t* p) {
   return static_cast<uint16_t>(p[0] | (p[1] << 8));
@@ -35,19 +36,13 @@ inline void PutLE32(uint8_t* p, uint32_t v) {
 }
 
 // The length of the text in a field of `size` bytes: up to its first NUL,
-// or the whole field. Eight bytes at a time where the machine is
-// little-endian, since sorting and searching an area measure fields of
-// every header.
+// or the whole field. Eight bytes at a time, since sorting and searching an
+// area measure fields of every header.
 inline size_t FixedTextLength(const char* field, size_t size) {
   size_t n = 0;
-  if constexpr (std::endian::native == std::endian::little) {
-    for (; n + 8 <= size; n += 8) {
-      uint64_t word;
-      std::memcpy(&word, field + n, 8);
-      // The lowest byte flagged here is the first NUL of the word.
-      uint64_t nul = (word - 0x0101010101010101u) & ~word & 0x8080808080808080u;
-      if (nul) return n + static_cast<size_t>(std::countr_zero(nul) / 8);
-    }
+  for (; n + 8 <= size; n += 8) {
+    if (const uint64_t nuls = text_words::Nuls(text_words::Load(field + n)))
+      return n + text_words::FirstFlagged(nuls);
   }
   while (n < size && field[n] != 0) ++n;
   return n;

@@ -1,11 +1,14 @@
 #include <algorithm>
-#include <array>
 #include <cstring>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "config/reader_config.h"
 #include "packet/packet_state.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "platform/text_words.h"
 #include "reader/area_headers.h"
 #include "reader/reader_ops.h"
 #include "services/boxes.h"
@@ -87,104 +90,116 @@ Span SortKeySpan(const char* text, size_t n) {
   return {i, end - i};
 }
 
-// A header's place in the sort: its key, with a to z taken as capitals and
-// NULs after it, and its place in the file. No key holds a NUL (a subject
-// ends at its first), so comparing two keys byte by byte orders them as
-// comparing the keys does, a shorter key before a longer one it begins.
-struct SortRecord {
-  uint8_t key[kSortKeyLength];
-  uint16_t index;  // an area holds at most 65,535 headers
-  HeaderFacts facts;
-};
-
-void SetSortKey(const uint8_t* subject, SortRecord& record) {
-  const char* text = reinterpret_cast<const char*>(subject);
-  Span span = SortKeySpan(text, FixedTextLength(text, kSubjectSize));
-  std::memset(record.key, 0, kSortKeyLength);
-  for (size_t i = 0; i < span.length; ++i) record.key[i] = AsciiUpper(subject[span.start + i]);
+// The first place from `at` on that holds no blank, or the end of the
+// subject (its first NUL, or its size).
+size_t SkipBlanks(const uint8_t* subject, size_t at) {
+  while (at < kSubjectSize && subject[at] != 0 && IsBlank(static_cast<char>(subject[at]))) ++at;
+  return at;
 }
 
-// Orders records by their keys, equal keys in the order they come: a radix
-// sort on the most significant byte first, whose passes keep the order of
-// equal bytes, skipping the bytes a run's keys share, with short runs
-// finished by insertion. The passes move records between the records and a
-// scratch copy, and each run ends where its caller wants it.
-class KeySort {
+// Whether "RE: " (either case) stands at `at` in the subject.
+bool IsReplyAt(const uint8_t* subject, size_t at) {
+  return at + 4 <= kSubjectSize && AsciiUpper(subject[at]) == 'R' &&
+         AsciiUpper(subject[at + 1]) == 'E' && subject[at + 2] == ':' && subject[at + 3] == ' ';
+}
+
+// A header's sort key: its subject's (see SortKeySpan) with a to z taken
+// as capitals and NULs after it, as two words, bytes 0 to 7 and 8 to 14.
+// No key holds a NUL (a subject ends at its first), so comparing two keys
+// byte by byte orders them as comparing the keys does, a shorter key before
+// a longer one it begins.
+struct SortKey {
+  uint64_t words[2];
+};
+
+SortKey SortKeyOf(const uint8_t* header) {
+  // The 16 bytes from any place in the subject lie within the header.
+  static_assert(kFtiSubjectOffset + kSubjectSize + 16 <= kFtiRecordSize);
+  using namespace text_words;
+  const uint8_t* subject = header + kFtiSubjectOffset;
+  size_t start = SkipBlanks(subject, 0);
+  if (IsReplyAt(subject, start)) start = SkipBlanks(subject, start + 4);
+  const uint64_t first = Load(subject + start), rest = Load(subject + start + 8);
+  size_t length = std::min(kSortKeyLength, kSubjectSize - start);
+  const uint64_t firstNuls = Nuls(first), restNuls = Nuls(rest);
+  if (firstNuls)
+    length = std::min(length, FirstFlagged(firstNuls));
+  else if (restNuls)
+    length = std::min(length, 8 + FirstFlagged(restNuls));
+  while (length > 0 && IsBlank(static_cast<char>(subject[start + length - 1]))) --length;
+  return {{Upper(Prefix(first, length)), Upper(Prefix(rest, length > 8 ? length - 8 : 0))}};
+}
+
+// The headers of an area taken in file order, and their nodes written in
+// the order of their keys, equal keys in file order: a radix sort on
+// digits of two key bytes each, the last digit first, whose passes keep the
+// order of equal digits. A digit every key shares takes no pass, and the
+// last pass writes the nodes.
+class SubjectSort {
  public:
-  void Sort(std::vector<SortRecord>& records) {
-    scratch_.resize(records.size());
-    SortRun(records.data(), scratch_.data(), records.size(), 0, false);
+  explicit SubjectSort(size_t capacity) {
+    keys_.reserve(capacity);
+    facts_.reserve(capacity);
+  }
+
+  void Add(const uint8_t* header) {
+    const SortKey key = SortKeyOf(header);
+    for (size_t w = 0; w < 2; ++w) {
+      anyBits_[w] |= key.words[w];
+      allBits_[w] &= key.words[w];
+    }
+    keys_.push_back(key);
+    facts_.push_back(FactsOf(header));
+  }
+
+  void WriteNodes(std::vector<MessageNode>& nodes) const {
+    const size_t n = keys_.size();
+    nodes.resize(n);
+    if (n == 0) return;
+    std::vector<size_t> passes;  // where the digits that take one lie, the last first
+    for (size_t digit = kKeyDigits; digit-- > 0;) {
+      const size_t at = 2 * digit;
+      if (DigitOf(anyBits_, at) != DigitOf(allBits_, at)) passes.push_back(at);
+    }
+    std::vector<uint16_t> order(n), sorted(n), digits(n);
+    for (size_t i = 0; i < n; ++i) order[i] = static_cast<uint16_t>(i);
+    std::vector<uint32_t> next;
+    for (size_t pass = 0; pass < passes.size(); ++pass) {
+      // A digit's value has every bit all keys have there, and no bit no
+      // key has: the counts need only the values between those two.
+      const uint16_t lowest = DigitOf(allBits_, passes[pass]);
+      next.assign(DigitOf(anyBits_, passes[pass]) - lowest + 1, 0);
+      for (size_t i = 0; i < n; ++i)
+        ++next[digits[i] = DigitOf(keys_[i].words, passes[pass]) - lowest];
+      uint32_t at = 0;
+      for (uint32_t& count : next) count = std::exchange(at, at + count);
+      if (pass + 1 < passes.size()) {
+        for (uint16_t i : order) sorted[next[digits[i]]++] = i;
+        order.swap(sorted);
+      } else {
+        for (uint16_t i : order) {
+          const uint32_t place = next[digits[i]]++;
+          nodes[place] = NodeOf(facts_[i], i, place + 1);
+        }
+        return;
+      }
+    }
+    for (size_t i = 0; i < n; ++i) nodes[i] = NodeOf(facts_[i], i, i + 1);
   }
 
  private:
-  static constexpr size_t kInsertionRun = 48;
+  static constexpr size_t kKeyDigits = 8;  // the two words, byte 15 always a NUL
 
-  // Eight key bytes from `at` as one number that orders as they do.
-  static uint64_t Word(const SortRecord& r, size_t at) {
-    uint64_t word = 0;
-    for (size_t i = 0; i < 8; ++i) word = word << 8 | r.key[at + i];
-    return word;
-  }
-  static bool Less(const SortRecord& a, const SortRecord& b) {
-    uint64_t x = Word(a, 0), y = Word(b, 0);
-    return x != y ? x < y : Word(a, kSortKeyLength - 8) < Word(b, kSortKeyLength - 8);
+  // Key bytes `at` and `at` + 1 (at even) as one number that orders as they do.
+  static uint16_t DigitOf(const uint64_t (&words)[2], size_t at) {
+    const uint64_t pair = words[at / 8] >> (8 * (at % 8));
+    return static_cast<uint16_t>((pair & 0xFF) << 8 | (pair >> 8 & 0xFF));
   }
 
-  static void InsertionSort(SortRecord* run, size_t n) {
-    for (size_t i = 1; i < n; ++i) {
-      SortRecord item = run[i];
-      size_t j = i;
-      for (; j > 0 && Less(item, run[j - 1]); --j) run[j] = run[j - 1];
-      run[j] = item;
-    }
-  }
-
-  // The first byte from `depth` on in which the run's keys differ
-  // (kSortKeyLength when they are all equal).
-  static size_t FirstDifference(const SortRecord* run, size_t n, size_t depth) {
-    size_t end = kSortKeyLength;
-    for (size_t i = 1; i < n && end > depth; ++i) {
-      size_t d = depth;
-      while (d < end && run[i].key[d] == run[0].key[d]) ++d;
-      end = d;
-    }
-    return end;
-  }
-
-  static void Copy(SortRecord* to, const SortRecord* from, size_t n) {
-    std::memcpy(static_cast<void*>(to), from, n * sizeof *from);
-  }
-
-  // Sorts the n records at `run` (their keys agree before `depth`) into
-  // `run`, or into `other` when intoOther is set; the other is scratch.
-  void SortRun(SortRecord* run, SortRecord* other, size_t n, size_t depth, bool intoOther) {
-    if (n > 1) depth = FirstDifference(run, n, depth);
-    if (n < 2 || depth == kSortKeyLength || n <= kInsertionRun) {
-      if (n > 1 && depth < kSortKeyLength) InsertionSort(run, n);
-      if (intoOther) Copy(other, run, n);
-      return;
-    }
-    size_t counts[256] = {};
-    for (size_t i = 0; i < n; ++i) ++counts[run[i].key[depth]];
-    size_t next[256];
-    for (size_t b = 0, at = 0; b < 256; ++b) {
-      next[b] = at;
-      at += counts[b];
-    }
-    for (size_t i = 0; i < n; ++i) other[next[run[i].key[depth]]++] = run[i];
-    // Each bucket now lies in `other`; keys that ended here (byte 0) are
-    // equal from here on, and already in order.
-    for (size_t b = 0, at = 0; b < 256; at += counts[b], ++b) {
-      if (counts[b] == 0) continue;
-      if (b == 0 || counts[b] == 1) {
-        if (!intoOther) Copy(run + at, other + at, counts[b]);
-      } else {
-        SortRun(other + at, run + at, counts[b], depth + 1, !intoOther);
-      }
-    }
-  }
-
-  std::vector<SortRecord> scratch_;
+  std::vector<SortKey> keys_;
+  std::vector<HeaderFacts> facts_;
+  // Bits set in some key, and in every key.
+  uint64_t anyBits_[2] = {0, 0}, allBits_[2] = {~uint64_t{0}, ~uint64_t{0}};
 };
 
 }  // namespace
@@ -220,20 +235,12 @@ int GatherSorted() {
   std::FILE* fti = StartGathering(33, " Gathering/Sorting Messages...");
   if (!fti) return -1;
   AreaHeaders headers = CurrentAreaHeaders(fti);
-  std::vector<SortRecord> records(gPacket.currentArea ? gPacket.currentArea->totalMessages : 0);
-  size_t count = 0;
+  SubjectSort sort(gPacket.currentArea ? gPacket.currentArea->totalMessages : 0);
   while (const uint8_t* header = headers.Next()) {
-    SortRecord& record = records[count];
-    record.index = static_cast<uint16_t>(count++);
-    record.facts = FactsOf(header);
-    SetSortKey(header + kFtiSubjectOffset, record);
-    gReader.highestMsgNum = std::max(gReader.highestMsgNum, record.facts.msgNum);
+    sort.Add(header);
+    gReader.highestMsgNum = std::max(gReader.highestMsgNum, GetLE16(header + kFtiMsgNumOffset));
   }
-  records.resize(count);
-  KeySort().Sort(records);
-  gReader.messages.reserve(records.size());
-  for (const SortRecord& record : records)
-    gReader.messages.push_back(NodeOf(record.facts, record.index, gReader.messages.size() + 1));
+  sort.WriteNodes(gReader.messages);
   FinishGathering(fti);
   return 0;
 }

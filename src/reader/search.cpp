@@ -7,11 +7,13 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "config/reader_config.h"
 #include "packet/packet_state.h"
 #include "platform/text.h"
+#include "platform/text_words.h"
 #include "reader/area_headers.h"
 #include "reader/reader_ops.h"
 #include "services/boxes.h"
@@ -24,6 +26,8 @@ constexpr int kIndicatorRow = 0;
 constexpr int kIndicatorCol = 34;
 constexpr const char* kIndicator = " SEARCHING ";
 constexpr int kIndicatorWidth = 11;
+constexpr size_t kNameFieldSize = 36;
+constexpr size_t kSubjectFieldSize = 72;
 
 // Copies a name into a pattern field, cut to what the field holds.
 template <size_t N>
@@ -43,57 +47,81 @@ std::string_view FieldText(const char* field) {
   return std::string_view(field, FixedTextLength(field, N));
 }
 
-// A search's patterns with case folded once, for testing many headers; an
-// empty one (the pattern was blank) takes no part.
+// A pattern folded once for testing many headers: its text with a to z as
+// capitals, and its first byte as it is looked for in eight bytes of a
+// field at once (a letter made small in both, every other byte as it is).
+// An empty text (the pattern was blank) takes no part.
+struct FoldedPattern {
+  std::string text;
+  uint64_t firstBytes = 0, letterBits = 0;
+};
+
 struct FoldedCriteria {
-  std::string subject, to, from;
+  FoldedPattern subject, to, from;
   bool matchAll = false;
 };
 
 template <size_t N>
-std::string FoldedPattern(const char (&pattern)[N]) {
+FoldedPattern Fold(const char (&pattern)[N]) {
+  FoldedPattern folded;
   std::string text(FieldText<N>(pattern));
-  if (ui_is_blank(text.c_str())) return "";
+  if (ui_is_blank(text.c_str())) return folded;
   for (char& c : text) c = static_cast<char>(AsciiUpper(static_cast<uint8_t>(c)));
-  return text;
+  const auto first = static_cast<uint8_t>(text[0]);
+  const bool letter = first >= 'A' && first <= 'Z';
+  folded.letterBits = letter ? text_words::kOnes * 0x20 : 0;
+  folded.firstBytes = text_words::kOnes * (letter ? first | 0x20 : first);
+  folded.text = std::move(text);
+  return folded;
 }
 
 FoldedCriteria Fold(const SearchCriteria& criteria) {
-  return {FoldedPattern(criteria.subject), FoldedPattern(criteria.to), FoldedPattern(criteria.from),
-          criteria.matchAll == 1};
+  return {Fold(criteria.subject), Fold(criteria.to), Fold(criteria.from), criteria.matchAll == 1};
 }
 
-// True when the folded pattern occurs anywhere in the text, ignoring case.
-bool Contains(std::string_view text, const std::string& pattern) {
-  const size_t m = pattern.size();
-  if (m > text.size()) return false;
-  const auto first = static_cast<uint8_t>(pattern[0]);
-  for (size_t i = 0, last = text.size() - m; i <= last; ++i) {
-    if (AsciiUpper(static_cast<uint8_t>(text[i])) != first) continue;
-    size_t k = 1;
-    while (k < m &&
-           AsciiUpper(static_cast<uint8_t>(text[i + k])) == static_cast<uint8_t>(pattern[k]))
-      ++k;
-    if (k == m) return true;
+// True when the pattern occurs in the text of a header's field of `size`
+// bytes (up to its first NUL, or all of it), letters a to z in either case.
+// The field is looked at eight bytes at a time for the pattern's first
+// byte: the words never reach past the header, since the fields end at
+// least 7 bytes before it does, and bytes past the field take no part.
+bool Contains(const uint8_t* field, size_t size, const FoldedPattern& pattern) {
+  using namespace text_words;
+  const std::string& text = pattern.text;
+  const size_t m = text.size();
+  for (size_t at = 0; at < size; at += 8) {
+    const uint64_t word = Load(field + at);
+    const uint64_t nuls = Nuls(word);
+    // The text's bytes in this word.
+    const size_t end = std::min(size - at, nuls ? FirstFlagged(nuls) : size_t{8});
+    // Every byte flagged is a candidate, compared whole: the flags above
+    // the lowest may be false.
+    const uint64_t firsts = Nuls((word | pattern.letterBits) ^ pattern.firstBytes);
+    for (uint64_t hits = Prefix(firsts, end); hits; hits &= hits - 1) {
+      const size_t i = at + FirstFlagged(hits);
+      if (i + m > size) return false;
+      size_t k = 0;
+      while (k < m && AsciiUpper(field[i + k]) == static_cast<uint8_t>(text[k])) ++k;
+      if (k == m) return true;
+    }
+    if (end < 8) return false;
   }
   return false;
 }
 
-// The test of a header given by its from, to and subject fields.
-bool Matches(const FoldedCriteria& criteria, const char* from, const char* to,
-             const char* subject) {
+// The test of a header, given by its bytes.
+bool Matches(const FoldedCriteria& criteria, const uint8_t* header) {
+  static_assert(kFtiSubjectOffset + kSubjectFieldSize + 7 <= kFtiRecordSize);
   bool all = true, any = false;
-  auto test = [&](const std::string& pattern, std::string_view (*text)(const char*),
-                  const char* field) {
-    if (pattern.empty()) return;
-    if (Contains(text(field), pattern))
+  auto test = [&](const FoldedPattern& pattern, size_t offset, size_t size) {
+    if (pattern.text.empty()) return;
+    if (Contains(header + offset, size, pattern))
       any = true;
     else
       all = false;
   };
-  test(criteria.subject, FieldText<72>, subject);
-  test(criteria.to, FieldText<36>, to);
-  test(criteria.from, FieldText<36>, from);
+  test(criteria.subject, kFtiSubjectOffset, kSubjectFieldSize);
+  test(criteria.to, kFtiToOffset, kNameFieldSize);
+  test(criteria.from, kFtiFromOffset, kNameFieldSize);
   return criteria.matchAll ? all : any;
 }
 
@@ -115,11 +143,8 @@ void FindMatches(SearchMatches& found) {
   found.matches.assign(span, false);
   const FoldedCriteria criteria = Fold(gReader.criteria);
   AreaHeaders headers(gReader.fti, found.firstOffset, span);
-  for (size_t i = 0; const uint8_t* header = headers.Next(); ++i) {
-    const char* bytes = reinterpret_cast<const char*>(header);
-    found.matches[i] =
-        Matches(criteria, bytes + kFtiFromOffset, bytes + kFtiToOffset, bytes + kFtiSubjectOffset);
-  }
+  for (size_t i = 0; const uint8_t* header = headers.Next(); ++i)
+    if (Matches(criteria, header)) found.matches[i] = true;
 }
 
 // Whether the header of the node matches, by the matches found for the
@@ -177,8 +202,9 @@ int SearchForm(SearchCriteria& criteria) {
 }
 
 bool MatchesCriteria(const SearchCriteria& criteria, const FtiRecord& header) {
-  return Matches(Fold(criteria), header.from.bytes.data(), header.to.bytes.data(),
-                 header.subject.bytes.data());
+  uint8_t bytes[kFtiRecordSize];
+  EncodeFtiRecord(header, bytes);
+  return Matches(Fold(criteria), bytes);
 }
 
 void StartSearch() {

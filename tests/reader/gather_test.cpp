@@ -134,7 +134,15 @@ TEST_F(GatherTest, SortedOrderIsTheStableOrderOfTheKeys) {
                                            "a b",
                                            "A B",
                                            "Topic 12",
-                                           "topic 123"};
+                                           "topic 123",
+                                           "`grave",
+                                           "@at",
+                                           "{brace",
+                                           "[bracket",
+                                           "~\x7F",
+                                           "abcdefghijklmn\x01z",
+                                           "abcdefghijklmn z",
+                                           "a\xE1"};
   std::mt19937 random(11);
   std::vector<TestMessage> msgs(2000);
   for (size_t i = 0; i < msgs.size(); ++i) {
@@ -157,6 +165,42 @@ TEST_F(GatherTest, SortedOrderIsTheStableOrderOfTheKeys) {
     EXPECT_EQ(node.headerOffset, static_cast<int32_t>((2 + expected[i]) * kFtiRecordSize));
   }
   EXPECT_EQ(gReader.highestMsgNum, 2000);
+}
+
+// Subjects that fill all 72 bytes of their field, with no NUL: the key
+// ends with the field, never in the date after it.
+TEST_F(GatherTest, SortedKeysEndWithAFullSubjectField) {
+  const std::vector<std::string> subjects = {
+      "ab!" + std::string(69, '\0'),        // after "AB", before "AB" run on into the date
+      std::string(62, ' ') + "abcdefghij",  // the key's bytes end with the field
+      std::string(68, ' ') + "RE: ",        // a reply of nothing
+      std::string(69, ' ') + "re:",         // too short for a reply
+      std::string(70, ' ') + "ab",          // before the longer one with the same start
+      "x" + std::string(71, 'y'),
+      std::string(72, ' '),
+      std::string(57, ' ') + "abcdefghijklmnz",  // 15 bytes up to the end
+      std::string(57, ' ') + "ABCDEFGHIJKLMN ",  // the blank at the end is no part of it
+  };
+  std::vector<TestMessage> msgs(subjects.size());
+  for (size_t i = 0; i < msgs.size(); ++i) msgs[i].num = static_cast<uint16_t>(i + 1);
+  WriteArea(msgs);
+  std::FILE* fti = std::fopen(PathOf("TEST.FTI").c_str(), "r+b");
+  ASSERT_TRUE(fti);
+  for (size_t i = 0; i < subjects.size(); ++i) {
+    ASSERT_EQ(subjects[i].size(), 72u);
+    std::fseek(fti, static_cast<long>((2 + i) * kFtiRecordSize + kFtiSubjectOffset), SEEK_SET);
+    std::fwrite(subjects[i].data(), 1, subjects[i].size(), fti);
+  }
+  std::fclose(fti);
+  std::vector<size_t> expected(subjects.size());
+  for (size_t i = 0; i < expected.size(); ++i) expected[i] = i;
+  std::stable_sort(expected.begin(), expected.end(), [&](size_t a, size_t b) {
+    return SortKeyLess(SubjectSortKey(subjects[a]), SubjectSortKey(subjects[b]));
+  });
+  ASSERT_EQ(GatherSorted(), 0);
+  ASSERT_EQ(gReader.messages.size(), subjects.size());
+  for (size_t i = 0; i < expected.size(); ++i)
+    EXPECT_EQ(gReader.messages[i].msgNum, msgs[expected[i]].num) << "place " << i;
 }
 
 TEST_F(GatherTest, SelectAndFind) {

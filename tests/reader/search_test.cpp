@@ -144,6 +144,43 @@ TEST(MatchesCriteria, Table) {
   }
 }
 
+// Fields filled to their last byte, bytes after a NUL, and the bytes
+// around the letters: a pattern is found only in a field's own text.
+TEST(MatchesCriteria, OnlyInTheFieldsText) {
+  FtiRecord h = Header(1, "", "Bob Jones", "");
+  const std::string from = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";  // all 36 bytes
+  std::copy(from.begin(), from.end(), h.from.bytes.begin());
+  const std::string subject = std::string(59, ' ') + "`quote {brace";  // all 72 bytes, date next
+  ASSERT_EQ(subject.size(), h.subject.bytes.size());
+  std::copy(subject.begin(), subject.end(), h.subject.bytes.begin());
+  FtiRecord afterNul = Header(2, "Al\0ice", "Bob", "abc\0hidden needle");
+  const std::string hidden("Al\0ice", 6), text("abc\0hidden needle", 18);
+  std::copy(hidden.begin(), hidden.end(), afterNul.from.bytes.begin());
+  std::copy(text.begin(), text.end(), afterNul.subject.bytes.begin());
+  struct Case {
+    const FtiRecord* header;
+    const char *from, *subject;
+    bool expected;
+  } cases[] = {
+      {&h, "6789", "", true},                                 // at the field's very end
+      {&h, "789B", "", false},                                // not on into the next field
+      {&h, "bcdefghijklmnopqrstuvwxyz0123456789", "", true},  // the longest pattern
+      {&h, "", "{BRACE", true},                               // the last bytes of the subject
+      {&h, "", "brace0", false},                              // not on into the date
+      {&h, "", "@quote", false},                              // '@' is no capital of '`'
+      {&h, "", "`QUOTE", true},
+      {&h, "", "[brace", false},      // nor '[' of '{'
+      {&afterNul, "ice", "", false},  // after the NUL
+      {&afterNul, "al", "", true},
+      {&afterNul, "", "needle", false},
+      {&afterNul, "", "ABC", true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(MatchesCriteria(Criteria(c.from, "", c.subject, 0), *c.header), c.expected)
+        << "from '" << c.from << "' subject '" << c.subject << "'";
+  }
+}
+
 TEST_F(SearchTest, FormStartsOnlyWithAPattern) {
   struct Case {
     const char* keys;
