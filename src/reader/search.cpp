@@ -150,11 +150,12 @@ void FindMatches(SearchMatches& found) {
 // Whether the header of the node matches, by the matches found for the
 // running search.
 bool HeaderMatches(const SearchMatches& found, const MessageNode& node) {
-  const auto record = static_cast<int64_t>(kFtiRecordSize);
-  int64_t distance = static_cast<int64_t>(node.headerOffset) - found.firstOffset;
-  if (distance >= 0 && distance % record == 0 &&
-      static_cast<size_t>(distance / record) < found.matches.size())
-    return found.matches[static_cast<size_t>(distance / record)];
+  // A header before the first one wraps round to a distance past them all.
+  const auto distance = static_cast<uint64_t>(static_cast<int64_t>(node.headerOffset) -
+                                              static_cast<int64_t>(found.firstOffset));
+  const uint64_t index = distance / kFtiRecordSize;
+  if (index < found.matches.size() && index * kFtiRecordSize == distance)
+    return found.matches[index];
   FtiRecord header;  // not where one of the area's headers lies: read it
   return ReadHeader(gReader.fti, node, &header) && MatchesCriteria(gReader.criteria, header);
 }
