@@ -78,7 +78,9 @@ TextRead LoadReplyText(const std::string& path) {
 }
 
 void ShowReplyStatus(const std::string& echoTag) {
-  std::string line = " " + Fitted(echoTag, 50) + "             Personal:   0   ";
+  std::string line(1, ' ');
+  line += Fitted(echoTag, 50);
+  line += "             Personal:   0   ";
   ui_print_abs(ScreenLines() - 1, 0, Colours().statusColour(), Fitted(line, kScreenCols).c_str());
 }
 
