@@ -22,7 +22,7 @@ FUZZ_PARALLEL ?= 2
 CMAKE_GEN := -G Ninja
 
 .PHONY: deps check configure build asan test demo demo-reset demo-programs install bench fuzz \
-	fuzz-build fuzz-long corpus clean format
+	bench-build fuzz-build fuzz-long corpus clean format
 
 deps:
 	@bash scripts/install-deps.sh
@@ -63,9 +63,11 @@ demo-reset: demo-programs
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
-bench: deps
+bench-build: deps
 	cmake -S . -B $(BENCH_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DKESTREL_BENCH=ON -DKESTREL_TESTS=OFF
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
+
+bench: bench-build
 	$(BENCH_BUILD)/kestrel_bench $(BENCH_ARGS)
 
 fuzz-build: deps
