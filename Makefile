@@ -4,7 +4,7 @@
 # make test       - set up, check the layers, build and run every test (normal
 #                   and ASan+UBSan builds)
 # make check      - the checks on the sources alone: layers, formatting, corpora
-# make install PREFIX=/usr/local - the reader and its manual page
+# make install PREFIX=/usr/local - the reader, kstrl-lzh and their manual pages
 # make bench  - the benchmarks (BENCH_ARGS="--benchmark_repetitions=5" to repeat them)
 # make fuzz   - the fuzz targets for a short while
 # make corpus - writes the fuzz targets' seed corpora (fuzz/corpus) anew
