@@ -19,6 +19,9 @@ bool ParseNetAddress(const std::string& typed, NetAddress* address) {
   const std::string text = typed.substr(first, last - first + 1);
 
   NetAddress read = *address;
+  // A point belongs to its node: a node typed without one is the node
+  // itself, not the user's own point number on another system.
+  bool nodeTyped = false, pointTyped = false;
   int16_t* expected = &read.node;
   size_t i = 0;
   while (i < text.size()) {
@@ -31,6 +34,8 @@ bool ParseNetAddress(const std::string& typed, NetAddress* address) {
     int16_t part = static_cast<int16_t>(value);
     if (i == text.size()) {
       *expected = part;
+      nodeTyped = nodeTyped || expected == &read.node;
+      pointTyped = pointTyped || expected == &read.point;
       break;
     }
     switch (text[i]) {
@@ -44,6 +49,7 @@ bool ParseNetAddress(const std::string& typed, NetAddress* address) {
         break;
       case '.':
         read.node = part;
+        nodeTyped = true;
         expected = &read.point;
         break;
       default:
@@ -51,6 +57,7 @@ bool ParseNetAddress(const std::string& typed, NetAddress* address) {
     }
     ++i;
   }
+  if (nodeTyped && !pointTyped) read.point = 0;
   *address = read;
   return true;
 }

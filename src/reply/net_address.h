@@ -14,10 +14,11 @@ struct NetAddress {
 // Reads a typed address over `address`: a number followed by ':' is the
 // zone, by '/' the net, by '.' the node; a number at the end is whatever
 // comes next (the node when nothing came before it). Parts not given keep
-// their values, so "10/20" changes net and node only. Blanks around the
-// text are ignored. False, with `address` unchanged, for an empty text, a
-// part that does not start with a digit ("1:/5", "abc") or a number above
-// 32767.
+// their values, so "10/20" changes net and node only; but a node typed
+// without a point is that node itself (point 0), never the user's own point
+// on another system. Blanks around the text are ignored. False, with
+// `address` unchanged, for an empty text, a part that does not start with a
+// digit ("1:/5", "abc") or a number above 32767.
 bool ParseNetAddress(const std::string& text, NetAddress* address);
 // "zone:net/node.point".
 std::string NetAddressText(const NetAddress& address);

@@ -47,6 +47,25 @@ TEST(ParseNetAddressTest, TypedAddressesOverTheUsersOwn) {
   }
 }
 
+// A user who is a point: the point is theirs, not the typed node's.
+TEST(ParseNetAddressTest, ANodeTypedWithoutAPointIsTheNodeItself) {
+  const NetAddress user = {1, 234, 56, 7};
+  struct Case {
+    const char* typed;
+    NetAddress read;
+  };
+  const Case cases[] = {
+      {"234/567", {1, 234, 567, 0}}, {"99", {1, 234, 99, 0}},     {"567.4", {1, 234, 567, 4}},
+      {"2:250/12", {2, 250, 12, 0}}, {"1:234/", {1, 234, 56, 7}}, {"3:", {3, 234, 56, 7}},
+      {"56.", {1, 234, 56, 0}},
+  };
+  for (const Case& c : cases) {
+    NetAddress a = user;
+    EXPECT_TRUE(ParseNetAddress(c.typed, &a)) << '"' << c.typed << '"';
+    EXPECT_EQ(a, c.read) << '"' << c.typed << '"';
+  }
+}
+
 TEST(ParseNetAddressTest, TheFieldShowsTheAddressInFull) {
   EXPECT_EQ(NetAddressText({1, 234, 567, 0}), "1:234/567.0");
   EXPECT_EQ(NetAddressText({-1, -32768, 0, 5}), "-1:-32768/0.5");
