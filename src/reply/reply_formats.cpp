@@ -83,20 +83,38 @@ bool CreateReplyIndex(const std::string& path) {
   return written;
 }
 
+namespace {
+
+// Writes a record behind the last whole record of an index open for
+// update. Every reader of the file skips a truncated last record, so a
+// record put behind one would be read out of step with its bytes; it goes
+// over the truncated bytes instead.
+bool AppendRecord(std::FILE* index, const IndexLayout& layout, const uint8_t* bytes) {
+  int64_t size = platform::FileSizeOf(index);
+  if (size < 0) return false;
+  int64_t header = static_cast<int64_t>(layout.headerSize);
+  int64_t records = size > header ? (size - header) / static_cast<int64_t>(layout.recordSize) : 0;
+  int64_t at = header + records * static_cast<int64_t>(layout.recordSize);
+  if (std::fseek(index, static_cast<long>(at), SEEK_SET) != 0) return false;
+  bool written = std::fwrite(bytes, 1, layout.recordSize, index) == layout.recordSize;
+  return std::fflush(index) == 0 && written;
+}
+
+}  // namespace
+
 bool AppendUpiRecord(std::FILE* index, const UpiRecord& r) {
   uint8_t bytes[kUpiRecordSize];
   EncodeUpiRecord(r, bytes);
-  if (std::fseek(index, 0, SEEK_END) != 0) return false;
-  bool written = std::fwrite(bytes, 1, sizeof bytes, index) == sizeof bytes;
-  return std::fflush(index) == 0 && written;
+  return AppendRecord(index, kUpiLayout, bytes);
 }
 
 bool AppendNetRecord(const std::string& path, const NetRecord& r) {
   uint8_t bytes[kNetRecordSize];
   EncodeNetRecord(r, bytes);
-  std::FILE* f = std::fopen(path.c_str(), "ab");
+  std::FILE* f = std::fopen(path.c_str(), "r+b");
+  if (!f) f = std::fopen(path.c_str(), "w+b");
   if (!f) return false;
-  bool written = std::fwrite(bytes, 1, sizeof bytes, f) == sizeof bytes;
+  bool written = AppendRecord(f, kNetLayout, bytes);
   return std::fclose(f) == 0 && written;
 }
 

@@ -36,9 +36,10 @@ bool IsPlainAreaNumber(const std::string& areaNumber);
 // an existing file is never rewritten. False (after the error box) when it
 // cannot be created.
 bool CreateReplyIndex(const std::string& path);
-// Appends a record to an index file open for update; false on a write error.
+// Appends a record to an index file open for update, behind its last whole
+// record (over a truncated one); false on a write error.
 bool AppendUpiRecord(std::FILE* index, const UpiRecord& r);
-// Appends a record to the netmail index, creating it on first use.
+// The same for the netmail index, creating it on first use.
 bool AppendNetRecord(const std::string& path, const NetRecord& r);
 // A Ctrl-Z the editor left as the text's last byte becomes a blank.
 void StripTrailingEof(const std::string& textPath);

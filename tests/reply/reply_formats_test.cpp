@@ -63,6 +63,49 @@ TEST_F(ReplyIndexTest, RecordsAreCountedBySize) {
   EXPECT_EQ(NextReplyNumber(dir_ + "missing", kNetLayout, "3"), 1);
 }
 
+TEST_F(ReplyIndexTest, AppendingGoesBehindTheLastWholeRecord) {
+  // A truncated last record is skipped by every reader: a record written
+  // after it would be read out of step, and lost.
+  struct Case {
+    const char* what;
+    std::vector<std::string> names;
+    size_t tail;
+  };
+  const Case cases[] = {
+      {"a whole index", {"12.001"}, 0},
+      {"a truncated last record", {"12.001"}, 100},
+      {"a truncated first record", {}, 1},
+  };
+  for (const IndexLayout* layout : {&kUpiLayout, &kNetLayout}) {
+    for (const Case& c : cases) {
+      std::string path = Index(c.names, *layout, std::string(c.tail, 'x'));
+      bool appended = false;
+      if (layout == &kUpiLayout) {
+        UpiRecord r;
+        r.fileName.set("12.009");
+        std::FILE* f = std::fopen(path.c_str(), "r+b");
+        ASSERT_NE(f, nullptr);
+        appended = AppendUpiRecord(f, r);
+        std::fclose(f);
+      } else {
+        NetRecord r;
+        r.fileName.set("12.009");
+        appended = AppendNetRecord(path, r);
+      }
+      ASSERT_TRUE(appended) << c.what;
+      size_t records = c.names.size() + 1;
+      EXPECT_EQ(std::filesystem::file_size(path), layout->headerSize + records * layout->recordSize)
+          << c.what;
+      EXPECT_EQ(NextReplyNumber(path, *layout, "12"), 10) << c.what;
+    }
+  }
+  // The first netmail creates the file.
+  NetRecord r;
+  r.fileName.set("3.001");
+  ASSERT_TRUE(AppendNetRecord(dir_ + "NEW.NET", r));
+  EXPECT_EQ(std::filesystem::file_size(dir_ + "NEW.NET"), kNetRecordSize);
+}
+
 TEST_F(ReplyIndexTest, CreatesTheHeaderOnceAndNeverRewritesIt) {
   std::string path = dir_ + "TEST.UPI";
   ASSERT_TRUE(CreateReplyIndex(path));
