@@ -132,13 +132,15 @@ int OpenFlags(const char* mode) {
 
 }  // namespace
 
-std::FILE* OpenNoFollow(const std::string& path, const char* mode) {
+namespace {
+
+std::FILE* OpenPlainFile(const std::string& path, const char* mode, int extraFlags) {
   int flags = OpenFlags(mode);
   if (flags < 0) {
     errno = EINVAL;
     return nullptr;
   }
-  int fd = open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+  int fd = open(path.c_str(), flags | extraFlags | O_NONBLOCK | O_CLOEXEC, 0666);
   if (fd < 0) return nullptr;
   struct stat st;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -150,6 +152,16 @@ std::FILE* OpenNoFollow(const std::string& path, const char* mode) {
   std::FILE* f = fdopen(fd, mode);
   if (!f) close(fd);
   return f;
+}
+
+}  // namespace
+
+std::FILE* OpenNoFollow(const std::string& path, const char* mode) {
+  return OpenPlainFile(path, mode, O_NOFOLLOW);
+}
+
+std::FILE* OpenRegularFile(const std::string& path, const char* mode) {
+  return OpenPlainFile(path, mode, 0);
 }
 
 namespace {

@@ -72,6 +72,9 @@ void DeleteMatching(const std::string& directory, const std::string& pattern);
 // a symbolic link in the last step of its path: a file that came out of a
 // packet may be a link to anything. Null otherwise (a fifo does not block).
 std::FILE* OpenNoFollow(const std::string& path, const char* mode);
+// The same for the user's own files, which may be links: a link is
+// followed, but what it leads to must be a regular file too.
+std::FILE* OpenRegularFile(const std::string& path, const char* mode);
 
 // What was in a directory that should hold only plain files.
 enum class EntryKind { kLink, kDirectory, kSpecial, kHardLink };

@@ -105,7 +105,7 @@ std::string SignatureText(const std::string& line) {
 
 bool LoadSignatureIndex(const std::string& path, SignatureIndex* index) {
   ReleaseSignatureIndex(index);
-  index->file = std::fopen(path.c_str(), "rb");
+  index->file = platform::OpenRegularFile(path, "rb");
   if (!index->file) return false;
   index->positions.reserve(kMaxSignatures);
   std::string piece;
@@ -243,7 +243,8 @@ void AdoptSignature(const std::string& line, bool dropLead) {
   AddShadow();
   ui_window_title(" Adopting Signature ", kTitleCentre, kSignatureTitle);
   ui_print_centred_row(0, kSignatureWindow, adopted.c_str());
-  std::FILE* f = std::fopen(SignatureFilePath().c_str(), "ab");
+  // A fifo or a device in the file's place would hold the program up.
+  std::FILE* f = platform::OpenRegularFile(SignatureFilePath(), "ab");
   std::string bytes = ForSignatureFile(adopted) + "\n";
   bool written = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
   if (f && std::fclose(f) != 0) written = false;

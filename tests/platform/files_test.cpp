@@ -227,6 +227,29 @@ TEST_F(HostileDirTest, OpenNoFollowTakesOnlyPlainFiles) {
   EXPECT_EQ(Read("outside/SECRET"), "outside bytes");
 }
 
+TEST_F(HostileDirTest, OpenRegularFileFollowsLinksToPlainFilesOnly) {
+  // A fifo would block the open until another program read it.
+  fs::create_symlink(outside, work + "LINK.TXT");
+  ASSERT_TRUE(MakeFifo(work + "FIFO.TXT"));
+  fs::create_symlink(work + "FIFO.TXT", work + "TOFIFO.TXT");
+  fs::create_directory(work + "DIR.TXT");
+  struct Case {
+    const char* name;
+    const char* mode;
+    bool opens;
+  };
+  const Case cases[] = {
+      {"BOARD.INF", "ab", true}, {"LINK.TXT", "rb", true},    {"FIFO.TXT", "ab", false},
+      {"FIFO.TXT", "rb", false}, {"TOFIFO.TXT", "ab", false}, {"DIR.TXT", "ab", false},
+      {"NEW.TXT", "ab", true},   {"NONE.TXT", "rb", false},
+  };
+  for (const Case& c : cases) {
+    std::FILE* f = platform::OpenRegularFile(work + c.name, c.mode);
+    EXPECT_EQ(f != nullptr, c.opens) << c.name << " " << c.mode;
+    if (f) std::fclose(f);
+  }
+}
+
 TEST_F(HostileDirTest, RemovesWhatIsNotAPlainFileWithoutFollowingLinks) {
   using Kind = platform::EntryKind;
   fs::create_symlink(outside, work + "BOARD.FTI");

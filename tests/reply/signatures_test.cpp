@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/process.h"
 #include "reply_fixture.h"
 
 namespace {
@@ -174,10 +175,18 @@ TEST_F(SignatureTest, AdoptingAMessagesSignatureLine) {
 }
 
 TEST_F(SignatureTest, AFileThatCannotBeAppendedToIsReported) {
-  gConfig.cfg.signatureFile.set(dir_ + "none/KSSIGS.TXT");
-  Keys("Enter");
-  AdoptSignature("... Bye", true);
-  EXPECT_TRUE(backend_.Showed("Error appending to Signature file, aborting.")) << backend_.All();
+  // A fifo would hold the program up until something read it.
+  std::filesystem::create_directory(dir_ + "DIR.TXT");
+  int dosError = 0;
+  ASSERT_EQ(platform::RunChild({"mkfifo", dir_ + "FIFO.TXT"}, platform::RunOptions{}, &dosError),
+            0);
+  for (const char* name : {"none/KSSIGS.TXT", "DIR.TXT", "FIFO.TXT"}) {
+    gConfig.cfg.signatureFile.set(dir_ + name);
+    backend_.screens.clear();
+    Keys("Enter");
+    AdoptSignature("... Bye", true);
+    EXPECT_TRUE(backend_.Showed("Error appending to Signature file, aborting.")) << name;
+  }
 }
 
 TEST_F(SignatureTest, TheFileIsFoundInAnyLetterCase) {
