@@ -65,6 +65,13 @@ bool IsPlainAreaNumber(const std::string& areaNumber) {
   return true;
 }
 
+bool IsReplyTextName(const std::string& fileName) {
+  size_t dot = fileName.find('.');
+  if (dot == std::string::npos || dot + 1 == fileName.size()) return false;
+  if (!IsPlainAreaNumber(fileName.substr(0, dot))) return false;
+  return fileName.find_first_not_of("0123456789", dot + 1) == std::string::npos;
+}
+
 bool CreateReplyIndex(const std::string& path) {
   if (std::FILE* existing = std::fopen(path.c_str(), "rb")) {
     std::fclose(existing);

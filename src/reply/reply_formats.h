@@ -31,6 +31,11 @@ std::string ReplyTextName(const std::string& areaNumber, int number);
 // one to five letters, digits, '-' or '_'. A packet's area number is
 // outside input and must not lead a reply file out of the reply directory.
 bool IsPlainAreaNumber(const std::string& areaNumber);
+// True for a text file name as replies carry them: a plain area number, a
+// dot and digits. An index record is outside input too (a reply packet may
+// come from elsewhere): a name such as the reply index's own must never be
+// taken for a text to show, edit or delete.
+bool IsReplyTextName(const std::string& fileName);
 
 // Creates the reply index holding only its header if it does not exist;
 // an existing file is never rewritten. False (after the error box) when it

@@ -29,7 +29,7 @@ std::string IndexPath(ReplyKind kind) {
 }
 
 std::string ReplyTextPath(const std::string& fileName) {
-  if (fileName.empty() || !platform::IsPlainFileName(fileName)) return "";
+  if (!IsReplyTextName(fileName)) return "";
   return InFolder(fileName);
 }
 

@@ -25,8 +25,9 @@ const IndexLayout& LayoutOf(ReplyKind kind);
 // The board's index file of a kind in its reply folder, in whatever letter
 // case a reply packet brought it back.
 std::string IndexPath(ReplyKind kind);
-// The text file a record names, in any letter case; "" for a name that
-// could lead out of the reply folder.
+// The text file a record names, in any letter case; "" for a name that is
+// no reply text's (one that could lead out of the reply folder, or name
+// the index itself).
 std::string ReplyTextPath(const std::string& fileName);
 
 // Removes the reply index when it holds no record and nothing else waits in

@@ -159,6 +159,10 @@ TEST(ReplyNamesTest, TextNamesAndAreaNumbers) {
                         {"123456", false}, {"..", false},   {"1/2", false},  {"1\\2", false},
                         {"1 2", false},    {".12", false}};
   for (const Case& c : cases) EXPECT_EQ(IsPlainAreaNumber(c.area), c.plain) << c.area;
+  const Case names[] = {{"12.001", true},   {"ab-1.1000", true},  {"12.", false},
+                        {"12", false},      {"BOARD.UPI", false}, {"../12.001", false},
+                        {"12.001/", false}, {".001", false},      {"12.0a1", false}};
+  for (const Case& c : names) EXPECT_EQ(IsReplyTextName(c.area), c.plain) << c.area;
 }
 
 }  // namespace

@@ -375,14 +375,24 @@ TEST_F(ManagerTest, PromptClicks) {
   }
 }
 
-TEST_F(ManagerTest, ANameThatLeadsOutOfTheFolderIsNeverOpened) {
-  WriteBytes(dir_ + "outside", "Keep me");
-  WriteBytes(Upi(), UpiHeaderBytes() + UpiBytes("Demo User", "All", "Odd", "../../outside") +
-                        UpiBytes("Demo User", "All", "Fine", "12.001"));
-  Run("Enter V Enter K Esc");
-  EXPECT_FALSE(rec_.Showed("Personal:")) << rec_.All();
-  EXPECT_EQ(ReadBytes(dir_ + "outside"), "Keep me");
-  EXPECT_EQ(ReadBytes(Upi()), UpiHeaderBytes() + UpiBytes("Demo User", "All", "Fine", "12.001"));
+TEST_F(ManagerTest, ANameThatIsNoReplyTextIsNeverOpened) {
+  // Killing a record that names the index itself once deleted the index
+  // with every other reply in it.
+  for (const char* odd : {"../../outside", "test.upi", "TEST.PDQ", "TEST"}) {
+    WriteBytes(dir_ + "outside", "Keep me");
+    WriteBytes(ReplyDir() + "TEST.PDQ", "settings");
+    WriteBytes(ReplyDir() + "TEST", "other");
+    WriteBytes(Upi(), UpiHeaderBytes() + UpiBytes("Demo User", "All", "Odd", odd) +
+                          UpiBytes("Demo User", "All", "Fine", "12.001"));
+    rec_.Clear();
+    Run("Enter V Enter K Esc");
+    EXPECT_FALSE(rec_.Showed("Personal:")) << odd << rec_.All();
+    EXPECT_EQ(ReadBytes(dir_ + "outside"), "Keep me") << odd;
+    EXPECT_EQ(ReadBytes(ReplyDir() + "TEST.PDQ"), "settings") << odd;
+    EXPECT_EQ(ReadBytes(ReplyDir() + "TEST"), "other") << odd;
+    EXPECT_EQ(ReadBytes(Upi()), UpiHeaderBytes() + UpiBytes("Demo User", "All", "Fine", "12.001"))
+        << odd;
+  }
 }
 
 TEST_F(ManagerTest, IndexNamesInAnyLetterCase) {
