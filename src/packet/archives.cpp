@@ -1,5 +1,6 @@
 #include <cctype>
 #include <cstdio>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -183,14 +184,21 @@ std::string UnpackingDirectory() {
   return WorkDir() + "UNPACK/";
 }
 
-// Moves every file of `from` into `to`; nothing moves when a name is there
-// already in any letter case.
+// Moves every file of `from` into `to` under its upper-case name, as doors
+// name them: an unpacker that lowers the names would otherwise leave a
+// board.upi beside the BOARD.UPI the next reply creates, and the door,
+// blind to case, would keep only one of them.
+// Nothing moves when a name is there already, or twice, in any letter case.
 bool MoveFilesInto(const std::string& from, const std::string& to) {
   std::vector<platform::DirEntry> files = platform::SearchDirectory(from + "*.*");
-  for (const auto& f : files)
+  std::set<std::string> names;
+  for (const auto& f : files) {
     if (!platform::ResolveCase(to + f.name).empty()) return false;
+    if (!names.insert(UpperCased(f.name)).second) return false;
+  }
   bool moved = true;
-  for (const auto& f : files) moved = platform::RenameFile(from + f.name, to + f.name) && moved;
+  for (const auto& f : files)
+    moved = platform::RenameFile(from + f.name, to + UpperCased(f.name)) && moved;
   return moved;
 }
 

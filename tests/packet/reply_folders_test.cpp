@@ -120,6 +120,42 @@ TEST_F(ReplyFoldersTest, ClashingNamesKeepBothTheWaitingRepliesAndThePacket) {
   EXPECT_FALSE(fs::exists(work_ + "UNPACK"));
 }
 
+TEST_F(ReplyFoldersTest, NamesAnUnpackerLoweredComeBackInUpperCase) {
+  // Left in lower case, the next reply would create TEST.UPI beside
+  // test.upi, and the door would take only one of them.
+  if (gConfig.cfg.packCommand[kArchiveZip].str().empty()) GTEST_SKIP() << "zip not installed";
+  struct Case {
+    const char* what;
+    std::vector<std::string> names;
+    ArchiveResult result;
+  };
+  const Case cases[] = {
+      {"lower case", {"test.upi", "12.001", "ab.002"}, ArchiveResult::kDone},
+      {"a name twice", {"TEST.UPI", "test.upi"}, ArchiveResult::kRepliesClash},
+  };
+  for (const Case& c : cases) {
+    gPacket.boardName = "TEST";
+    fs::remove_all(work_ + "REPLY");
+    std::string made = home_ + "made/";
+    fs::remove_all(made);
+    fs::create_directories(made);
+    std::string list;
+    for (const std::string& name : c.names) {
+      WriteFile(made + name, name);
+      list += " '" + name + "'";
+    }
+    fs::remove(up_ + "TEST.NEW");
+    ASSERT_EQ(std::system(("cd '" + made + "' && zip -qq '" + up_ + "TEST.NEW'" + list).c_str()),
+              0);
+    EXPECT_EQ(UnpackReplyPacket("TEST.NEW"), c.result) << c.what << Screens();
+    if (c.result != ArchiveResult::kDone) continue;
+    std::vector<std::string> names = FilesIn(ReplyDirectory());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"12.001", "AB.002", "TEST.UPI"})) << c.what;
+    EXPECT_EQ(ReadFile(ReplyDirectory() + "TEST.UPI"), "test.upi") << c.what;
+  }
+}
+
 TEST_F(ReplyFoldersTest, ABoardNameOfDotsStaysInsideTheReplyDirectory) {
   for (const char* board : {"", ".", ".."}) {
     gPacket.boardName = board;
