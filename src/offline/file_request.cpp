@@ -11,6 +11,7 @@
 #include "platform/binary.h"
 #include "platform/files.h"
 #include "platform/text_format.h"
+#include "reply/reply_index.h"
 #include "services/boxes.h"
 #include "ui/ui.h"
 
@@ -82,6 +83,8 @@ void FileRequest() {
       // Every line cleared: the user wants no files, so the old request
       // must not go out either.
       platform::DeleteFile(path);
+      // An index the request made must not go out alone.
+      RemoveEmptyReplyIndex();
     } else {
       MakeBoardReplyIndex();
       // Replaced whole, so a full disk leaves the old request as it was.

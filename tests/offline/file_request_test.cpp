@@ -100,6 +100,21 @@ TEST_F(FileRequestTest, WhatTheUserLeftChangesTheFile) {
   }
 }
 
+TEST_F(FileRequestTest, ClearingTheRequestTakesBackAnIndexLeftEmpty) {
+  // The index the request brought would otherwise go out alone in a reply
+  // packet of nothing.
+  for (bool configuration : {false, true}) {
+    UseInf("requests 3\n");
+    std::filesystem::remove_all(ReplyDir());
+    Request("Text:ONE.ZIP F10");
+    ASSERT_EQ(ReadBytes(Upi()).size(), kUpiHeaderSize);
+    if (configuration) WriteBytes(ReplyDir() + "TEST.PDQ", "settings");
+    Request("Del Del Del Del Del Del Del F10");
+    EXPECT_FALSE(Exists(Req()));
+    EXPECT_EQ(Exists(Upi()), configuration) << "offline configuration waiting: " << configuration;
+  }
+}
+
 TEST_F(FileRequestTest, RequestsSwitchedOffTouchNothing) {
   UseInf("requests 0\n");
   Request("Space");
