@@ -90,9 +90,9 @@ EditOutcome EditReplyText(const std::string& textPath, bool utf8) {
     }
     outcome = EditOutcome::kChanged;
   }
-  // Whatever else the editor left there (backup files) goes with it.
-  platform::DeleteMatching(dir, "*.*");
-  platform::RemoveDirectory(platform::WithoutTrailingSeparator(dir));
+  // Whatever else the editor left there (backup files and folders) goes
+  // with it.
+  platform::RemoveTree(platform::WithoutTrailingSeparator(dir));
   return outcome;
 }
 

@@ -63,7 +63,11 @@ class EditTest : public ReplyTest {
 };
 
 TEST_F(EditTest, TheEditorWorksOnACopyOfItsOwn) {
-  SetEditor("echo \"$1\" > '" + dir_ + "where'\nprintf 'Caf\\303\\251\\n' >> \"$1\"\n");
+  // What an editor leaves beside its file goes with the directory.
+  SetEditor("echo \"$1\" > '" + dir_ +
+            "where'\nprintf 'Caf\\303\\251\\n' >> \"$1\"\n"
+            "d=$(dirname \"$1\"); mkdir \"$d/backups\"; echo x > \"$d/backups/old\"; "
+            "echo x > \"$d/.12.001.swp\"\n");
   WriteBytes(Text(), "Quote\r\n");
   EXPECT_EQ(EditReplyText(Text(), true), EditOutcome::kChanged);
   EXPECT_EQ(ReadBytes(Text()), "Quote\r\nCaf\x82\r\n");
