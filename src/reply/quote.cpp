@@ -32,13 +32,27 @@ std::string WithCrLf(const std::string& text) {
   return out;
 }
 
+// Did the split see '>' among the first visible characters from `scan` on,
+// as it does when it lets an already quoted line run to kQuotedWidth?
+bool WidenedBySplit(const uint8_t* t, int32_t scan, int32_t end) {
+  int32_t visible = 0;
+  for (int32_t k = scan; k < end && visible < kQuoteMarkReach; ++k) {
+    if (t[k] == '>') return true;
+    if (t[k] != kCr && t[k] != kLf && t[k] != kSoftCr) ++visible;
+  }
+  return false;
+}
+
 // One quoted line from p to end; `first` is the text's first line.
 void WriteQuotedLine(const uint8_t* t, int32_t length, int32_t p, int32_t end, bool first,
                      const std::string& prefix, std::string& out) {
+  // The split looked for '>' among the first visible characters after the
+  // line's break (from the text's start on the first line); a line it let
+  // run wider must not get a prefix on top.
+  bool quoted = WidenedBySplit(t, first ? p : p + 1, end);
   // A text's first byte is a blank or a line end in the packets doors
   // write; anything else is the first letter of the text and is kept.
   if (first && p < end && t[p] <= ' ') ++p;
-  bool quoted = false;
   for (int32_t k = p; k < end && k < p + kQuoteMarkReach; ++k) quoted = quoted || t[k] == '>';
   bool dropLeading = !quoted;
   if (!quoted) {

@@ -86,6 +86,10 @@ TEST(QuoteLinesTest, SplitsAndPrefixesAsTheAnsweredTextRuns) {
        P + "One\r\n\r\n" + P + "Two\r\n" + end},
       {"line feeds and soft returns are dropped", "Hel\x8Dlo\nX\r", P + "HelloX\r\n" + end},
       {"blanks after a line end shrink to one", "A\r   B\r", P + "A\r\n" + P + "B\r\n" + end},
+      {"a line the split let run wider gets no prefix on top",
+       std::string(71, 'a') + "bcdefgJ>" + std::string(100, 'x') + "\r",
+       P + std::string(71, 'a') + "\r\n" + "bcdefgJ>" + std::string(74, 'x') + "\r\n" + P +
+           std::string(26, 'x') + " \r\n" + end},
       {"one byte", "x", ""},
       {"no text", "", ""},
   };
