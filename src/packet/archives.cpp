@@ -20,11 +20,6 @@ std::string WorkDir() {
   return gConfig.cfg.workDir.str();
 }
 
-// The reply directory lives in the work directory and survives its clearing.
-std::string KeptIn(const std::string& dir) {
-  return dir == WorkDir() ? "REPLY" : "";
-}
-
 // One pass over the template, so a path that itself holds "@F" or "@I" is
 // never filled in a second time. The paths are literal words; the member
 // pattern ("*.*" after a directory) is expanded like the user's text.
@@ -153,14 +148,17 @@ ArchiveResult UnpackInto(const std::string& archiveName, const std::string& arch
                          const std::string& target, const char* refusedWhat) {
   DetectArchiveType(archiveName, archiveDir);
   if (gPacket.archiveType == -1) return ArchiveResult::kNoArchive;
+  // The directories there already (REPLY/, folders of the user's own) are
+  // not the archive's.
+  std::vector<std::string> before = platform::SubdirectoryNames(target);
   ArchiverRun run = RunArchiver(ArchiveDirection::kUnpack, archiveName, archiveDir, target, false);
+  // Nothing the reader opens may lead outside the target directory.
+  std::vector<platform::IrregularEntry> irregular =
+      platform::RemoveIrregularEntries(target, before);
   if (run != ArchiverRun::kDone) {
     ReportUnusableRun(run, "unpack " + Printable(archiveName));
     return ArchiveResult::kArchiverFailed;
   }
-  // Nothing the reader opens may lead outside the target directory.
-  std::vector<platform::IrregularEntry> irregular =
-      platform::RemoveIrregularEntries(target, KeptIn(target));
   if (!irregular.empty()) {
     ClearFiles(target, "*.*");
     const platform::IrregularEntry& first = irregular.front();
@@ -207,7 +205,7 @@ bool MoveFilesInto(const std::string& from, const std::string& to) {
 void EmptyDirectory(const std::string& dir) {
   if (dir.empty()) return;
   ClearFiles(dir, "*.*");
-  platform::RemoveIrregularEntries(dir, KeptIn(dir));
+  platform::RemoveIrregularEntries(dir, platform::SubdirectoryNames(dir));
 }
 
 std::string ReplyDirectory() {
@@ -351,8 +349,7 @@ ArchiveResult UnpackReplyPacket(const std::string& replyPacketName) {
   if (result == ArchiveResult::kDone &&
       (!MakeReplyDirectory() || !MoveFilesInto(aside, ReplyDirectory())))
     result = ArchiveResult::kRepliesClash;
-  EmptyDirectory(aside);
-  platform::RemoveDirectory(platform::WithoutTrailingSeparator(aside));
+  platform::RemoveTree(platform::WithoutTrailingSeparator(aside));
   return result;
 }
 

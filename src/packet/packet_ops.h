@@ -16,8 +16,9 @@ bool ReadLocalInfHeader(const std::string& path);
 
 void DetectArchiveType(const std::string& fileName, const std::string& directory);
 void ClearFiles(const std::string& directory, const std::string& pattern);
-// Deletes every file of a directory and whatever else an archive put there
-// (links, directories, fifos); the work directory keeps its REPLY/.
+// Deletes every file of a directory, and links, fifos and devices, without
+// following them; directories are neither entered nor removed, as the work
+// directory may hold folders of the user's own.
 void EmptyDirectory(const std::string& directory);
 enum class ArchiveDirection { kUnpack, kPack };
 // How an archiver run ended. The runner has told the user of kNotStarted

@@ -172,7 +172,7 @@ bool Irregular(const struct stat& st, EntryKind* kind) {
 }  // namespace
 
 std::vector<IrregularEntry> RemoveIrregularEntries(const std::string& directory,
-                                                   const std::string& keep) {
+                                                   const std::vector<std::string>& keep) {
   std::string dir = directory;
   if (!dir.empty() && dir.back() != kSeparator) dir += kSeparator;
   std::vector<IrregularEntry> removed;
@@ -181,11 +181,24 @@ std::vector<IrregularEntry> RemoveIrregularEntries(const std::string& directory,
     struct stat st;
     EntryKind kind;
     if (lstat(path.c_str(), &st) != 0 || !Irregular(st, &kind)) continue;
-    if (kind == EntryKind::kDirectory && name == keep) continue;
+    if (kind == EntryKind::kDirectory && std::find(keep.begin(), keep.end(), name) != keep.end())
+      continue;
     RemoveTree(path);
     removed.push_back({name, kind});
   }
   return removed;
+}
+
+std::vector<std::string> SubdirectoryNames(const std::string& directory) {
+  std::string dir = directory;
+  if (!dir.empty() && dir.back() != kSeparator) dir += kSeparator;
+  std::vector<std::string> names;
+  for (const std::string& name : ListNames(dir)) {
+    struct stat st;
+    if (lstat(((dir.empty() ? "./" : dir) + name).c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+      names.push_back(name);
+  }
+  return names;
 }
 
 void DeleteMatching(const std::string& directory, const std::string& pattern) {

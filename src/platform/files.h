@@ -84,10 +84,12 @@ struct IrregularEntry {
 };
 // Removes, without following links, every entry of a directory that is not
 // a regular file of one name: symbolic links, directories with all they
-// hold (but the one named `keep`), fifos, devices, sockets, and files that
+// hold (but those named in `keep`), fifos, devices, sockets, and files that
 // have further hard links. Returns what was removed, sorted by name.
 std::vector<IrregularEntry> RemoveIrregularEntries(const std::string& directory,
-                                                   const std::string& keep = "");
+                                                   const std::vector<std::string>& keep = {});
+// The names of the directories in a directory (not links to one), sorted.
+std::vector<std::string> SubdirectoryNames(const std::string& directory);
 // Removes a directory with everything in it; links in it are removed, never
 // followed.
 bool RemoveTree(const std::string& path);

@@ -114,6 +114,42 @@ TEST_F(HostilePacketTest, ReplyPacketHoldingALinkIsRefused) {
   ExpectOutsideUntouched();
 }
 
+// The work directory may hold folders of the user's own: opening and
+// closing packets takes files only, and a folder an archiver makes is still
+// refused.
+TEST_F(HostilePacketTest, FoldersOfTheUserInTheWorkDirectoryStay) {
+  fs::create_directories(work_ + "NOTES/deep");
+  WriteFile(work_ + "NOTES/deep/PLAN.TXT", "plan");
+  // An unpack line that keeps the archive's folders.
+  ASSERT_TRUE(gConfig.cfg.unpackCommand[kArchiveZip].set("unzip -o -qq @F -d @I"));
+  struct Case {
+    const char* folder;  // a folder the archive holds, or none
+    ArchiveResult unpacked;
+  };
+  for (const Case& c : {Case{"", ArchiveResult::kDone}, Case{"SUB", ArchiveResult::kRefused}}) {
+    PacketDescription d;
+    std::string error;
+    ASSERT_TRUE(ParsePacketDescription(kWelcomePacket, &d, &error)) << error;
+    std::string parts = home_ + "parts/";
+    fs::remove_all(parts);
+    fs::create_directories(parts + c.folder);
+    std::vector<std::string> files;
+    ASSERT_TRUE(WritePacketFiles(d, parts, &files, &error)) << error;
+    if (*c.folder) WriteFile(parts + c.folder + "/INNER.TXT", "inner");
+    fs::remove(down_ + "TEST.MO1");
+    platform::ChangeDirectory(parts);
+    EXPECT_EQ(RunQuietly({"zip", "-q", "-r", down_ + "TEST.MO1", "."}), 0);
+    platform::ChangeDirectory(home_);
+    gPacket = PacketState{};
+    gPacket.boardName = "TEST";
+    EXPECT_EQ(UnpackMailPacket("TEST.MO1"), c.unpacked) << c.folder << Screens();
+    EmptyDirectory(work_);
+    EXPECT_EQ(EntriesIn(work_), (std::vector<std::string>{"NOTES", "REPLY"})) << c.folder;
+    EXPECT_EQ(ReadFile(work_ + "NOTES/deep/PLAN.TXT"), "plan") << c.folder;
+  }
+  EXPECT_TRUE(backend_.Showed("Packet refused: its member SUB is a directory.")) << Screens();
+}
+
 // The system name in the one INF file of the work directory.
 std::string UnpackedSystemName(const std::string& work) {
   std::vector<platform::DirEntry> infs = platform::SearchDirectory(work + "*.INF");

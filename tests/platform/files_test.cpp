@@ -260,7 +260,7 @@ TEST_F(HostileDirTest, RemovesWhatIsNotAPlainFileWithoutFollowingLinks) {
   ASSERT_TRUE(MakeFifo(work + "FIFO"));
   fs::create_hard_link(outside, work + "HARD");
   Write("WORK/REPLY/BOARD.UPI", "replies");
-  std::vector<platform::IrregularEntry> removed = platform::RemoveIrregularEntries(work, "REPLY");
+  std::vector<platform::IrregularEntry> removed = platform::RemoveIrregularEntries(work, {"REPLY"});
   std::vector<std::pair<std::string, Kind>> got;
   for (const auto& e : removed) got.emplace_back(e.name, e.kind);
   EXPECT_EQ(got, (std::vector<std::pair<std::string, Kind>>{{"BOARD.FTI", Kind::kLink},
@@ -279,6 +279,23 @@ TEST_F(HostileDirTest, RemovesWhatIsNotAPlainFileWithoutFollowingLinks) {
   // Without a directory to keep, REPLY goes too.
   ASSERT_EQ(platform::RemoveIrregularEntries(work).size(), 1u);
   EXPECT_FALSE(fs::exists(work + "REPLY"));
+}
+
+TEST_F(HostileDirTest, DirectoriesNamedToKeepStayWithWhatTheyHold) {
+  Write("WORK/REPLY/BOARD.UPI", "replies");
+  Write("WORK/NOTES/deep/PLAN.TXT", "plan");
+  Write("WORK/MADE/X", "x");
+  fs::create_directory_symlink(dir + "outside", work + "LINKDIR");
+  EXPECT_EQ(platform::SubdirectoryNames(work),
+            (std::vector<std::string>{"MADE", "NOTES", "REPLY"}));
+  std::vector<platform::IrregularEntry> removed =
+      platform::RemoveIrregularEntries(work, {"NOTES", "REPLY"});
+  std::vector<std::string> names;
+  for (const auto& e : removed) names.push_back(e.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"LINKDIR", "MADE"}));
+  EXPECT_EQ(Read("WORK/NOTES/deep/PLAN.TXT"), "plan");
+  EXPECT_EQ(Read("WORK/REPLY/BOARD.UPI"), "replies");
+  EXPECT_EQ(Read("outside/SECRET"), "outside bytes");
 }
 
 TEST_F(HostileDirTest, TemporaryDirectoryAndCopy) {
