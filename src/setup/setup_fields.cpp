@@ -62,6 +62,13 @@ bool Store(FixedText<N>& field, const std::string& value) {
   return false;
 }
 
+// A field emptied would name the root directory once its "/" is added.
+bool RefusedAsEmpty(const std::string& dir) {
+  if (!dir.empty()) return false;
+  ShowError("A directory must be given here.");
+  return true;
+}
+
 bool OfferToCreate(const std::string& dir) {
   if (!AskYesNo("Directory does not exist.  Do you want to create it now? ")) return false;
   CreateDirectory(dir);
@@ -71,7 +78,7 @@ bool OfferToCreate(const std::string& dir) {
 // Download, upload and swap directories.
 void EditDirectory(FixedText<41>& field, int row, int col, bool mustNotBeWork) {
   std::string value = field.str();
-  if (!EditValue(row, col, kPathWidth, kFieldAttr, &value)) return;
+  if (!EditValue(row, col, kPathWidth, kFieldAttr, &value) || RefusedAsEmpty(value)) return;
   platform::AddTrailingSeparator(value);
   // The work directory is emptied whenever a packet is opened: packets
   // waiting in it, or a reply packet put there, would go with it.
@@ -130,7 +137,7 @@ void EditWorkDirectory(int row, int col) {
   FixedText<41>& field = gConfig.cfg.workDir;
   const std::string old = field.str();
   std::string value = old;
-  if (!EditValue(row, col, kPathWidth, kFieldAttr, &value)) return;
+  if (!EditValue(row, col, kPathWidth, kFieldAttr, &value) || RefusedAsEmpty(value)) return;
   platform::AddTrailingSeparator(value);
   if (const char* refusal =
           WorkDirRefusalText(RefuseAsWorkDirectory(value, CurrentProtectedDirectories()))) {

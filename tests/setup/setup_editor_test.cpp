@@ -163,6 +163,27 @@ TEST_F(SetupEditorTest, DirectoryFieldsKeepWhatWasTyped) {
   }
 }
 
+TEST_F(SetupEditorTest, AnEmptiedDirectoryFieldIsRefused) {
+  struct Case {
+    const char* item;  // hot key in the Directories menu
+    FixedText<41> ReaderConfig::*field;
+  };
+  const Case cases[] = {{"d", &ReaderConfig::downloadDir},
+                        {"u", &ReaderConfig::uploadDir},
+                        {"w", &ReaderConfig::workDir},
+                        {"s", &ReaderConfig::swapDir}};
+  for (const Case& c : cases) {
+    const std::string before = (gConfig.cfg.*c.field).str();
+    backend_.screens.clear();
+    Keys(std::string("Right ") + c.item);
+    Type(" ");
+    Keys("Enter Space Esc n");
+    RunSetup();
+    EXPECT_TRUE(Asked("A directory must be given here.")) << c.item << "\n" << Screens();
+    EXPECT_EQ((gConfig.cfg.*c.field).str(), before) << c.item;
+  }
+}
+
 TEST_F(SetupEditorTest, EscInAFieldKeepsItsValueAndStillCountsAsUse) {
   const std::string before = gConfig.cfg.downloadDir.str();
   RunSetup("Right d Text:abc Esc Esc y");
