@@ -17,7 +17,8 @@ void SetVersionColours(int version) {
 }
 
 bool WriteColourFile() {
-  return platform::WriteFileAtomic(kColourFileName, gConfig.colours.bytes.data(), kColourCount);
+  return platform::WriteFileAtomic(platform::LinkedFile(kColourFileName),
+                                   gConfig.colours.bytes.data(), kColourCount);
 }
 
 // The colours stay as they are for every byte the file does not hold.

@@ -88,5 +88,5 @@ void EncodeReaderConfig(const ReaderConfig& cfg, uint8_t* b) {
 bool SaveConfiguration() {
   uint8_t bytes[kConfigSize];
   EncodeReaderConfig(gConfig.cfg, bytes);
-  return platform::WriteFileAtomic(gConfig.configPath, bytes, sizeof bytes);
+  return platform::WriteFileAtomic(platform::LinkedFile(gConfig.configPath), bytes, sizeof bytes);
 }

@@ -106,6 +106,10 @@ bool MakeSymbolicLink(const std::string& target, const std::string& linkPath);
 // Writes the bytes to a temporary file beside `path`, then renames it over
 // `path`, so the old file stays whole if anything fails.
 bool WriteFileAtomic(const std::string& path, const void* data, size_t size);
+// Where a symbolic link leads, all links followed; `path` itself when it is
+// no link or the link leads nowhere. The user's own files are rewritten
+// there, so that a link to them stays a link.
+std::string LinkedFile(const std::string& path);
 // Writes every byte to an open file descriptor, across short writes and
 // interrupted calls.
 bool WriteAll(int fd, const void* data, size_t size);

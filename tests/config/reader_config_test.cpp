@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <random>
 #include <vector>
 
@@ -128,6 +129,31 @@ TEST_F(SaveConfigurationTest, WritesTheWholeRecord) {
 TEST_F(SaveConfigurationTest, ReportsAnUnwritableFile) {
   gConfig.configPath = Dir() + "missing/KSTRL200.CFG";
   EXPECT_FALSE(SaveConfiguration());
+}
+
+// A configuration or colour file kept elsewhere (with the user's other
+// settings) and linked into the configuration directory is written where
+// it lives; the link stays.
+TEST_F(SaveConfigurationTest, FilesReachedThroughALinkAreWrittenWhereTheyLive) {
+  namespace fs = std::filesystem;
+  fs::create_directories(Dir() + "dotfiles");
+  struct Case {
+    const char* name;
+    bool (*write)();
+    size_t size;
+  };
+  gConfig.cfg = SampleConfig();
+  gConfig.configPath = Dir() + "KSTRL200.CFG";
+  const Case cases[] = {{"KSTRL200.CFG", SaveConfiguration, kConfigSize},
+                        {kColourFileName, WriteColourFile, kColourCount}};
+  for (const Case& c : cases) {
+    WriteFile(Dir() + "dotfiles/" + c.name, "old");
+    fs::create_symlink("dotfiles/" + std::string(c.name), Dir() + c.name);
+    ASSERT_TRUE(c.write()) << c.name;
+    EXPECT_TRUE(fs::is_symlink(Dir() + c.name)) << c.name;
+    EXPECT_EQ(platform::FileSizeOf(Dir() + "dotfiles/" + c.name), static_cast<int64_t>(c.size))
+        << c.name;
+  }
 }
 
 class ColourFileTest : public KitTest {};
