@@ -9,9 +9,11 @@
 
 namespace {
 
-// The decimal value at the start of a text, as the C library reads one.
-int LeadingNumber(const std::string& text) {
-  return std::atoi(text.c_str());
+// Only a name this reader could have written counts: "12.-99" or "12.1000"
+// would give a number outside 1..999.
+bool IsNumberedTextName(const std::string& name) {
+  size_t dot = name.find('.');
+  return IsReplyTextName(name) && name.size() - dot - 1 == 3;
 }
 
 }  // namespace
@@ -24,13 +26,13 @@ int NextReplyNumber(std::FILE* index, const IndexLayout& layout, const std::stri
       FixedText<13> field;
       field.decode(reinterpret_cast<const uint8_t*>(record.data()) + layout.fileNameOffset);
       std::string name = FieldText(field);
-      if (EqualsNoCase(name.substr(0, name.find('.')), areaNumber)) remembered = name;
+      if (IsNumberedTextName(name) && EqualsNoCase(name.substr(0, name.find('.')), areaNumber))
+        remembered = name;
     }
   }
   std::fseek(index, 0, SEEK_END);
-  if (remembered.find_first_not_of(' ') == std::string::npos) return 1;
-  size_t tail = remembered.size() >= 3 ? remembered.size() - 3 : 0;
-  return LeadingNumber(remembered.substr(tail)) + 1;
+  if (remembered.empty()) return 1;
+  return std::atoi(remembered.c_str() + remembered.size() - 3) + 1;
 }
 
 int NextReplyNumber(const std::string& indexPath, const IndexLayout& layout,

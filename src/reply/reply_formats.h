@@ -14,7 +14,9 @@ constexpr int kMaxReplyNumber = 999;
 
 // The number for the next text file of an area: one more than the number
 // of the last record (in file order) whose name, up to its dot, is the area
-// number in any letter case; 1 when there is none. Reads the open index from
+// number in any letter case; 1 when there is none. Records whose name is
+// not an area number, a dot and three digits are passed over, so the result
+// is 1..kMaxReplyNumber + 1 whatever the index holds. Reads the open index from
 // its first record on and leaves it at its end; a truncated last record is
 // ignored.
 int NextReplyNumber(std::FILE* index, const IndexLayout& layout, const std::string& areaNumber);

@@ -44,6 +44,15 @@ TEST_F(ReplyIndexTest, NextReplyNumber) {
       {"area 10 ignores area 1", {"10.007", "1.002"}, "10", 8},
       {"the area part in any case", {"ab.004"}, "AB", 5},
       {"other areas only", {"7.003"}, "12", 1},
+      // Garbage records of a reply packet made elsewhere never steer the
+      // number out of 1..999.
+      {"a negative number", {"12.001", "12.-99"}, "12", 2},
+      {"a four-digit number", {"12.1000"}, "12", 1},
+      {"letters after the dot", {"12.005", "12.0a1"}, "12", 6},
+      {"no number at all", {"12.003", "12."}, "12", 4},
+      {"blanks only", {"12.004", "   "}, "12", 5},
+      {"a path", {"12.001", "12.002/../x"}, "12", 2},
+      {"the highest name", {"12.999"}, "12", 1000},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(NextReplyNumber(Index(c.names, kUpiLayout), kUpiLayout, c.area), c.expected)
