@@ -355,6 +355,11 @@ ArchiveResult UnpackReplyPacket(const std::string& replyPacketName) {
 
 ArchiveResult PackReplies(const std::string& replyPacketName) {
   if (gPacket.archiveType == -1) return ArchiveResult::kNoArchive;
+  // Only a board's local INF can name a type the detection never gives.
+  if (gPacket.archiveType > kArchiveExternal) {
+    ShowError("The board's archive type is unknown: its replies wait in its reply folder.");
+    return ArchiveResult::kUnknownArchiveType;
+  }
   std::string upload = gConfig.cfg.uploadDir.str();
   ArchiverRun run =
       RunArchiver(ArchiveDirection::kPack, replyPacketName, upload, ReplyDirectory(), false);

@@ -53,6 +53,9 @@ enum class ArchiveResult {
   kPacketEmpty,        // the packet has no bytes, or nothing came out of it
   kMissingReplyIndex,  // after unpacking a reply packet: it holds no BOARD.UPI
   kNoReplyPacket,      // after packing: no BOARD.NEW was written
+  // Before packing: the board's local INF names no known archive type;
+  // nothing was run, the user has been told.
+  kUnknownArchiveType,
   // After unpacking a reply packet: files of it have the names of replies
   // that wait already; both are kept as they are.
   kRepliesClash,

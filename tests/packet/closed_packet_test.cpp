@@ -148,6 +148,28 @@ TEST_F(ClosedPacketTest, LeavingPacksTheRepliesWithTheBoardsArchiver) {
   }
 }
 
+TEST_F(ClosedPacketTest, AnUnknownArchiveTypeIsToldAndTheRepliesWait) {
+  for (int type : {6, 255}) {
+    fs::remove(home_ + "TEST.INF");
+    WriteLocalInf("TEST", type);
+    ASSERT_TRUE(Open(""));
+    ASSERT_TRUE(MakeReplyDirectory());
+    WriteFile(ReplyDirectory() + "TEST.UPI", std::string(55, '\0'));
+    WriteFile(ReplyDirectory() + "12.001", "Text.\r\n");
+    backend_.screens.clear();
+    ASSERT_TRUE(backend_.PushKeys("Enter"));
+    CloseLocalBoard();
+    EXPECT_EQ(backend_.PendingKeys(), 0u) << type;
+    EXPECT_TRUE(backend_.Showed(
+        "The board's archive type is unknown: its replies wait in its reply folder."))
+        << type << Screens();
+    EXPECT_FALSE(fs::exists(up_ + "TEST.NEW")) << type;
+    EXPECT_EQ(ReadFile(work_ + "REPLY/TEST/12.001"), "Text.\r\n") << type;
+    EXPECT_TRUE(fs::exists(work_ + "REPLY/TEST/TEST.UPI")) << type;
+    EXPECT_EQ(ui_window_count(), 0);
+  }
+}
+
 TEST_F(ClosedPacketTest, ALeftoverReplyPacket) {
   const struct {
     const char* keys;
