@@ -86,10 +86,11 @@ void OpenKesPrompt(bool shadow) {
 namespace {
 
 // The index as it is on disk: a file removed while the editor ran is made
-// again, so what the user saves is recorded.
+// again, so what the user saves is recorded. After a failed Save the index
+// is opened anew.
 bool ReopenIndexIfGone(Composition& c) {
-  if (platform::PathExists(c.indexPath)) return true;
-  std::fclose(c.index);
+  if (c.index && platform::PathExists(c.indexPath)) return true;
+  if (c.index) std::fclose(c.index);
   c.index = nullptr;
   if (!CreateReplyIndex(c.indexPath)) return false;
   c.index = std::fopen(c.indexPath.c_str(), "r+b");
@@ -109,6 +110,8 @@ bool Save(Composition& c) {
     r.written = static_cast<uint32_t>(platform::Now());
     recorded = AppendUpiRecord(c.index, r);
   }
+  // A handle whose write failed may still buffer a part of the record; it
+  // goes, and a new try appends over whatever part reached the disk.
   if (c.index) std::fclose(c.index);
   c.index = nullptr;
   if (!recorded) {
@@ -128,12 +131,14 @@ bool Save(Composition& c) {
 
 void Kill(Composition& c) {
   platform::DeleteFile(c.textPath);
-  std::fclose(c.index);
+  if (c.index) std::fclose(c.index);
   c.index = nullptr;
   RemoveEmptyReplyIndex();
 }
 
-// The Kill/Edit/Save prompt; true when the reply was saved.
+// The Kill/Edit/Save prompt; true when the reply was saved. A Save that
+// cannot record the reply keeps the prompt: without its record the text
+// would never be sent, and the user may free room and save again.
 bool KesPrompt(Composition& c) {
   OpenKesPrompt(true);
   bool saved = false;
@@ -144,7 +149,7 @@ bool KesPrompt(Composition& c) {
     switch (PromptAnswer(k, kKesLetters)) {
       case kKesSave:
         saved = Save(c);
-        done = true;
+        done = saved;
         break;
       case kKesKill:
         Kill(c);

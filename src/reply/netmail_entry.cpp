@@ -97,21 +97,24 @@ NetRecord RecordOf(const Netmail& m) {
 }
 
 // The text keeps a Ctrl-Z the editor left: the door takes netmail texts as
-// they are.
-void Save(const Netmail& m) {
+// they are. False when the record could not be written.
+bool Save(const Netmail& m) {
   std::string dir = ReplyDirectory();
   std::string upi = dir + gPacket.boardName + ".UPI";
   CreateReplyIndex(upi);
   if (!AppendNetRecord(dir + gPacket.boardName + ".NET", RecordOf(m))) {
     ShowError("Error accessing netmail file.");
-    return;
+    return false;
   }
   std::string signature = GetSignatureLine();
   if (!signature.empty()) AppendToReplyText(m.textPath, "\r\n... " + signature + "\r\n");
+  return true;
 }
 
 enum class Prompted { kDone, kEditAgain };
 
+// A Save that cannot write the record keeps the prompt, as for a reply:
+// a text without its record is never sent.
 Prompted KesPrompt(const Netmail& m) {
   OpenKesPrompt(false);
   for (;;) {
@@ -120,7 +123,7 @@ Prompted KesPrompt(const Netmail& m) {
     ui_cursor(kCursorHidden);
     switch (PromptAnswer(k, kKesLetters)) {
       case kKesSave:
-        Save(m);
+        if (!Save(m)) break;
         ui_close_window();
         return Prompted::kDone;
       case kKesKill:

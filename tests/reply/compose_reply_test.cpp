@@ -320,6 +320,36 @@ TEST_F(ComposeTest, AnIndexRemovedWhileTheEditorRanIsMadeAgain) {
   EXPECT_EQ(std::filesystem::file_size(Upi()), kUpiHeaderSize + kUpiRecordSize);
 }
 
+TEST_F(ComposeTest, AReplyThatCannotBeRecordedKeepsThePrompt) {
+  // The editor leaves a link to nowhere in place of the index: it can be
+  // neither written nor made again until the user removes the link while
+  // the error box waits. Then S records the reply, K kills it.
+  const struct {
+    const char* last;
+    bool saved;
+  } cases[] = {{"S", true}, {"K", false}};
+  for (const auto& c : cases) {
+    std::filesystem::remove_all(ReplyDir());
+    backend_.screens.clear();
+    SetEditor("rm -f '" + Upi() + "'\nln -s '" + dir_ + "none/TEST.UPI' '" + Upi() +
+              "'\nprintf 'Text\\n' >> \"$1\"\n");
+    backend_.whenShown = "Disk Full";
+    backend_.action = [this] { std::filesystem::remove(Upi()); };
+    EXPECT_EQ(Compose(true, std::string("n F10 S Enter Enter ") + c.last), c.saved)
+        << c.last << backend_.All();
+    EXPECT_EQ(backend_.PendingKeys(), 0u) << c.last;
+    std::string after = backend_.ScreenAfter("Disk Full");
+    EXPECT_NE(after.find("(K)ill,(E)dit,(S)ave ==> S"), std::string::npos) << backend_.All();
+    EXPECT_EQ(std::filesystem::exists(ReplyDir() + "12.001"), c.saved) << c.last;
+    if (c.saved) {
+      ASSERT_EQ(Records().size(), 1u);
+      EXPECT_EQ(Records()[0].fileName.str(), "12.001");
+      EXPECT_EQ(ReadBytes(ReplyDir() + "12.001"), "Text\r\n");
+      EXPECT_EQ(gReply.lastReplyFile, ReplyDir() + "12.001");
+    }
+  }
+}
+
 TEST(PromptClickTest, ColumnsOfTheThreeItems) {
   gConfig.cfg.screenLines = 25;
   struct Case {

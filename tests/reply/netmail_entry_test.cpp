@@ -209,11 +209,33 @@ TEST_F(NetmailTest, WaysOutWriteNothing) {
   }
 }
 
-TEST_F(NetmailTest, ANetmailIndexThatCannotBeWrittenKeepsTheText) {
-  std::filesystem::create_directories(Net());
-  Enter(false, "Down Down Text:5 Down Text:Hi F10 S");
-  EXPECT_TRUE(rec_.Showed("Error accessing netmail file.")) << rec_.All();
-  EXPECT_EQ(ReadBytes(ReplyDir() + "3.001"), "My answer.\r\n");
+TEST_F(NetmailTest, ANetmailIndexThatCannotBeWrittenKeepsThePrompt) {
+  // A directory in the index's place until the user clears it while the
+  // error box waits; then S again records the netmail, and K kills it.
+  const struct {
+    const char* last;
+    size_t records;
+    bool textKept;
+  } cases[] = {{"S", 1, true}, {"K", 0, false}};
+  for (const auto& c : cases) {
+    std::filesystem::remove_all(ReplyDir());
+    std::filesystem::create_directories(Net());
+    rec_.Clear();
+    rec_.whenShown = "Error accessing netmail file.";
+    rec_.action = [this] { std::filesystem::remove(Net()); };
+    Enter(false, std::string("Down Down Text:5 Down Text:Hi F10 S Enter ") + c.last);
+    std::string after = rec_.ScreenAfter("Error accessing netmail file.");
+    EXPECT_NE(after.find("(K)ill,(E)dit,(S)ave ==> S"), std::string::npos) << c.last << rec_.All();
+    EXPECT_EQ(std::filesystem::exists(Net()), c.records > 0) << c.last;
+    if (c.records > 0) {
+      ASSERT_EQ(Records().size(), c.records) << c.last;
+      EXPECT_EQ(Records()[0].fileName, "3.001");
+    }
+    EXPECT_EQ(std::filesystem::exists(ReplyDir() + "3.001"), c.textKept) << c.last;
+    if (c.textKept) {
+      EXPECT_EQ(ReadBytes(ReplyDir() + "3.001"), "My answer.\r\n");
+    }
+  }
 }
 
 TEST_F(NetmailTest, NumbersFollowTheNetmailIndex) {

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -25,8 +26,16 @@ class ScreenRecorder : public HeadlessBackend {
  public:
   std::vector<std::string> screens;
   int suspended = 0;
+  // Run once, at the first key wait whose screen shows `text`: what the
+  // user does elsewhere while a box waits (frees room on the disk).
+  std::string whenShown;
+  std::function<void()> action;
   int ReadKey(int timeoutMs, int* mouseRow, int* mouseCol) override {
     if (timeoutMs != 0) screens.push_back(ScreenText());
+    if (action && timeoutMs != 0 && screens.back().find(whenShown) != std::string::npos) {
+      action();
+      action = nullptr;
+    }
     return HeadlessBackend::ReadKey(timeoutMs, mouseRow, mouseCol);
   }
   void Suspend() override {
@@ -42,6 +51,13 @@ class ScreenRecorder : public HeadlessBackend {
   std::string ScreenWith(const std::string& text) const {
     for (const auto& s : screens)
       if (s.find(text) != std::string::npos) return s;
+    return "";
+  }
+  // The screen of the key wait after the first one that showed the text,
+  // or "".
+  std::string ScreenAfter(const std::string& text) const {
+    for (size_t i = 0; i + 1 < screens.size(); ++i)
+      if (screens[i].find(text) != std::string::npos) return screens[i + 1];
     return "";
   }
   std::string All() const {
