@@ -162,8 +162,8 @@ bool WritePdqWithAreas() {
   return written;
 }
 
-void WritePdqHeader() {
-  if (!gOffline.offlineChanged) return;
+HeaderSave WritePdqHeader() {
+  if (!gOffline.offlineChanged) return HeaderSave::kNotWritten;
   Attr prompt = Colours().promptColour();
   ui_open_window(5, 0, 10, 46, 0 | ExplodeStyle(), prompt, prompt, kCentreH);
   AddShadow();
@@ -171,7 +171,7 @@ void WritePdqHeader() {
   ui_print_centred_row(2, prompt, "Do you want to upload your configuration? ");
   ui_put_char_at(2, 43, 0x4E, 'Y');
   ui_goto(2, 43);
-  if (!ReadAnswerAndClose()) return;
+  if (!ReadAnswerAndClose()) return HeaderSave::kNotWritten;
 
   std::string path = BoardReplyFile(".PDQ");
   // An area list the file holds already stays behind the new header.
@@ -179,7 +179,7 @@ void WritePdqHeader() {
   MakeReplyDirectory();
   if (!platform::WriteFileAtomic(path, bytes.data(), bytes.size())) {
     ShowError(kCannotSave);
-    return;
+    return HeaderSave::kFailed;
   }
   MakeBoardReplyIndex();
   ui_open_window(7, 0, 9, 45, 0 | ExplodeStyle(), 0x1B, 0x1B, kCentreH);
@@ -187,4 +187,5 @@ void WritePdqHeader() {
   ui_cursor(kCursorHidden);
   ui_get_key_timeout(38);
   ui_close_window();
+  return HeaderSave::kSaved;
 }

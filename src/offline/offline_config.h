@@ -65,6 +65,11 @@ std::string PdqHeaderBytes(const PdqHeader& plain);
 // pdqAreaList); clears offlineChanged either way. False when the file could
 // not be written (the old one is then whole).
 bool WritePdqWithAreas();
+enum class HeaderSave {
+  kNotWritten,  // nothing changed, or the user did not want it uploaded
+  kSaved,
+  kFailed,  // the error box has said so; the working copy is as it was
+};
 // When anything changed, asks whether to upload and rewrites the header,
 // keeping an area list the file holds already.
-void WritePdqHeader();
+HeaderSave WritePdqHeader();

@@ -92,16 +92,19 @@ void OfflineConfigEditor() {
                {46, "BBS", 'B', kBbs, EditBbsConfiguration},
                {54, "Areas", 'A', kAreas, EditAreas},
                {64, "Quit", 'Q', kQuit, nullptr}};
-  ui_menu_begin(2, 3, 4, 75, 1, 0x0C, 0x0C, OpenBar);
-  for (const auto& item : items) {
-    ui_menu_item(0, item.col, item.text, item.hotKey, item.tag, item.edit ? 0 : kItemQuit,
-                 item.edit);
-    ui_menu_item_hooks(ShowItemWindow);
+  // A save that fails brings the bar back with the edits in place, so the
+  // user can make room and leave again, or leave without saving.
+  for (Item start = kPassword;; start = kQuit) {
+    ui_menu_begin(2, 3, 4, 75, 1, 0x0C, 0x0C, OpenBar);
+    for (const auto& item : items) {
+      ui_menu_item(0, item.col, item.text, item.hotKey, item.tag, item.edit ? 0 : kItemQuit,
+                   item.edit);
+      ui_menu_item_hooks(ShowItemWindow);
+    }
+    ui_menu_end(start, kMenuHorizontal, 0, 1, 0x0F, 0x0E, 0x0F, 0x70);
+    ui_menu_run();
+    CloseItemWindow();
+    if (WritePdqHeader() != HeaderSave::kFailed) break;
   }
-  ui_menu_end(kPassword, kMenuHorizontal, 0, 1, 0x0F, 0x0E, 0x0F, 0x70);
-  ui_menu_run();
-  CloseItemWindow();
-
-  WritePdqHeader();
   if (info) ui_close_window(info);
 }

@@ -72,6 +72,32 @@ TEST_F(OfflineEditorTest, AnEditedKeywordIsUploaded) {
   EXPECT_EQ(pdq.doorFlags, 0x0125);
 }
 
+TEST_F(OfflineEditorTest, AFailedSaveGoesBackToTheBarWithTheEdits) {
+  // A file has the name of the board's reply folder until the user removes
+  // it while the error box waits; then the bar is back, Quit highlighted.
+  const struct {
+    const char* again;
+    bool written;
+  } cases[] = {{"Enter y", true}, {"Esc n", false}};
+  for (const auto& c : cases) {
+    UseInf(kDoorInf);
+    std::filesystem::remove_all(dir_ + "WORK/REPLY");
+    std::filesystem::create_directories(dir_ + "WORK/REPLY");
+    WriteBytes(dir_ + "WORK/REPLY/TEST", "in the way");
+    backend_.screens.clear();
+    backend_.whenShown = "Cannot Save Off-Line Configuration.  Error opening File.";
+    backend_.action = [this] { std::filesystem::remove(dir_ + "WORK/REPLY/TEST"); };
+    Edit(std::string("k Down Text:CHANGED F10 q y Enter ") + c.again);
+    std::string bar = backend_.ScreenAfter(backend_.whenShown);
+    EXPECT_NE(bar.find("Off-Line Configuration Menu"), std::string::npos) << backend_.All();
+    EXPECT_EQ(gOffline.working.keywords[1].str(), "CHANGED") << c.again;
+    ASSERT_EQ(Exists(Pdq()), c.written) << c.again;
+    if (c.written) {
+      EXPECT_EQ(ReadPdq().keywords[1], "CHANGED");
+    }
+  }
+}
+
 TEST_F(OfflineEditorTest, EscInAFormKeepsTheTextsButCountsAsAChange) {
   const struct {
     const char* keys;
