@@ -1,6 +1,7 @@
 #include "reply/any_area_entry.h"
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "config/reader_config.h"
@@ -89,6 +90,11 @@ void EnterMailInAnyArea() {
   std::vector<InfArea> areas;
   if (!ReadInf(gPacket.infPath, &areas)) {
     ShowError("INF file missing");
+    return;
+  }
+  if (areas.empty()) {
+    std::string message = "There are no areas for " + gPacket.boardName + ".";
+    ShowError(message.c_str());
     return;
   }
   AreaScreen screen =

@@ -174,6 +174,23 @@ TEST_F(AnyAreaTest, APacketControlFileMissingOrShort) {
   EXPECT_TRUE(backend_.Showed("INF file missing")) << backend_.All();
 }
 
+TEST_F(AnyAreaTest, AControlFileWithoutAreasSaysSo) {
+  const struct {
+    const char* what;
+    size_t tail;
+  } cases[] = {{"the header alone", 0}, {"a half area record", 40}};
+  for (const auto& c : cases) {
+    WriteInf({});
+    WriteBytes(gPacket.infPath, ReadBytes(gPacket.infPath) + std::string(c.tail, 'x'));
+    backend_.screens.clear();
+    Run("Enter");
+    EXPECT_TRUE(backend_.Showed("There are no areas for TEST.")) << c.what << backend_.All();
+    EXPECT_FALSE(backend_.Showed("Enter Mail")) << c.what;
+    EXPECT_EQ(ui_window_count(), 0) << c.what;
+    EXPECT_FALSE(std::filesystem::exists(ReplyDir())) << c.what;
+  }
+}
+
 TEST_F(AnyAreaTest, AHalfAreaRecordIsNotListed) {
   WriteInf(Numbered(2));
   WriteBytes(gPacket.infPath, ReadBytes(gPacket.infPath) + std::string(40, 'x'));
