@@ -85,11 +85,11 @@ void OpenKesPrompt(bool shadow) {
 
 namespace {
 
-// The index as it is on disk: a file removed while the editor ran is made
-// again, so what the user saves is recorded. After a failed Save the index
-// is opened anew.
-bool ReopenIndexIfGone(Composition& c) {
-  if (c.index && platform::PathExists(c.indexPath)) return true;
+// The index as it is on disk now, opened by its name: while the editor ran
+// it may have been removed (it is made again) or replaced (a handle kept
+// from before would write into the file that is gone), and what the user
+// saves must be recorded in the index that goes out.
+bool ReopenIndex(Composition& c) {
   if (c.index) std::fclose(c.index);
   c.index = nullptr;
   if (!CreateReplyIndex(c.indexPath)) return false;
@@ -99,7 +99,7 @@ bool ReopenIndexIfGone(Composition& c) {
 
 bool Save(Composition& c) {
   bool recorded = false;
-  if (ReopenIndexIfGone(c)) {
+  if (ReopenIndex(c)) {
     UpiRecord r;
     r.from.set(c.header.from);
     r.to.set(c.header.to);

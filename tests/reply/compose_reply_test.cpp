@@ -320,6 +320,14 @@ TEST_F(ComposeTest, AnIndexRemovedWhileTheEditorRanIsMadeAgain) {
   EXPECT_EQ(std::filesystem::file_size(Upi()), kUpiHeaderSize + kUpiRecordSize);
 }
 
+TEST_F(ComposeTest, AnIndexReplacedWhileTheEditorRanGetsTheRecord) {
+  SetEditor("cp '" + Upi() + "' '" + Upi() + ".new'\nmv '" + Upi() + ".new' '" + Upi() +
+            "'\nprintf 'Text\\n' >> \"$1\"\n");
+  ASSERT_TRUE(Compose(true, "n F10 S"));
+  EXPECT_EQ(std::filesystem::file_size(Upi()), kUpiHeaderSize + kUpiRecordSize);
+  ASSERT_EQ(Records().size(), 1u);
+}
+
 TEST_F(ComposeTest, AReplyThatCannotBeRecordedKeepsThePrompt) {
   // The editor leaves a link to nowhere in place of the index: it can be
   // neither written nor made again until the user removes the link while
