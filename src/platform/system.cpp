@@ -46,6 +46,13 @@ std::string SearchPath(const std::string& name, bool (*accept)(const std::string
   return "";
 }
 
+// The home directory without its trailing separators ("" for the root).
+std::string HomePrefix(const std::string& home) {
+  std::string prefix = home;
+  while (!prefix.empty() && prefix.back() == '/') prefix.pop_back();
+  return prefix;
+}
+
 }  // namespace
 
 std::string GetEnv(const std::string& name, bool* isSet) {
@@ -67,6 +74,22 @@ std::string HomeDirectory() {
   if (!home.empty()) return home;
   const passwd* entry = getpwuid(getuid());
   return entry && entry->pw_dir ? entry->pw_dir : "";
+}
+
+std::string ExpandHome(const std::string& path) {
+  if (path.empty() || path[0] != '~' || (path.size() > 1 && path[1] != '/')) return path;
+  std::string home = HomeDirectory();
+  if (home.empty()) return path;
+  std::string expanded = HomePrefix(home) + path.substr(1);
+  return expanded.empty() ? "/" : expanded;
+}
+
+std::string AbbreviateHome(const std::string& path) {
+  // Under a home at the root every path would begin with "~".
+  std::string home = HomePrefix(HomeDirectory());
+  if (home.empty() || path.compare(0, home.size(), home) != 0) return path;
+  if (path.size() > home.size() && path[home.size()] != '/') return path;
+  return "~" + path.substr(home.size());
 }
 
 std::string FindOnPath(const std::string& name) {

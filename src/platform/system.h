@@ -15,6 +15,13 @@ void UnsetEnv(const std::string& name);
 // The user's home directory: HOME, else the one the user database gives;
 // "" when neither is known.
 std::string HomeDirectory();
+// A path the user may write from the home directory: "~" and "~/..." begin
+// there; any other path (also "~name") is returned as it is, and so is every
+// path when no home directory is known.
+std::string ExpandHome(const std::string& path);
+// The other way round: a path inside the home directory as "~/...", so that
+// it fits a short field; any other path as it is.
+std::string AbbreviateHome(const std::string& path);
 
 // Full path of a program: a name holding '/' is taken as it is (if it is an
 // executable file), otherwise the current directory and then each PATH

@@ -49,6 +49,50 @@ TEST(EnvironmentTest, SetUnsetAndTellEmptyFromUnset) {
   platform::UnsetEnv("KESTREL_TEST_VAR");
 }
 
+// "~" stands for the home directory at the start of a path only, and a
+// path inside the home directory can be written with it.
+TEST(HomePathTest, ExpandAndAbbreviate) {
+  struct Case {
+    const char* home;
+    const char* written;
+    const char* expanded;
+  };
+  const Case expansions[] = {
+      {"/home/me", "~", "/home/me"},
+      {"/home/me", "~/", "/home/me/"},
+      {"/home/me/", "~/.local/share/kestrel/WORK/", "/home/me/.local/share/kestrel/WORK/"},
+      {"/home/me", "~other/x", "~other/x"},
+      {"/home/me", "/tmp/~/x", "/tmp/~/x"},
+      {"/home/me", "WORK/", "WORK/"},
+      {"/home/me", "", ""},
+      {"/", "~/x", "/x"},
+      {"/", "~", "/"},
+  };
+  bool wasSet = false;
+  const std::string saved = platform::GetEnv("HOME", &wasSet);
+  for (const Case& c : expansions) {
+    platform::SetEnv("HOME", c.home);
+    EXPECT_EQ(platform::ExpandHome(c.written), c.expanded) << c.home << " " << c.written;
+  }
+  const Case abbreviations[] = {
+      {"/home/me", "/home/me/.config/kestrel/", "~/.config/kestrel/"},
+      {"/home/me/", "/home/me/x", "~/x"},
+      {"/home/me", "/home/me", "~"},
+      {"/home/me", "/home/menu/x", "/home/menu/x"},
+      {"/home/me", "/tmp/x", "/tmp/x"},
+      {"/", "/x", "/x"},
+  };
+  for (const Case& c : abbreviations) {
+    platform::SetEnv("HOME", c.home);
+    EXPECT_EQ(platform::AbbreviateHome(c.written), c.expanded) << c.home << " " << c.written;
+    EXPECT_EQ(platform::ExpandHome(platform::AbbreviateHome(c.written)), c.written) << c.written;
+  }
+  if (wasSet)
+    platform::SetEnv("HOME", saved);
+  else
+    platform::UnsetEnv("HOME");
+}
+
 class FindOnPathTest : public ScratchDirTest {
  protected:
   void SetUp() override {
