@@ -12,7 +12,7 @@ struct PickArgs {
   Attr frameAttr = 0x1B, normalAttr = 0x1B, barAttr = 0x71;
   std::vector<std::string> items;  // one page
   int initial = 0;
-  void (*openRoutine)() = nullptr;
+  UiMenuOpen openRoutine;
   bool hasPrevious = false, hasNext = false;
   uint8_t* tags = nullptr;  // one byte per item, or none
   int extraKey = -1;

@@ -1,6 +1,8 @@
 #include "setup/setup_editor.h"
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "config/reader_config.h"
@@ -70,10 +72,10 @@ struct SetupItem {
   const char* text;
   char hotKey;
   int tag;
-  void (*run)(int tag, int row, int col);
-  std::string (*value)(int tag) = nullptr;  // shows none
-  bool directory = false;                   // disabled while a packet is in use
-  bool colours = false;                     // the colour file has its own question
+  std::function<void(int tag, int row, int col)> run;
+  std::function<std::string(int tag)> value = nullptr;  // none: shows none
+  bool directory = false;                               // disabled while a packet is in use
+  bool colours = false;                                 // the colour file has its own question
 };
 
 struct Frame {
@@ -101,10 +103,6 @@ struct PullDown {
   std::vector<SetupItem> items;
 };
 
-template <void (*Edit)(int, int)>
-void Field(int, int row, int col) {
-  Edit(row, col);
-}
 void Option(int tag, int, int) {
   ApplyOption(tag);
 }
@@ -114,23 +112,27 @@ void Archiver(int tag, int, int) {
 void CustomColours(int, int, int) {
   ColourEditor();
 }
-template <int Version>
-void ColourSet(int, int, int) {
-  ApplyColourSet(Version);
+
+// A field of the record: its editor puts the form at the item's row and the
+// value column.
+template <typename Text>
+SetupItem FieldItem(const char* text, char hotKey, int tag, void (*edit)(int row, int col),
+                    Text ReaderConfig::*member, bool directory = false) {
+  return {text,
+          hotKey,
+          tag,
+          [edit](int, int row, int col) { edit(row, col); },
+          [member](int) { return (gConfig.cfg.*member).str(); },
+          directory};
 }
 
-template <auto Member>
-std::string Text(int) {
-  return (gConfig.cfg.*Member).str();
+SetupItem ColourItem(const char* text, char hotKey, int tag,
+                     std::function<void(int, int, int)> run) {
+  return {text, hotKey, tag, std::move(run), nullptr, false, true};
 }
 
-template <void (*Edit)(int, int), auto Member>
-SetupItem FieldItem(const char* text, char hotKey, int tag, bool directory = false) {
-  return {text, hotKey, tag, Field<Edit>, Text<Member>, directory};
-}
-
-SetupItem ColourItem(const char* text, char hotKey, int tag, void (*run)(int, int, int)) {
-  return {text, hotKey, tag, run, nullptr, false, true};
+SetupItem ColourSetItem(const char* text, char hotKey, int tag, int version) {
+  return ColourItem(text, hotKey, tag, [version](int, int, int) { ApplyColourSet(version); });
 }
 
 std::vector<SetupItem> OptionItems() {
@@ -146,17 +148,17 @@ const std::vector<PullDown>& PullDowns() {
       {{"User Strings", 'U', 0, 2},
        {2, 2, 5, 60},
        {19, 21, 0x07},
-       {FieldItem<EditAnyName, &RC::anyName>("\"Any Name\" Default", 'A', 27),
-        FieldItem<EditQuoteHeader, &RC::quoteHeader>("Quote Header String", 'Q', 40)}},
+       {FieldItem("\"Any Name\" Default", 'A', 27, EditAnyName, &RC::anyName),
+        FieldItem("Quote Header String", 'Q', 40, EditQuoteHeader, &RC::quoteHeader)}},
       {{"Directories", 'D', 3, 19},
        {2, 19, 9, 78},
        {18, 19, 0x07},
-       {FieldItem<EditDownloadDirectory, &RC::downloadDir>("Download Directory", 'D', 4, true),
-        FieldItem<EditUploadDirectory, &RC::uploadDir>("Upload Directory", 'U', 5, true),
-        FieldItem<EditWorkDirectory, &RC::workDir>("Work Directory", 'W', 6, true),
-        FieldItem<EditEditorPath, &RC::editorPath>("Editor FilePath", 'E', 7),
-        FieldItem<EditSwapDirectory, &RC::swapDir>("Swap Directory", 'S', 8),
-        FieldItem<EditSignatureFile, &RC::signatureFile>("Signature Filename", 'F', 28)}},
+       {FieldItem("Download Directory", 'D', 4, EditDownloadDirectory, &RC::downloadDir, true),
+        FieldItem("Upload Directory", 'U', 5, EditUploadDirectory, &RC::uploadDir, true),
+        FieldItem("Work Directory", 'W', 6, EditWorkDirectory, &RC::workDir, true),
+        FieldItem("Editor FilePath", 'E', 7, EditEditorPath, &RC::editorPath),
+        FieldItem("Swap Directory", 'S', 8, EditSwapDirectory, &RC::swapDir),
+        FieldItem("Signature Filename", 'F', 28, EditSignatureFile, &RC::signatureFile)}},
       {{"Options", 'O', 9, 34}, {2, 34, 17, 70}, {24, 26, 0x07}, OptionItems()},
       {{"Archivers", 'A', 20, 45},
        {2, 45, 9, 54},
@@ -171,8 +173,7 @@ const std::vector<PullDown>& PullDowns() {
        {2, 58, 6, 76},
        {0, -1, 0x08},
        {ColourItem("Custom Colors", 'M', 33, CustomColours),
-        ColourItem("Version 1.00", '1', 39, ColourSet<1>),
-        ColourItem("Version 2.00", '2', 34, ColourSet<2>)}},
+        ColourSetItem("Version 1.00", '1', 39, 1), ColourSetItem("Version 2.00", '2', 34, 2)}},
   };
   return menus;
 }
@@ -210,14 +211,12 @@ void PrintValues(const PullDown& menu) {
   }
 }
 
-template <int Index>
-void OpenPullDown() {
-  AddShadow();
-  PrintValues(PullDowns()[Index]);
+UiMenuOpen PullDownWindow(const PullDown& menu) {
+  return [&menu] {
+    AddShadow();
+    PrintValues(menu);
+  };
 }
-
-constexpr UiMenuOpen kOpenRoutines[] = {OpenPullDown<0>, OpenPullDown<1>, OpenPullDown<2>,
-                                        OpenPullDown<3>, OpenPullDown<4>};
 
 // Every item's action: the menu says which item was chosen.
 void RunChosenItem() {
@@ -239,9 +238,9 @@ void DrawSetupScreen() {
   ui_hline(lines - 4, 0, 78, 1, frame);
 }
 
-void DefinePullDown(const PullDown& menu, UiMenuOpen open, bool directoriesEditable) {
+void DefinePullDown(const PullDown& menu, bool directoriesEditable) {
   const Frame& f = menu.frame;
-  ui_menu_begin(f.top, f.left, f.bottom, f.right, 3, 0x0B, 0x0E, open);
+  ui_menu_begin(f.top, f.left, f.bottom, f.right, 3, 0x0B, 0x0E, PullDownWindow(menu));
   int startTag = menu.items.front().tag;
   for (size_t i = 0; i < menu.items.size(); ++i) {
     const SetupItem& item = menu.items[i];
@@ -257,12 +256,10 @@ void DefinePullDown(const PullDown& menu, UiMenuOpen open, bool directoriesEdita
 
 void RunBar(bool directoriesEditable) {
   ui_menu_begin(0, 0, ScreenLines() - 1, 79, 1, 0x0B, 0x09, DrawSetupScreen);
-  const std::vector<PullDown>& menus = PullDowns();
-  for (size_t i = 0; i < menus.size(); ++i) {
-    const PullDown& menu = menus[i];
+  for (const PullDown& menu : PullDowns()) {
     ui_menu_item(0, menu.bar.col, menu.bar.text, menu.bar.hotKey, menu.bar.tag, 0, nullptr);
     ui_menu_item_hooks(ShowHelpLine);
-    DefinePullDown(menu, kOpenRoutines[i], directoriesEditable);
+    DefinePullDown(menu, directoriesEditable);
   }
   ui_menu_item(0, 70, "Quit", 'Q', kQuitTag, kItemQuit | kItemEscape, nullptr);
   ui_menu_item_hooks(ShowHelpLine);

@@ -1,7 +1,6 @@
 #include "shell/main_menu.h"
 
 #include <initializer_list>
-#include <utility>
 
 #include "config/reader_config.h"
 #include "offline/file_request.h"
@@ -26,30 +25,19 @@ constexpr Attr kMenuHotKeyAttr = 0x1F;
 constexpr Attr kMenuBarAttr = 0x71;
 constexpr int kMainMenuItems = 5;
 
-template <int N>
-void AltFunctionKey() {
-  RunAltKeyBatch(N, gReply.lastReplyFile);
-}
-
-template <int... N>
-void SetAltFunctionKeys(UiHotKeyList& list, std::integer_sequence<int, N...>) {
-  (ui_set_hotkey(list, key::AltF1 + N * 0x100, AltFunctionKey<N + 1>), ...);
-}
-
 void SetSharedHotKeys(UiHotKeyList& list) {
   ui_set_hotkey(list, key::AltD, DosShell);
-  SetAltFunctionKeys(list, std::make_integer_sequence<int, 10>());
+  for (int n = 1; n <= 10; ++n)
+    ui_set_hotkey(list, key::AltF1 + (n - 1) * 0x100,
+                  [n] { RunAltKeyBatch(n, gReply.lastReplyFile); });
   ui_set_hotkey(list, key::AltI, ShowAboutWindow);
 }
 
-constexpr char kMainMenuTitle[] = " MAIN MENU ";
-constexpr char kOpenPacketMenuTitle[] = " OPEN PACKET MENU ";
-constexpr char kClosedPacketMenuTitle[] = " CLOSED PACKET MENU ";
-
-template <const char* Title>
-void OpenMenuWindow() {
-  AddShadow();
-  ui_window_title(Title, kTitleCentre, kMenuAttr);
+UiMenuOpen MenuWindow(const char* title) {
+  return [title] {
+    AddShadow();
+    ui_window_title(title, kTitleCentre, kMenuAttr);
+  };
 }
 
 struct MenuEntry {
@@ -60,7 +48,7 @@ struct MenuEntry {
 
 // The three menus share their look; each item sits on its own row, tagged
 // with that row.
-void RunMenu(int top, int left, int bottom, int right, UiMenuOpen open,
+void RunMenu(int top, int left, int bottom, int right, const UiMenuOpen& open,
              std::initializer_list<MenuEntry> items) {
   ui_menu_begin(top, left, bottom, right, 1 | ExplodeStyle(), kMenuAttr, kMenuAttr, open);
   int row = 0;
@@ -180,7 +168,7 @@ void ConfirmQuit() {
 }
 
 void MainMenu() {
-  RunMenu(2, 40, 8, 72, OpenMenuWindow<kMainMenuTitle>,
+  RunMenu(2, 40, 8, 72, MenuWindow(" MAIN MENU "),
           {{"Open Mail Packet", 'O', OpenMailPacketItem},
            {"Closed Packet Menu", 'C', ClosedPacketAction},
            {"Purge Mail Packets", 'P', PurgeMailPacketsItem},
@@ -191,7 +179,7 @@ void MainMenu() {
 void OpenPacketMenu() {
   ForgetLastReplyFile();
   do {
-    RunMenu(10, 40, 18, 72, OpenMenuWindow<kOpenPacketMenuTitle>,
+    RunMenu(10, 40, 18, 72, MenuWindow(" OPEN PACKET MENU "),
             {{"Read Mail Packet", 'R', ReadMailPacket},
              {"Enter New Mail in Any Area", 'E', EnterMailInAnyArea},
              {"View, Edit, or Kill Replies", 'V', ReplyManager},
@@ -205,7 +193,7 @@ void OpenPacketMenu() {
 
 void ClosedPacketMenu() {
   ForgetLastReplyFile();
-  RunMenu(11, 40, 17, 73, OpenMenuWindow<kClosedPacketMenuTitle>,
+  RunMenu(11, 40, 17, 73, MenuWindow(" CLOSED PACKET MENU "),
           {{"Enter New Mail in Any Area", 'E', EnterMailInAnyArea},
            {"View, Edit, or Kill Replies", 'V', ReplyManager},
            {"Offline Configuration", 'O', OfflineConfigEditor},

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/system.h"
+#include "ui/callback.h"
 #include "ui/keys.h"
 
 using Attr = uint8_t;
@@ -212,7 +213,7 @@ void ui_stuff_key(int key);
 // a hot key fires as when typed. Keys go back in the order they came.
 void ui_type_ahead(int key);
 
-using UiRoutine = void (*)();
+using UiRoutine = UiCallback<void()>;
 struct UiHotKeyList {
   std::vector<std::pair<int, UiRoutine>> keys;
 };
@@ -254,9 +255,9 @@ constexpr int kItemQuit = 0x01;      // choosing the item leaves the menu
 constexpr int kItemDisabled = 0x02;  // shown in the disabled attribute, never chosen
 constexpr int kItemEscape = 0x04;    // Esc anywhere in the menu chooses it (outermost items)
 
-using UiMenuOpen = void (*)();
-using UiItemAction = void (*)();
-using UiItemHook = void (*)(int tag);
+using UiMenuOpen = UiCallback<void()>;
+using UiItemAction = UiCallback<void()>;
+using UiItemHook = UiCallback<void(int tag)>;
 
 int ui_menu_begin(int top, int left, int bottom, int right, int borderStyle, Attr borderAttr,
                   Attr textAttr, UiMenuOpen openRoutine);
@@ -307,10 +308,10 @@ constexpr int kFieldLocked = 0x01;
 // acceptance: 0 accepts, anything else refuses (the cursor stays). It gets
 // the caller's buffer holding the text without trailing blanks; it may
 // rewrite the text and set the cursor column inside the field.
-using UiFieldCheck = int (*)(char* text, int* cursor);
+using UiFieldCheck = UiCallback<int(char* text, int* cursor)>;
 // A key routine sees every key first and returns the key to act on
 // (0 to ignore it); return key::CtrlEnter to accept the form.
-using UiFormKey = int (*)(int key);
+using UiFormKey = UiCallback<int(int key)>;
 
 int ui_form_begin(Attr fieldAttr, Attr activeAttr);
 int ui_form_field(int row, int col, char* buffer, const char* templ, UiFieldCheck check,

@@ -62,6 +62,25 @@ TEST_F(KeyWaitTest, ReplacingAHotKeyKeepsOneEntry) {
   EXPECT_EQ(list.keys[0].second, WaitInsideHotKey);
 }
 
+// A routine may carry what it works on; one that does is no other routine,
+// while two made from the same function are the same one.
+TEST_F(KeyWaitTest, HotKeyRoutinesCarryTheirContext) {
+  std::vector<int> fired;
+  UseHotKeys(
+      {{key::AltD, [&fired] { fired.push_back(1); }}, {key::F1, [&fired] { fired.push_back(2); }}});
+  ASSERT_TRUE(backend.PushKeys("F1 Alt-D F1 y"));
+  EXPECT_EQ(ui_get_key(), 0x1579);
+  EXPECT_EQ(fired, (std::vector<int>{2, 1, 2}));
+
+  UiRoutine withContext = [&fired] { fired.clear(); };
+  EXPECT_FALSE(withContext == UiRoutine(CountHotKey));
+  EXPECT_FALSE(withContext == UiRoutine(withContext));
+  EXPECT_FALSE(withContext == nullptr);
+  EXPECT_TRUE(UiRoutine(CountHotKey) == UiRoutine(CountHotKey));
+  EXPECT_FALSE(UiRoutine(CountHotKey) == UiRoutine(CountIdle));
+  EXPECT_TRUE(UiRoutine() == nullptr);
+}
+
 TEST_F(KeyWaitTest, HotKeyRoutineCanWaitForKeysItself) {
   UseHotKeys({{key::AltD, WaitInsideHotKey}, {key::F1, CountHotKey}});
   // The routine's own waits fire hot keys too, and get the keys after it.
