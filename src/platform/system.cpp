@@ -89,7 +89,10 @@ std::string AbbreviateHome(const std::string& path) {
   std::string home = HomePrefix(HomeDirectory());
   if (home.empty() || path.compare(0, home.size(), home) != 0) return path;
   if (path.size() > home.size() && path[home.size()] != '/') return path;
-  return "~" + path.substr(home.size());
+  // Built by appending: GCC 12 at -O3 warns falsely on "~" + substr.
+  std::string abbreviated = "~";
+  abbreviated.append(path, home.size(), std::string::npos);
+  return abbreviated;
 }
 
 std::string FindOnPath(const std::string& name) {
