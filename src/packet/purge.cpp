@@ -50,16 +50,16 @@ void AskAboutTagged(const std::vector<std::string>& tagged) {
   AddShadow();
   ui_print_centred_row(1, prompt, message);
   ui_print_centred_row(2, prompt, "Do you want to delete these packets now?  ");
-  ui_put_char_at(2, 42, 0x4E, 'Y');
+  ui_put_char_at(2, 42, 0x4E, 'N');
   ui_goto(2, 42);
-  if (ReadAnswerAndClose()) DeleteFiles(tagged);
+  if (ReadAnswerAndClose(YesNoDefault::kDefaultNo)) DeleteFiles(tagged);
 }
 
 void AskAboutOne(const std::string& name) {
   std::string shown = UpperCased(name);
   if (shown.size() > kShownNameMax) shown = shown.substr(0, kShownNameMax - 3) + "...";
   std::string question = "Purge " + shown + "? ";
-  if (AskYesNo(question.c_str())) DeleteFiles({name});
+  if (AskYesNo(question.c_str(), YesNoDefault::kDefaultNo)) DeleteFiles({name});
 }
 
 }  // namespace
@@ -116,6 +116,7 @@ void PurgePackets() {
 
   const int count = static_cast<int>(grid.files.size());
   int first = 0, selection = 0;
+  PickResult picked;
   for (;;) {
     PickArgs args;
     args.top = rect.top;
@@ -129,8 +130,10 @@ void PurgePackets() {
     args.hasPrevious = first > 0;
     args.hasNext = first / kPurgePageRows < grid.lastPage;
     args.tags = grid.tags.data() + first;
-    if (!TurnPage(PickList(args), kPurgePageRows, count, &first, &selection)) break;
+    picked = PickList(args);
+    if (!TurnPage(picked, kPurgePageRows, count, &first, &selection)) break;
   }
-  ConfirmPurge(&grid, first / kPurgePageRows, selection);
+  // Esc leaves the list as it is: only Enter goes on to the question.
+  if (picked.exit == PickExit::kChosen) ConfirmPurge(&grid, first / kPurgePageRows, selection);
   ui_close_window();
 }

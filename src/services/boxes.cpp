@@ -51,26 +51,27 @@ int ReadYesNoKey() {
   }
 }
 
-bool ReadAnswerAndClose() {
+bool ReadAnswerAndClose(YesNoDefault answer) {
   ui_flush_keys();
   ui_cursor(kCursorNormal);
-  int answer = ReadYesNoKey();
+  int k = ReadYesNoKey();
   ui_cursor(kCursorHidden);
   ui_close_window();
-  return answer == kYesKey || answer == key::Enter;
+  return k == kYesKey || (k == key::Enter && answer == YesNoDefault::kDefaultYes);
 }
 
-int AskYesNo(const char* question) {
+bool AskYesNo(const char* question, YesNoDefault answer) {
   int width = static_cast<int>(std::strlen(question)) + 7;
-  if (!ui_open_window(0, 0, 2, width - 1, 1, 0x4F, 0x4F, kCentreBoth)) return 0;
+  if (!ui_open_window(0, 0, 2, width - 1, 1, 0x4F, 0x4F, kCentreBoth)) return false;
   AddShadow();
-  // The question and its "Y" centred together on the one row.
+  // The question and its default answer centred together on the one row.
   ui_goto(0, 2);
   ui_print(question);
-  ui_print(
-      "\x1B"
-      "AnY\b");
-  return ReadAnswerAndClose();
+  ui_print(answer == YesNoDefault::kDefaultYes ? "\x1B"
+                                                 "AnY\b"
+                                               : "\x1B"
+                                                 "AnN\b");
+  return ReadAnswerAndClose(answer);
 }
 
 bool AskInBox(int cols, const char* question) {

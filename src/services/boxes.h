@@ -10,10 +10,14 @@ void ShowError(const char* message);
 int ReadYesNoKey();
 constexpr int kYesKey = 0x1579;
 constexpr int kNoKey = 0x316E;
-int AskYesNo(const char* question);
+// The answer Enter gives. A question whose yes deletes something defaults
+// to no.
+enum class YesNoDefault { kDefaultYes, kDefaultNo };
+// The question on one row with its default answer after it; true for yes.
+bool AskYesNo(const char* question, YesNoDefault answer = YesNoDefault::kDefaultYes);
 // The answer to a question showing in the active window, which is closed
-// after it: true for yes or Enter.
-bool ReadAnswerAndClose();
+// after it: true for yes, or Enter when the default is yes.
+bool ReadAnswerAndClose(YesNoDefault answer = YesNoDefault::kDefaultYes);
 // A question in a box of 5 rows by `cols` columns centred on the screen,
 // printed from its first row (it ends in the default "Y"); true for yes or
 // Enter.

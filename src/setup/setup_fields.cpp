@@ -147,7 +147,8 @@ void EditWorkDirectory(int row, int col) {
   if (!Store(field, value)) return;
   if (platform::DirectoryExists(value)) {
     if (platform::FileExists(value + "*.*")) {
-      if (!AskYesNo("This ENTIRE directory will be erased.  Are you SURE? ")) {
+      if (!AskYesNo("This ENTIRE directory will be erased.  Are you SURE? ",
+                    YesNoDefault::kDefaultNo)) {
         field.put(old);
         return;
       }

@@ -59,35 +59,64 @@ TEST_F(PurgeTest, CollectsPacketsOnlyAndAtMostThirtyFive) {
   EXPECT_EQ(grid.lastPage, 4);
 }
 
-// Tagging, picking one, the two questions, and what is deleted.
+// Tagging, picking one, the two questions, and what is deleted. Both
+// questions default to no; Esc in the list leaves it without one.
 TEST_F(PurgeTest, DeletesWhatWasConfirmedAndNothingElse) {
   struct Case {
     const char* keys;
-    const char* question;
+    const char* question;  // nullptr: no question is asked
     std::vector<std::string> left;
   };
+  const std::vector<std::string> all = {"BOARD.MO1", "BOARD.SA2", "BOARD.TXT"};
   const Case cases[] = {
       {"Space Down Space Enter y", "You have TAGGED 2 Items for PURGE.", {"BOARD.TXT"}},
-      {"Space Down Space Esc n",
-       "You have TAGGED 2 Items for PURGE.",
-       {"BOARD.MO1", "BOARD.SA2", "BOARD.TXT"}},
-      {"Down Space Enter Enter", "You have TAGGED 1 Item for PURGE.", {"BOARD.MO1", "BOARD.TXT"}},
+      {"Space Down Space Enter n", "You have TAGGED 2 Items for PURGE.", all},
+      {"Space Down Space Enter Enter", "You have TAGGED 2 Items for PURGE.", all},
+      {"Down Space Enter Esc", "You have TAGGED 1 Item for PURGE.", all},
+      {"Down Space Enter y", "You have TAGGED 1 Item for PURGE.", {"BOARD.MO1", "BOARD.TXT"}},
       {"Enter y", "Purge BOARD.MO1?", {"BOARD.SA2", "BOARD.TXT"}},
-      {"Down Enter n", "Purge BOARD.SA2?", {"BOARD.MO1", "BOARD.SA2", "BOARD.TXT"}},
-      {"Space Space Esc Esc", "Purge BOARD.MO1?", {"BOARD.MO1", "BOARD.SA2", "BOARD.TXT"}},
+      {"Down Enter n", "Purge BOARD.SA2?", all},
+      {"Enter Enter", "Purge BOARD.MO1?", all},
+      {"Space Space Enter Esc", "Purge BOARD.MO1?", all},
+      {"Esc", nullptr, all},
+      {"Down Esc", nullptr, all},
+      {"Space Down Space Esc", nullptr, all},
   };
   for (const Case& c : cases) {
     Put({"BOARD.MO1", "BOARD.TXT", "BOARD.SA2"});
     backend_.screens.clear();
     Purge(c.keys);
-    EXPECT_TRUE(backend_.Showed(c.question)) << c.keys << "\n" << Screens();
+    if (c.question) {
+      EXPECT_TRUE(backend_.Showed(c.question)) << c.keys << "\n" << Screens();
+    } else {
+      EXPECT_FALSE(backend_.Showed("Purge BOARD")) << c.keys << "\n" << Screens();
+      EXPECT_FALSE(backend_.Showed("for PURGE.")) << c.keys << "\n" << Screens();
+    }
     EXPECT_EQ(Left(), c.left) << c.keys;
+  }
+}
+
+// The answer Enter would give is the one on show.
+TEST_F(PurgeTest, QuestionsShowNoAsTheirDefault) {
+  struct Case {
+    const char* keys;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"Enter n", "Purge BOARD.MO1? N"},
+      {"Space Enter n", "Do you want to delete these packets now? N"},
+  };
+  for (const Case& c : cases) {
+    Put({"BOARD.MO1"});
+    backend_.screens.clear();
+    Purge(c.keys);
+    EXPECT_TRUE(backend_.Showed(c.shown)) << c.keys << "\n" << Screens();
   }
 }
 
 TEST_F(PurgeTest, ListWindowAndItsLabels) {
   Put({"BOARD.MO1", "BOARD.SA2"});
-  Purge("Esc n");
+  Purge("Esc");
   ASSERT_FALSE(backend_.screens.empty());
   std::string first = backend_.screens[0];
   EXPECT_NE(first.find(" Select Packet(s) to Purge "), std::string::npos) << first;

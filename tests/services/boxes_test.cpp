@@ -45,6 +45,28 @@ TEST_F(ReadYesNoKeyTest, AskYesNo) {
   EXPECT_EQ(ui_window_count(), 0);
 }
 
+// A question that defaults to no shows "N", and Enter answers no.
+std::string gAsked;
+void KeepScreen(WatchingBackend&) {
+  gAsked += KitScreenText();
+}
+
+TEST_F(ReadYesNoKeyTest, AskYesNoDefaultingToNo) {
+  struct Case {
+    const char* script;
+    bool yes;
+  };
+  backend_.onWait = KeepScreen;
+  for (const Case& c : {Case{"y", true}, Case{"Enter", false}, Case{"n", false}, Case{"Esc", false},
+                        Case{"Space Y", true}}) {
+    backend_.PushKeys(c.script);
+    gAsked.clear();
+    EXPECT_EQ(AskYesNo("Delete it? ", YesNoDefault::kDefaultNo), c.yes) << c.script;
+    EXPECT_NE(gAsked.find("Delete it? N"), std::string::npos) << c.script << "\n" << gAsked;
+  }
+  EXPECT_EQ(ui_window_count(), 0);
+}
+
 class ErrorBoxTest : public KitTest {
  protected:
   // Column span of the box's top frame line on row 11, found on the screen

@@ -213,6 +213,7 @@ TEST_F(SetupEditorTest, WorkDirectoryEditor) {
   const std::string old = work_;
   const Case cases[] = {
       {home_ + "Full", "n", false, "This ENTIRE directory will be erased.  Are you SURE?"},
+      {home_ + "Full", "Enter", false, "This ENTIRE directory will be erased.  Are you SURE? N"},
       {home_ + "Full", "y Space", true,
        "Before opening a mail packet, be SURE you do not need these files!"},
       {home_ + "Fresh", "y", true, "Directory does not exist.  Do you want to create it now?"},
