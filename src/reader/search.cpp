@@ -164,9 +164,15 @@ void ShowNoMoreMatches() {
   ShowTimedBox(26, 1, Colours().windowColour(), "No more matches found!", 50);
 }
 
+// Between the area's lowest and highest numbers, whatever the reading
+// order: sorted by subject, the first message read need not be the lowest.
 bool InRange(uint16_t n) {
-  return !gReader.messages.empty() && n >= gReader.messages.front().msgNum &&
-         n <= gReader.highestMsgNum;
+  const std::vector<MessageNode>& nodes = gReader.messages;
+  if (nodes.empty()) return false;
+  auto lowest = std::min_element(
+      nodes.begin(), nodes.end(),
+      [](const MessageNode& a, const MessageNode& b) { return a.msgNum < b.msgNum; });
+  return n >= lowest->msgNum && n <= gReader.highestMsgNum;
 }
 
 }  // namespace

@@ -378,6 +378,37 @@ TEST_F(SearchTest, JumpToMessage) {
   }
 }
 
+// In subject order the first message read is not the lowest number: the
+// jump and the links still find every message by its number.
+TEST_F(SearchTest, JumpAndLinksInAnyReadingOrder) {
+  MakeArea(
+      {Header(1, "A", "B", "zebra"), Header(2, "A", "B", "apple"), Header(3, "A", "B", "mango")},
+      {1, 2, 0});
+  struct Case {
+    const char* typed;
+    uint16_t number;
+    bool found;
+    int current;  // place in the reading order
+  } cases[] = {
+      {"1", 1, true, 2},  {"2", 2, true, 0},  {"3", 3, true, 1},
+      {"4", 4, false, 1}, {"0", 0, false, 1},
+  };
+  for (const Case& c : cases) {
+    gReader.currentMessage = 1;
+    std::snprintf(gReader.jumpText, sizeof gReader.jumpText, "%s", c.typed);
+    backend_.PushKeys(c.found ? "Enter" : "Enter 0x2300 Esc");
+    EXPECT_EQ(JumpToMessage(), c.found) << c.number;
+    EXPECT_EQ(gReader.currentMessage, c.current) << c.number;
+    EXPECT_EQ(backend_.PendingKeys(), 0u) << c.number;
+
+    gReader.currentMessage = 1;
+    if (!c.found) ExpectBox();
+    EXPECT_EQ(FollowReplyLink(c.number), c.found) << c.number;
+    EXPECT_EQ(gReader.currentMessage, c.current) << c.number;
+    EXPECT_EQ(backend_.PendingKeys(), 0u) << c.number;
+  }
+}
+
 TEST_F(SearchTest, FollowReplyLink) {
   MakeArea({Header(1, "A", "B", "s"), Header(2, "A", "B", "s"), Header(4, "A", "B", "s")});
   struct Case {
