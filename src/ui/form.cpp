@@ -2,7 +2,9 @@
 // ui_form_run takes it over, so a field check may run a form of its own.
 // Fields are edited as blank-padded copies; the callers' buffers get the text
 // when the cursor leaves a field (for its check) and on acceptance, and get
-// their old bytes back on Esc.
+// their old bytes back on Esc. What was typed is never altered: a key the
+// field cannot take (a character its template refuses, one more than a full
+// field holds) rings the bell and changes nothing.
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -77,8 +79,10 @@ struct FormRun {
   FormDef& form;
   WindowHandle window = 0;
   int current = -1;  // index of the field being edited, -1 when none can be
-  int cursor = 0;    // column inside the current field
-  bool insert = false;
+  // Column inside the current field; the field's length when the last
+  // column was typed, so a further character finds no room.
+  int cursor = 0;
+  bool insert = true;
   // The field was just entered and nothing edited yet: a character typed
   // now replaces the old text instead of overwriting its first letter.
   bool fresh = true;
@@ -119,8 +123,9 @@ struct FormRun {
     int top, left;
     Origin(&top, &left);
     const FormField& f = form.fields[current];
-    ui_cursor_abs(top + f.row, left + f.col + cursor);
-    ui_cursor(insert ? kCursorBlock : kCursorNormal);
+    ui_cursor_abs(top + f.row, left + f.col + std::min(cursor, f.Length() - 1));
+    // The block shows overwriting, as on the classic PC screens.
+    ui_cursor(insert ? kCursorNormal : kCursorBlock);
   }
 
   int NextEditable(int from, int step) const {
@@ -188,21 +193,22 @@ struct FormRun {
     fresh = false;
     switch (k) {
       case key::Left:
-        cursor = std::max(cursor - 1, 0);
+        cursor = std::min(std::max(cursor - 1, 0), len - 1);
         return;
       case key::Right:
-        cursor = std::min(cursor + 1, len - 1);
+        if (cursor < len - 1) ++cursor;
         return;
       case key::Home:
         cursor = 0;
         return;
       case key::End:
-        cursor = std::min(static_cast<int>(Trimmed(f.text).size()), len - 1);
+        cursor = std::min(static_cast<int>(Trimmed(f.text).size()), len);
         return;
       case key::Ins:
         insert = !insert;
         return;
       case key::Del:
+        if (cursor >= len) return;
         f.text.erase(cursor, 1);
         f.text.push_back(' ');
         break;
@@ -215,16 +221,20 @@ struct FormRun {
       default: {
         const int typed = key::Char(k);
         if (typed < ' ') return;
-        const int ch = Accepts(f.templ[cursor], typed);
-        if (!ch) return;
+        const bool full = !replaces && (cursor >= len || (insert && f.text.back() != ' '));
+        const int ch = full ? 0 : Accepts(f.templ[cursor], typed);
+        if (!ch) {
+          ui_bell();
+          return;
+        }
         if (replaces) f.text.assign(len, ' ');
         if (insert) {
           f.text.insert(f.text.begin() + cursor, static_cast<char>(ch));
-          f.text.resize(len);
+          f.text.pop_back();
         } else {
           f.text[cursor] = static_cast<char>(ch);
         }
-        cursor = std::min(cursor + 1, len - 1);
+        ++cursor;
       }
     }
     Draw(current);

@@ -81,7 +81,7 @@ TEST_F(FormTest, TemplatesFilterWhatIsTyped) {
       {"*****", "", "Text:a!b~ Enter", "a!b~"},
       {"*****", "", "Text:a Space b Enter", "a b"},
       {"*****", "", "Text:a Space Space Enter", "a"},
-      {"***", "", "Text:abcdef Enter", "abf"},
+      {"***", "", "Text:abcdef Enter", "abc"},
       {"####", "", "Text:1a2b3 Enter", "123"},
       {"Y", "", "Text:x Enter", ""},
       {"Y", "N", "Text:y Enter", "Y"},
@@ -104,14 +104,17 @@ TEST_F(FormTest, EditingKeys) {
   const TypedCase cases[] = {
       {"*******", "hello", "Text:J Enter", "J"},  // typing at once replaces the text
       {"####", "12", "Text:7 Enter", "7"},
-      {"*******", "hello", "Ins Text:J Enter", "Jhello"},
-      {"*******", "hello", "Ins Text:JKL Enter", "JKLhell"},
+      {"*******", "hello", "Home Text:J Enter", "Jhello"},  // inserting at first
+      {"*******", "hello", "Home Text:JKL Enter", "JKhello"},
+      {"*******", "hello", "Ins Text:J Enter", "Jello"},
       {"*******", "hello", "Ins Text:J Ins Text:K Enter", "JKello"},
+      {"*******", "hello", "Ins Right Text:XYZWV Enter", "hXYZWV"},
       {"*******", "hello", "End Backspace Enter", "hell"},
       {"*******", "hello", "Backspace Enter", "hello"},
       {"*******", "hello", "Del Enter", "ello"},
-      {"*******", "hello", "Right Right Text:X Enter", "heXlo"},
-      {"*******", "hello", "End Left Left Home Text:Y Enter", "Yello"},
+      {"*******", "hello", "Right Right Text:X Enter", "heXllo"},
+      {"*******", "hello", "Ins Right Right Text:X Enter", "heXlo"},
+      {"*******", "hello", "End Left Left Home Text:Y Enter", "Yhello"},
       {"*******", "hello", "End Text:!! Enter", "hello!!"},
       {"*******", "hello", "Right Right Right Right Right Right Right Right Text:Z Enter",
        "hello Z"},
@@ -123,6 +126,44 @@ TEST_F(FormTest, EditingKeys) {
     ui_form_field(0, 1, buffer, c.templ, nullptr);
     EXPECT_EQ(Run(c.script), 0) << c.script;
     EXPECT_STREQ(buffer, c.stored) << c.script << "\n" << Dump();
+  }
+}
+
+// A key the field cannot take leaves the text as it was and rings the bell:
+// a character the template refuses, one more than the field holds (in
+// either mode), one inserted into a full field.
+TEST_F(FormTest, KeysTheFieldCannotTakeAreRefusedWithTheBell) {
+  struct Case {
+    const char* templ;
+    const char* initial;
+    const char* script;
+    const char* stored;
+    int bells;
+  };
+  const Case cases[] = {
+      {"***", "", "Text:abc Enter", "abc", 0},
+      {"***", "", "Text:abcd Enter", "abc", 1},
+      {"***", "", "Ins Text:abcde Enter", "abc", 2},
+      {"***", "", "Text:abcd Backspace Text:z Enter", "abz", 1},
+      {"***", "", "Text:abcd Left Text:z Enter", "abc", 2},
+      {"***", "", "Text:abcd Ins Left Text:z Enter", "abz", 1},
+      {"***", "abc", "Home Text:z Enter", "abc", 1},
+      {"***", "abc", "End Text:z Enter", "abc", 1},
+      {"***", "ab", "Home Text:z Enter", "zab", 0},
+      {"FFFFFFFFFFFF", "", "Text:kestrel*.zip Enter", "kestrel.zip", 1},
+      {"FFFFFFFFFFFF", "", "Text:ABCDEFGHIJKLMNOPQR Enter", "ABCDEFGHIJKL", 6},
+      {"FFFFFFFFFFFF", "", "Text:NAME Space Text:WITH.SPC Enter", "NAME WITH.SP", 1},
+      {"####", "", "Text:1a2 Enter", "12", 1},
+  };
+  for (const Case& c : cases) {
+    char buffer[16] = {};
+    std::strcpy(buffer, c.initial);
+    const int bells = backend.BellCount();
+    ui_form_begin(0x1F, 0x3E);
+    ui_form_field(0, 1, buffer, c.templ, nullptr);
+    EXPECT_EQ(Run(c.script), 0) << c.script;
+    EXPECT_STREQ(buffer, c.stored) << c.script << "\n" << Dump();
+    EXPECT_EQ(backend.BellCount() - bells, c.bells) << c.script;
   }
 }
 
@@ -168,7 +209,7 @@ TEST_F(FormTest, ChecksRefuseAndPlaceTheCursor) {
   ui_form_field(0, 1, first, "*****", NeedsX);
   ui_form_field(1, 1, second, "***", nullptr);
   EXPECT_EQ(Run("Text:abcd Tab Text:X Tab Text:z Enter"), 0);
-  EXPECT_STREQ(first, "abXd");
+  EXPECT_STREQ(first, "abXcd");  // inserted where the check put the cursor
   EXPECT_STREQ(second, "z");
 
   // Acceptance runs the checks of fields never visited.
