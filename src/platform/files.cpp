@@ -12,6 +12,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "platform/run_lock.h"
 #include "platform/system.h"
 
 namespace platform {
@@ -104,7 +105,9 @@ bool MakeDirectory(const std::string& path) {
   return mkdir(path.c_str(), 0777) == 0;
 }
 bool RemoveDirectory(const std::string& path) {
-  return rmdir(path.c_str()) == 0;
+  if (rmdir(path.c_str()) != 0) return false;
+  LetGoOfDirectory(path);
+  return true;
 }
 bool DeleteFile(const std::string& path) {
   return unlink(path.c_str()) == 0;
@@ -173,6 +176,7 @@ int RemoveEntry(const char* path, const struct stat*, int type, struct FTW*) {
 }  // namespace
 
 bool RemoveTree(const std::string& path) {
+  LetGoOfDirectory(path);
   struct stat st;
   if (lstat(path.c_str(), &st) != 0) return errno == ENOENT;
   if (!S_ISDIR(st.st_mode)) return unlink(path.c_str()) == 0;
@@ -182,6 +186,7 @@ bool RemoveTree(const std::string& path) {
 std::string MakeUniqueDirectory(const std::string& prefix) {
   std::string path = prefix + "XXXXXX";
   if (!mkdtemp(path.data())) return "";
+  HoldDirectory(path);
   return path + kSeparator;
 }
 

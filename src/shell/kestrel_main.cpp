@@ -3,6 +3,7 @@
 
 #include "config/reader_config.h"
 #include "config/version.h"
+#include "platform/run_lock.h"
 #include "shell/main_menu.h"
 #include "ui/terminal_backend.h"
 
@@ -24,10 +25,14 @@ int KestrelMain(int argc, char** argv) {
     case CommandLineRequest::kRun:
       break;
   }
+  // A second run on the same configuration would write the same reply
+  // numbers over the first one's.
+  if (!TakeConfigurationLock()) return 1;
   // Nothing is made (no work directory) before the terminal is known to work.
   std::string problem = TerminalProblem();
   if (!problem.empty()) {
     std::fprintf(stderr, "kstrl: %s\n", problem.c_str());
+    platform::ReleaseRunLocks();
     return 1;
   }
   RunReader(CreateTerminalBackend(gConfig.forceMono));

@@ -15,6 +15,11 @@ enum class CommandLineRequest {
 CommandLineRequest ParseCommandLine(int argc, char** argv);
 extern const char* const kUsageText;
 
+// One run at a time on a configuration: takes the lock beside the file the
+// run will use, before anything is made; false (the message written to the
+// error output) when another run holds it.
+bool TakeConfigurationLock();
+
 class UiBackend;
 // Start-up on a kit backend (the switches already parsed): configuration,
 // title window, MAIN MENU. Ends the program.

@@ -3,6 +3,7 @@
 
 #include "config/reader_config.h"
 #include "platform/files.h"
+#include "platform/run_lock.h"
 #include "platform/system.h"
 #include "platform/text.h"
 #include "reply/reply_keys.h"
@@ -71,9 +72,19 @@ void EndKit() {
 
 }  // namespace
 
+bool TakeConfigurationLock() {
+  std::string config = FindConfigurationFile(gConfig.configPath);
+  std::string lock = platform::LinkedFile(platform::AbsolutePath(config)) + ".lock";
+  long holder = 0;
+  if (platform::TakeRunLock(lock, &holder) != platform::RunLock::kHeld) return true;
+  std::fprintf(stderr, "Kestrel is already running on this configuration (process %ld).\n", holder);
+  return false;
+}
+
 void ExitProgram(int code) {
   if (gShell.exitHook) gShell.exitHook(code);
   EndKit();
+  platform::ReleaseRunLocks();
   std::exit(code);
 }
 
