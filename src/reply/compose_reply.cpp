@@ -98,6 +98,8 @@ bool ReopenIndex(Composition& c) {
 }
 
 bool Save(Composition& c) {
+  // What the user typed reaches the reply text before its record is made.
+  if (!StoreUnstoredText(c.textPath)) return false;
   bool recorded = false;
   if (ReopenIndex(c)) {
     UpiRecord r;
@@ -130,6 +132,7 @@ bool Save(Composition& c) {
 }
 
 void Kill(Composition& c) {
+  DropUnstoredText(c.textPath);
   platform::DeleteFile(c.textPath);
   if (c.index) std::fclose(c.index);
   c.index = nullptr;

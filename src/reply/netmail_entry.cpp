@@ -99,6 +99,7 @@ NetRecord RecordOf(const Netmail& m) {
 // The text keeps a Ctrl-Z the editor left: the door takes netmail texts as
 // they are. False when the record could not be written.
 bool Save(const Netmail& m) {
+  if (!StoreUnstoredText(m.textPath)) return false;
   std::string dir = ReplyDirectory();
   std::string upi = dir + gPacket.boardName + ".UPI";
   CreateReplyIndex(upi);
@@ -127,6 +128,7 @@ Prompted KesPrompt(const Netmail& m) {
         ui_close_window();
         return Prompted::kDone;
       case kKesKill:
+        DropUnstoredText(m.textPath);
         platform::DeleteFile(m.textPath);
         ui_close_window();
         return Prompted::kDone;

@@ -1,5 +1,7 @@
 #include "reply/reply_editor.h"
 
+#include <map>
+
 #include "config/reader_config.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
@@ -13,10 +15,39 @@
 
 namespace {
 
-// What is left when the edited text cannot be stored: the copy, and where.
+// Edited texts that could not be stored, by reply text: their working
+// copies hold what the user typed until a Save or an Edit stores them.
+std::map<std::string, std::string>& UnstoredCopies() {
+  static std::map<std::string, std::string> copies;
+  return copies;
+}
+
 void ReportUnstoredCopy(const std::string& copy) {
-  std::string kept = "Disk Full: the edited text is kept in " + copy;
-  ShowError(kept.size() + 4 <= kScreenCols ? kept.c_str() : "Disk Full");
+  ShowReportBox({"Disk Full: the edited text could not be stored.  It is kept in", copy,
+                 "Make room on the disk, then Save the message (or Edit it) again.", ""});
+}
+
+// A copy that cannot be made leaves the reply text as it was: nothing has
+// been typed yet.
+void ReportNoCopy(const std::string& where) {
+  ShowReportBox({"Disk Full: there is no room for the editor's copy of the text in", where,
+                 "The text is as it was.  Make room there (or set TMPDIR) and try again.", ""});
+}
+
+std::string TempDirectoryShown() {
+  std::string dir = platform::GetEnv("TMPDIR");
+  return dir.empty() ? "/tmp" : dir;
+}
+
+bool StoreCopy(const std::string& copy, const std::string& textPath, bool utf8) {
+  std::string edited;
+  if (!platform::ReadWholeFile(copy, &edited)) return false;
+  std::string stored = FromWorkingCopy(edited, utf8);
+  return platform::WriteFileAtomic(textPath, stored.data(), stored.size());
+}
+
+void RemoveCopy(const std::string& copy) {
+  platform::RemoveTree(platform::WithoutTrailingSeparator(platform::DirectoryPart(copy)));
 }
 
 }  // namespace
@@ -43,23 +74,35 @@ std::string FromWorkingCopy(const std::string& copy, bool utf8) {
 }
 
 EditOutcome EditReplyText(const std::string& textPath, bool utf8) {
-  // A directory of this edit's own, outside the reply directory (so a copy
-  // is never packed) and outside the work directory (where a packet's files
-  // could hold any name).
-  std::string dir = platform::MakeTempDirectory("kestrel_edit_");
-  if (dir.empty()) {
-    ShowError("Disk Full");
-    return EditOutcome::kNotStored;
+  // A text that could not be stored is edited on from its copy, which holds
+  // what was typed; the reply text on disk is older.
+  std::string copy, given;
+  bool hadText = false, unstored = false;
+  auto waiting = UnstoredCopies().find(textPath);
+  if (waiting != UnstoredCopies().end()) {
+    copy = waiting->second;
+    UnstoredCopies().erase(waiting);
+    unstored = platform::IsRegularFile(copy);
   }
-  std::string copy = dir + platform::FileNamePart(textPath);
-  std::string text, given;
-  bool hadText = platform::ReadWholeFile(textPath, &text);
-  if (hadText) {
-    given = ToWorkingCopy(text, utf8);
-    if (!platform::WriteFileAtomic(copy, given.data(), given.size())) {
-      platform::RemoveDirectory(platform::WithoutTrailingSeparator(dir));
-      ShowError("Disk Full");
+  if (!unstored) {
+    // A directory of this edit's own, outside the reply directory (so a
+    // copy is never packed) and outside the work directory (where a
+    // packet's files could hold any name).
+    std::string dir = platform::MakeTempDirectory("kestrel_edit_");
+    if (dir.empty()) {
+      ReportNoCopy(TempDirectoryShown());
       return EditOutcome::kNotStored;
+    }
+    copy = dir + platform::FileNamePart(textPath);
+    std::string text;
+    hadText = platform::ReadWholeFile(textPath, &text);
+    if (hadText) {
+      given = ToWorkingCopy(text, utf8);
+      if (!platform::WriteFileAtomic(copy, given.data(), given.size())) {
+        RemoveCopy(copy);
+        ReportNoCopy(dir);
+        return EditOutcome::kNotStored;
+      }
     }
   }
 
@@ -76,15 +119,15 @@ EditOutcome EditReplyText(const std::string& textPath, bool utf8) {
   std::string edited;
   bool left = platform::IsRegularFile(copy) && platform::ReadWholeFile(copy, &edited);
   EditOutcome outcome = EditOutcome::kUnchanged;
-  if (result == -1) {
+  if (result == -1 && !unstored) {
     outcome = EditOutcome::kNotStarted;
   } else if (!left) {
     ShowError("The editor left no text file.");
     outcome = EditOutcome::kNoText;
-  } else if (!hadText || edited != given) {
-    std::string stored = FromWorkingCopy(edited, utf8);
-    if (!platform::WriteFileAtomic(textPath, stored.data(), stored.size())) {
+  } else if (unstored || !hadText || edited != given) {
+    if (!StoreCopy(copy, textPath, utf8)) {
       // The copy stays where it is: it holds what the user typed.
+      UnstoredCopies()[textPath] = copy;
       ReportUnstoredCopy(copy);
       return EditOutcome::kNotStored;
     }
@@ -92,8 +135,32 @@ EditOutcome EditReplyText(const std::string& textPath, bool utf8) {
   }
   // Whatever else the editor left there (backup files and folders) goes
   // with it.
-  platform::RemoveTree(platform::WithoutTrailingSeparator(dir));
+  RemoveCopy(copy);
   return outcome;
+}
+
+bool StoreUnstoredText(const std::string& textPath) {
+  auto waiting = UnstoredCopies().find(textPath);
+  if (waiting == UnstoredCopies().end()) return true;
+  std::string copy = waiting->second;
+  if (!platform::IsRegularFile(copy)) {
+    UnstoredCopies().erase(waiting);
+    return true;
+  }
+  if (!StoreCopy(copy, textPath, platform::LocaleIsUtf8())) {
+    ReportUnstoredCopy(copy);
+    return false;
+  }
+  UnstoredCopies().erase(waiting);
+  RemoveCopy(copy);
+  return true;
+}
+
+void DropUnstoredText(const std::string& textPath) {
+  auto waiting = UnstoredCopies().find(textPath);
+  if (waiting == UnstoredCopies().end()) return;
+  RemoveCopy(waiting->second);
+  UnstoredCopies().erase(waiting);
 }
 
 EditOutcome EditReplyText(const std::string& textPath) {

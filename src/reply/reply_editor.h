@@ -19,6 +19,16 @@ enum class EditOutcome {
   kNotStored,   // what the editor saved could not be stored (reported)
 };
 // Runs the configured editor on the reply text at textPath, the terminal
-// handed over; a text that does not exist yet starts empty.
+// handed over; a text that does not exist yet starts empty. When what the
+// editor saved cannot be stored (a full disk), its copy is kept and named
+// in the box, and the next edit of the same text starts from that copy.
 EditOutcome EditReplyText(const std::string& textPath, bool utf8);
 EditOutcome EditReplyText(const std::string& textPath);
+
+// Stores the kept copy of an edited text that could not be stored before
+// (the Save after the user made room); true when nothing was waiting or it
+// is stored now, false (the box says where the copy is) when it still
+// cannot be.
+bool StoreUnstoredText(const std::string& textPath);
+// The message is killed: its kept copy goes too.
+void DropUnstoredText(const std::string& textPath);

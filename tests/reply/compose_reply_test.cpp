@@ -358,6 +358,49 @@ TEST_F(ComposeTest, AReplyThatCannotBeRecordedKeepsThePrompt) {
   }
 }
 
+// The disk fills while the edited text is stored (here the reply text's
+// place is taken by a directory, which no rewrite can replace): the box
+// names the copy that holds what was typed. Once the user has made room, S
+// stores the typed text before the record, and E edits on from it.
+TEST_F(ComposeTest, TypedTextSurvivesADiskFullOnStoring) {
+  const struct {
+    const char* keys;
+    std::string text;
+  } cases[] = {
+      {"S", "Typed.\r\n"},
+      {"E F10 S", "Typed.\r\nMore.\r\n"},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove_all(ReplyDir());
+    std::filesystem::remove(dir_ + "once");
+    backend_.screens.clear();
+    SetEditor("if [ -e '" + dir_ + "once' ]; then printf 'More.\\n' >> \"$1\"; exit; fi\n" +
+              "touch '" + dir_ + "once'\nprintf 'Typed.\\n' >> \"$1\"\nmkdir '" + ReplyDir() +
+              "12.001'\n");
+    backend_.whenShown = "Disk Full: the edited text could not be stored.";
+    backend_.action = [this] { std::filesystem::remove(ReplyDir() + "12.001"); };
+    EXPECT_TRUE(Compose(true, std::string("n F10 Enter ") + c.keys)) << c.keys << backend_.All();
+    EXPECT_EQ(backend_.PendingKeys(), 0u) << c.keys;
+    std::string box = backend_.ScreenWith("Disk Full: the edited text could not be stored.");
+    EXPECT_NE(box.find("kestrel_edit_"), std::string::npos) << box;
+    EXPECT_EQ(ReadBytes(ReplyDir() + "12.001"), c.text) << c.keys;
+    ASSERT_EQ(Records().size(), 1u) << c.keys;
+    EXPECT_EQ(Records()[0].fileName.str(), "12.001");
+  }
+}
+
+// The copy of a message killed after such a failure goes with it.
+TEST_F(ComposeTest, KillingAnUnstoredTextRemovesItsCopy) {
+  SetEditor("printf 'Typed.\\n' >> \"$1\"\necho \"$1\" > '" + dir_ + "copy'\nmkdir '" + ReplyDir() +
+            "12.001'\n");
+  EXPECT_FALSE(Compose(true, "n F10 Enter K"));
+  std::string copy = ReadBytes(dir_ + "copy");
+  ASSERT_FALSE(copy.empty());
+  copy.pop_back();
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(copy).parent_path())) << copy;
+  EXPECT_TRUE(Records().empty());
+}
+
 TEST(PromptClickTest, ColumnsOfTheThreeItems) {
   gConfig.cfg.screenLines = 25;
   struct Case {

@@ -95,6 +95,21 @@ TEST_F(EditTest, TheCopyIsOneWordForTheEditor) {
   EXPECT_NE(args.find("12.001"), std::string::npos) << args;
 }
 
+// No room for the editor's copy: the box says where it was to go, and that
+// the text is as it was (nothing has been typed yet).
+TEST_F(EditTest, NoRoomForTheCopyIsSaidWithTheDirectory) {
+  EnvGuard env;
+  env.Set("TMPDIR", dir_ + "full");
+  SetEditor("printf 'x\\n' >> \"$1\"\n");
+  WriteBytes(Text(), "Quote\r\n");
+  Keys("Enter");
+  EXPECT_EQ(EditReplyText(Text(), true), EditOutcome::kNotStored);
+  EXPECT_TRUE(backend_.Showed("there is no room for the editor's copy of the text in"))
+      << backend_.All();
+  EXPECT_TRUE(backend_.Showed(dir_ + "full")) << backend_.All();
+  EXPECT_EQ(ReadBytes(Text()), "Quote\r\n");
+}
+
 TEST_F(EditTest, Outcomes) {
   struct Case {
     const char* what;
