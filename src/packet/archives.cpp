@@ -7,6 +7,7 @@
 #include "config/reader_config.h"
 #include "packet/packet_ops.h"
 #include "packet/packet_state.h"
+#include "packet/reply_records.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/text.h"
@@ -182,22 +183,51 @@ std::string UnpackingDirectory() {
   return WorkDir() + "UNPACK/";
 }
 
+bool SameBytes(const std::string& a, const std::string& b) {
+  std::string x, y;
+  return platform::ReadWholeFile(a, &x) && platform::ReadWholeFile(b, &y) && x == y;
+}
+
+bool IsReplyIndexName(const std::string& upperName) {
+  auto ends = [&](const char* tail) {
+    std::string t = tail;
+    return upperName.size() > t.size() &&
+           upperName.compare(upperName.size() - t.size(), t.size(), t) == 0;
+  };
+  return ends(".UPI") || ends(".NET");
+}
+
 // Moves every file of `from` into `to` under its upper-case name, as doors
 // name them: an unpacker that lowers the names would otherwise leave a
 // board.upi beside the BOARD.UPI the next reply creates, and the door,
 // blind to case, would keep only one of them.
-// Nothing moves when a name is there already, or twice, in any letter case.
-bool MoveFilesInto(const std::string& from, const std::string& to) {
+// A join that was cut off (the program killed half-way) left some files
+// moved and the reply packet in place: a file there already with the same
+// bytes is that one, and the second join completes the first. Nothing
+// moves when a name is there with other bytes, or twice in the packet in
+// any letter case. The index files move last, so that an index never
+// names texts still missing.
+ArchiveResult MoveFilesInto(const std::string& from, const std::string& to) {
   std::vector<platform::DirEntry> files = platform::SearchDirectory(from + "*.*");
   std::set<std::string> names;
   for (const auto& f : files) {
-    if (!platform::ResolveCase(to + f.name).empty()) return false;
-    if (!names.insert(UpperCased(f.name)).second) return false;
+    if (!names.insert(UpperCased(f.name)).second) return ArchiveResult::kNamesTwice;
+  }
+  std::vector<std::string> texts, indexes;
+  for (const auto& f : files) {
+    std::string there = platform::ResolveCase(to + f.name);
+    if (!there.empty()) {
+      if (!SameBytes(from + f.name, there)) return ArchiveResult::kRepliesClash;
+      continue;
+    }
+    (IsReplyIndexName(UpperCased(f.name)) ? indexes : texts).push_back(f.name);
   }
   bool moved = true;
-  for (const auto& f : files)
-    moved = platform::RenameFile(from + f.name, to + UpperCased(f.name)) && moved;
-  return moved;
+  for (const auto* group : {&texts, &indexes}) {
+    for (const std::string& name : *group)
+      moved = platform::RenameFile(from + name, to + UpperCased(name)) && moved;
+  }
+  return moved ? ArchiveResult::kDone : ArchiveResult::kRepliesClash;
 }
 
 }  // namespace
@@ -346,11 +376,33 @@ ArchiveResult UnpackReplyPacket(const std::string& replyPacketName) {
       UnpackInto(replyPacketName, gConfig.cfg.uploadDir.str(), aside, "Reply packet");
   if (result == ArchiveResult::kDone && !PacketFileThere(aside + gPacket.boardName + ".UPI"))
     result = ArchiveResult::kMissingReplyIndex;
-  if (result == ArchiveResult::kDone &&
-      (!MakeReplyDirectory() || !MoveFilesInto(aside, ReplyDirectory())))
-    result = ArchiveResult::kRepliesClash;
+  if (result == ArchiveResult::kDone)
+    result = MakeReplyDirectory() ? MoveFilesInto(aside, ReplyDirectory())
+                                  : ArchiveResult::kRepliesClash;
   platform::RemoveTree(platform::WithoutTrailingSeparator(aside));
   return result;
+}
+
+int CountRepliesInReplyPacket(const std::string& replyPacketName) {
+  std::string aside = UnpackingDirectory();
+  platform::MakeDirectory(platform::WithoutTrailingSeparator(aside));
+  int archiveType = gPacket.archiveType;
+  ArchiveResult result =
+      UnpackInto(replyPacketName, gConfig.cfg.uploadDir.str(), aside, "Reply packet");
+  gPacket.archiveType = archiveType;
+  int count = -1;
+  if (result == ArchiveResult::kDone) {
+    count = 0;
+    for (const auto& f : platform::SearchDirectory(aside + "*.*")) {
+      std::string name = UpperCased(f.name);
+      if (name == UpperCased(gPacket.boardName) + ".UPI" && f.size > kUpiHeaderSize)
+        count += static_cast<int>((f.size - kUpiHeaderSize) / kUpiRecordSize);
+      if (name == UpperCased(gPacket.boardName) + ".NET")
+        count += static_cast<int>(f.size / kNetRecordSize);
+    }
+  }
+  platform::RemoveTree(platform::WithoutTrailingSeparator(aside));
+  return count;
 }
 
 ArchiveResult PackReplies(const std::string& replyPacketName) {

@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -70,10 +71,48 @@ const char* UnpackFailureText(ArchiveResult result) {
   }
 }
 
+// Why a leftover reply packet could not join the board's folder; both stay
+// as they are.
+const char* LeftoverProblemText(ArchiveResult result) {
+  switch (result) {
+    case ArchiveResult::kRepliesClash:
+      return "Replies waiting for this board clash with its Reply Packet; both are kept.";
+    case ArchiveResult::kNamesTwice:
+      return "The Reply Packet holds a file name twice in other letter cases; it is kept.";
+    case ArchiveResult::kMissingReplyIndex:
+      return "Reply Packet is corrupted or not a 2.xx version.";
+    default:
+      return nullptr;
+  }
+}
+
 // The opening stops: the screen as it was before the packet was chosen.
 bool GiveUp(const ScreenImage& saved) {
   ui_restore_screen(saved);
   return false;
+}
+
+// N on a reply packet that holds replies deletes them only when the user
+// says so a second time, told how many; the question defaults to No.
+bool MayDeleteReplyPacket(const std::string& replyPacket) {
+  int replies = CountRepliesInReplyPacket(replyPacket);
+  if (replies == 0) return true;
+  char question[96];
+  if (replies < 0) {
+    std::snprintf(question, sizeof question, "The Reply Packet cannot be read.  Delete it? ");
+  } else {
+    std::snprintf(question, sizeof question, "The Reply Packet holds %d %s.  Delete %s? ", replies,
+                  replies == 1 ? "reply" : "replies", replies == 1 ? "it" : "them");
+  }
+  int width = static_cast<int>(std::strlen(question));
+  ui_open_window(13, 0, 15, width + 4, 0, 0x4F, 0x4F, kCentreH);
+  AddShadow();
+  ui_print_at(0, 1, 0x4F, question);
+  ui_put_char_at(0, 1 + width, 0x4E, 'N');
+  ui_goto(0, 1 + width);
+  int answer = ReadYesNoKey();
+  ui_close_window();
+  return answer == kYesKey;
 }
 
 }  // namespace
@@ -84,16 +123,15 @@ bool TakeLeftoverReplies(const ScreenImage& saved) {
   if (!platform::IsRegularFile(replyPath)) return true;
   int answer = AskAddToReplyPacket();
   if (answer == key::Esc) return GiveUp(saved);
+  if (answer == kNoKey && !MayDeleteReplyPacket(replyPacket)) return GiveUp(saved);
   if (answer != kNoKey) {
     ArchiveResult result = UnpackReplyPacket(replyPacket);
     // A refused reply packet stays where it is, for the user to look at.
     if (result == ArchiveResult::kArchiverFailed || result == ArchiveResult::kRefused)
       return GiveUp(saved);
-    if (result == ArchiveResult::kMissingReplyIndex || result == ArchiveResult::kRepliesClash) {
+    if (const char* problem = LeftoverProblemText(result)) {
       GiveUp(saved);
-      ShowError(result == ArchiveResult::kRepliesClash
-                    ? "Replies waiting for this board clash with its Reply Packet; both are kept."
-                    : "Reply Packet is corrupted or not a 2.xx version.");
+      ShowError(problem);
       return false;
     }
   }

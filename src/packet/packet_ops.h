@@ -57,12 +57,19 @@ enum class ArchiveResult {
   // nothing was run, the user has been told.
   kUnknownArchiveType,
   // After unpacking a reply packet: files of it have the names of replies
-  // that wait already; both are kept as they are.
+  // that wait already (with other bytes); both are kept as they are.
   kRepliesClash,
+  // After unpacking a reply packet: it holds two files whose names differ
+  // only in letter case; it is kept as it is.
+  kNamesTwice,
 };
 ArchiveResult UnpackMailPacket(const std::string& packetFile);
 ArchiveResult UnpackReplyPacket(const std::string& replyPacketName);
 ArchiveResult PackReplies(const std::string& replyPacketName);
+// The replies (index records) a board's reply packet in the upload
+// directory holds, looked at in a directory aside; -1 when it cannot be
+// unpacked (the user has been told why).
+int CountRepliesInReplyPacket(const std::string& replyPacketName);
 bool UpdatePacketTags(const std::string& packetPath, const std::string& ftiPath);
 
 // The board's own folder in the work directory's REPLY/, where its

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "packet/reply_records.h"
 #include "packet_home.h"
 #include "platform/system.h"
 #include "services/clock.h"
@@ -387,6 +388,51 @@ TEST_F(OpenPacketTest, LeftoverReplyPacket) {
     fs::remove(work_ + "REPLY/TEST/TEST.UPI");
     fs::remove(up_ + "TEST.NEW");
   }
+}
+
+// N on a reply packet that holds replies asks again, with their number,
+// and keeps the packet unless the answer is yes: Enter takes the No.
+TEST_F(OpenPacketTest, NoOnAReplyPacketWithRepliesSaysHowMany) {
+  struct Case {
+    const char* keys;
+    int result;
+    bool replyPacketKept;
+  };
+  const Case cases[] = {
+      {"n Enter", 0, true}, {"n n", 0, true}, {"n Esc", 0, true}, {"n y", 1, false}};
+  BuildPacketFile(kSmallPacket, DayName(0, "TEST"));
+  for (const auto& c : cases) {
+    std::string error;
+    WriteFile(home_ + "TEST.UPI", std::string(kUpiHeaderSize + 2 * kUpiRecordSize, 'u'));
+    WriteFile(home_ + "TEST.NET", std::string(kNetRecordSize, 'n'));
+    ASSERT_TRUE(
+        PackPacketFiles("zip", {home_ + "TEST.UPI", home_ + "TEST.NET"}, up_ + "TEST.NEW", &error))
+        << error;
+    backend_.screens.clear();
+    EXPECT_EQ(Open(c.keys), c.result) << c.keys << Screens();
+    EXPECT_TRUE(backend_.Showed("The Reply Packet holds 3 replies.  Delete them? N")) << Screens();
+    EXPECT_EQ(fs::exists(up_ + "TEST.NEW"), c.replyPacketKept) << c.keys;
+    EXPECT_FALSE(fs::exists(work_ + "REPLY/TEST/TEST.UPI")) << c.keys;
+    EXPECT_FALSE(fs::exists(work_ + "UNPACK")) << c.keys;
+    if (c.result == 1) ClosePacket();
+    fs::remove(up_ + "TEST.NEW");
+  }
+}
+
+// Files twice in one reply packet are no clash with waiting replies.
+TEST_F(OpenPacketTest, ANameTwiceInTheReplyPacketIsSaidAsSuch) {
+  BuildPacketFile(kSmallPacket, DayName(0, "TEST"));
+  std::string made = home_ + "made/";
+  fs::create_directories(made);
+  WriteFile(made + "TEST.UPI", "one");
+  WriteFile(made + "test.upi", "two");
+  ASSERT_EQ(
+      std::system(("cd '" + made + "' && zip -qq '" + up_ + "TEST.NEW' TEST.UPI test.upi").c_str()),
+      0);
+  EXPECT_EQ(Open("y Enter"), 0);
+  EXPECT_TRUE(backend_.Showed("The Reply Packet holds a file name twice")) << Screens();
+  EXPECT_FALSE(backend_.Showed("clash with")) << Screens();
+  EXPECT_TRUE(fs::exists(up_ + "TEST.NEW"));
 }
 
 TEST_F(OpenPacketTest, ClosingAsksAboutPointersWhenMarksWereWritten) {

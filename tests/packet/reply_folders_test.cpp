@@ -120,6 +120,44 @@ TEST_F(ReplyFoldersTest, ClashingNamesKeepBothTheWaitingRepliesAndThePacket) {
   EXPECT_FALSE(fs::exists(work_ + "UNPACK"));
 }
 
+// A join cut off by a kill leaves the first files moved and the reply
+// packet in place (and maybe a half-filled UNPACK/): whatever point it
+// reached, the next join finds the moved files equal to the packet's and
+// completes it, losing and doubling nothing.
+TEST_F(ReplyFoldersTest, AJoinCutOffAnywhereIsCompletedByTheNext) {
+  if (gConfig.cfg.packCommand[kArchiveZip].str().empty()) GTEST_SKIP() << "zip not installed";
+  // In the order the join moves them: the texts, then the indexes.
+  const std::vector<std::pair<std::string, std::string>> files = {
+      {"12.001", "first reply"},
+      {"12.002", "second reply"},
+      {"TEST.NET", std::string(232, 'n')},
+      {"TEST.UPI", std::string(55 + 2 * 184, 'u')}};
+  std::string made = home_ + "made/";
+  fs::create_directories(made);
+  std::vector<std::string> paths;
+  for (const auto& [name, bytes] : files) {
+    WriteFile(made + name, bytes);
+    paths.push_back(made + name);
+  }
+  for (size_t moved = 0; moved <= files.size(); ++moved) {
+    gPacket.boardName = "TEST";
+    fs::remove_all(work_ + "REPLY");
+    fs::remove(up_ + "TEST.NEW");
+    std::string error;
+    ASSERT_TRUE(PackPacketFiles("zip", paths, up_ + "TEST.NEW", &error)) << error;
+    ASSERT_TRUE(MakeReplyDirectory());
+    for (size_t i = 0; i < moved; ++i)
+      WriteFile(ReplyDirectory() + files[i].first, files[i].second);
+    WriteFile(work_ + "UNPACK/12.001", "half");
+    EXPECT_EQ(CountRepliesInReplyPacket("TEST.NEW"), 3) << moved;
+    EXPECT_EQ(UnpackReplyPacket("TEST.NEW"), ArchiveResult::kDone) << moved << Screens();
+    std::vector<std::string> names = FilesIn(ReplyDirectory());
+    EXPECT_EQ(names.size(), files.size()) << moved;
+    for (const auto& [name, bytes] : files) EXPECT_EQ(ReadFile(ReplyDirectory() + name), bytes);
+    EXPECT_FALSE(fs::exists(work_ + "UNPACK")) << moved;
+  }
+}
+
 TEST_F(ReplyFoldersTest, NamesAnUnpackerLoweredComeBackInUpperCase) {
   // Left in lower case, the next reply would create TEST.UPI beside
   // test.upi, and the door would take only one of them.
@@ -131,7 +169,7 @@ TEST_F(ReplyFoldersTest, NamesAnUnpackerLoweredComeBackInUpperCase) {
   };
   const Case cases[] = {
       {"lower case", {"test.upi", "12.001", "ab.002"}, ArchiveResult::kDone},
-      {"a name twice", {"TEST.UPI", "test.upi"}, ArchiveResult::kRepliesClash},
+      {"a name twice", {"TEST.UPI", "test.upi"}, ArchiveResult::kNamesTwice},
   };
   for (const Case& c : cases) {
     gPacket.boardName = "TEST";
