@@ -182,7 +182,8 @@ bool InfMixSeeds(Corpus& corpus, const std::string& name, const Packet& p) {
 }
 
 // fuzz_line_table, fuzz_ansi_view and fuzz_quote: each message text as the
-// DAT holds it.
+// DAT holds it; fuzz_message_body: the same after a byte that keeps the
+// control lines or not.
 bool TextSeeds(Corpus& corpus, const std::string& name, const Packet& p) {
   int n = 0;
   for (const BuiltArea& area : p.description.areas) {
@@ -190,9 +191,41 @@ bool TextSeeds(Corpus& corpus, const std::string& name, const Packet& p) {
       std::string seed = name + "_" + std::to_string(++n);
       if (!corpus.Seed("fuzz_line_table", seed, message.text) ||
           !corpus.Seed("fuzz_ansi_view", seed, message.text) ||
-          !corpus.Seed("fuzz_quote", seed, message.text))
+          !corpus.Seed("fuzz_quote", seed, message.text) ||
+          !corpus.Seed("fuzz_message_body", seed, std::string(1, '\0') + message.text))
         return false;
     }
+  }
+  return true;
+}
+
+// fuzz_message_body: texts in the character sets boards mark with a
+// kludge, with LF line ends and tabs.
+bool MessageBodySeeds(Corpus& corpus) {
+  const std::pair<const char*, std::string> seeds[] = {
+      {"utf8_kludge",
+       "\x01"
+       "CHRS: UTF-8 4\r\x01MSGID: 1:2/3 4\rGr\xC3\xBC\xC3\x9F"
+       "e\r"},
+      {"cp866_kludge",
+       "\x01"
+       "CHRS: CP866 2\r\x8F\xE0\xA8\xA2\xA5\xE2\r"},
+      {"latin1_kludge",
+       "\x01"
+       "CHRS: LATIN-1 2\r\xC7"
+       "a va\rSEEN-BY: 1/2\r"},
+      {"codepage_kludge",
+       "\x01"
+       "CODEPAGE: 850\r\x9D\r"},
+      {"lf_and_tabs", "one\ttab\n\x01PATH: 1/2\ntwo\n"},
+      {"cp437_marks",
+       " soft\x8D"
+       "end\xFF\r\n\xC9\xCD\xBB\r"},
+  };
+  for (const auto& [name, text] : seeds) {
+    if (!corpus.Seed("fuzz_message_body", name, std::string(1, '\0') + text) ||
+        !corpus.Seed("fuzz_message_body", std::string(name) + "_shown", "\x01" + text))
+      return false;
   }
   return true;
 }
@@ -341,8 +374,8 @@ int main(int argc, char** argv) {
          InfMixSeeds(corpus, name, p) && TextSeeds(corpus, name, p) && WelcomeSeeds(corpus, p) &&
          LzhSeeds(corpus, name, p);
   }
-  ok = ok && KeySeeds(corpus) && SignatureSeeds(corpus) && NetAddressSeeds(corpus) &&
-       ReplyIndexSeeds(corpus);
+  ok = ok && KeySeeds(corpus) && MessageBodySeeds(corpus) && SignatureSeeds(corpus) &&
+       NetAddressSeeds(corpus) && ReplyIndexSeeds(corpus);
   std::error_code ignored;
   std::filesystem::remove_all(scratch, ignored);
   return ok ? 0 : 1;

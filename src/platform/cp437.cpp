@@ -68,7 +68,7 @@ bool IsControl(char32_t cp) {
 // Decodes the sequence at *i and moves past it; false (past its first
 // byte) for a sequence that is broken, or with `strict` one that is
 // overlong or names a surrogate.
-bool NextCodePoint(const std::string& text, size_t* i, char32_t* out, bool strict) {
+bool NextCodePoint(std::string_view text, size_t* i, char32_t* out, bool strict) {
   auto lead = static_cast<unsigned char>(text[*i]);
   int len = SequenceLength(lead);
   bool valid = len > 0 && *i + len <= text.size();
@@ -103,6 +103,10 @@ int UnicodeToCp437(char32_t cp) {
   const auto& reverse = ReverseTable();
   auto it = reverse.find(cp);
   return it == reverse.end() ? -1 : it->second;
+}
+
+bool ReadUtf8(std::string_view text, size_t* i, char32_t* out) {
+  return NextCodePoint(text, i, out, true);
 }
 
 void AppendUtf8(std::string& out, char32_t cp) {

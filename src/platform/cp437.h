@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -22,6 +23,9 @@ std::string Utf8ToCp437(const std::string& text, char replacement = '?');
 // a broken or overlong sequence.
 std::string Cp437TextToUtf8(const std::string& text);
 std::string Utf8TextToCp437(const std::string& text, char replacement = '?');
+// Decodes the UTF-8 sequence at *i and moves past it; false, moved past its
+// first byte only, for a sequence that is broken, overlong or a surrogate.
+bool ReadUtf8(std::string_view text, size_t* i, char32_t* out);
 // Appends the UTF-8 spelling of a code point.
 void AppendUtf8(std::string& out, char32_t cp);
 
