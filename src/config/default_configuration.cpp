@@ -137,6 +137,7 @@ std::vector<std::string> BuildDefaultConfiguration() {
   cfg.editorPath.set(DefaultEditor(cfg.editorPath.capacity()));
 
   cfg.screenLines = 25;
+  gConfig.fileScreenLines.reset();
   cfg.signatureMode = kSigPrompt;
   cfg.spareText.set(">");
   cfg.quoteHeader.set(" -=> Quoting @F to @T <=-@N");

@@ -43,7 +43,7 @@ void UseConfiguration() {
   }
 
   gConfig.saveFileName = "KSTRL.TXT";
-  gConfig.cfg.screenLines = 25;
+  gConfig.cfg.screenLines = static_cast<uint16_t>(ScreenLines());
 }
 
 }  // namespace
@@ -81,6 +81,7 @@ ConfigLoad LoadConfiguration(const std::string& path) {
   std::fclose(file);
   if (!read) return ConfigLoad::kCorrupted;
   DecodeReaderConfig(bytes, &gConfig.cfg);
+  gConfig.fileScreenLines = gConfig.cfg.screenLines;
   UseConfiguration();
   return ConfigLoad::kLoaded;
 }

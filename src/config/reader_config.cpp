@@ -86,7 +86,9 @@ void EncodeReaderConfig(const ReaderConfig& cfg, uint8_t* b) {
 }
 
 bool SaveConfiguration() {
+  ReaderConfig stored = gConfig.cfg;
+  if (gConfig.fileScreenLines) stored.screenLines = *gConfig.fileScreenLines;
   uint8_t bytes[kConfigSize];
-  EncodeReaderConfig(gConfig.cfg, bytes);
+  EncodeReaderConfig(stored, bytes);
   return platform::WriteFileAtomic(platform::LinkedFile(gConfig.configPath), bytes, sizeof bytes);
 }

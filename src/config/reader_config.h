@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,9 @@ struct ConfigState {
   bool forceColourFile = false;  // -o
   std::string saveFileName = "KSTRL.TXT";
   uint8_t explodeStyle = 0;  // kBorderExplode when exploding windows are on
+  // The screenLines of the file loaded: at run time the record holds the
+  // kit's rows instead, and saving writes the file's value back unchanged.
+  std::optional<uint16_t> fileScreenLines;
 
   bool option(uint16_t bit) const { return (cfg.options & bit) != 0; }
 };
@@ -120,8 +124,9 @@ inline const ColourScheme& Colours() {
 inline uint8_t ExplodeStyle() {
   return gConfig.explodeStyle;
 }
+// The rows every screen is laid out for: the kit's.
 inline int ScreenLines() {
-  return gConfig.cfg.screenLines;
+  return ui_screen_rows();
 }
 
 // What LoadConfiguration found; the start-up tells the user and acts on it.

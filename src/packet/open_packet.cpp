@@ -149,7 +149,7 @@ int AskAddToReplyPacket() {
   static const std::string head = "A Reply Packet Exists for ", tail = ".  Add to it? ";
   std::string board = UpperCased(gPacket.boardName);
   // A name can be longer than the screen is wide; the box must still fit.
-  size_t room = kScreenCols - 5 - head.size() - tail.size();
+  size_t room = static_cast<size_t>(ui_screen_cols()) - 5 - head.size() - tail.size();
   if (board.size() > room) board.resize(room);
   std::string question = head + board + tail;
   int width = static_cast<int>(question.size());

@@ -25,7 +25,7 @@ void PutTriesTitle(int triesLeft) {
 
 int AskPacketPassword() {
   SetClockColour(0x3B);
-  WindowHandle cover = ui_open_window(0, 0, kScreenRows - 1, kScreenCols - 1, 0, 0x3B, 0x3B);
+  WindowHandle cover = ui_open_window(0, 0, ScreenLines() - 1, ui_screen_cols() - 1, 0, 0x3B, 0x3B);
   Attr window = Colours().windowColour();
   ui_open_window(3, 1, 8, 37, 0 | ExplodeStyle(), window, window, kCentreH);
   AddShadow();

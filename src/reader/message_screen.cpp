@@ -12,7 +12,8 @@ namespace {
 
 // Packet texts go to the cells as they are: a byte that looks like one of
 // the kit's print escapes must show as its glyph, not recolour the line.
-void PutText(int row, int col, Attr attr, const std::string& text, int lastCol = kScreenCols - 1) {
+void PutText(int row, int col, Attr attr, const std::string& text,
+             int lastCol = ui_screen_cols() - 1) {
   for (size_t i = 0; i < text.size() && col + static_cast<int>(i) <= lastCol; ++i)
     ui_put_cell_abs(row, col + static_cast<int>(i), static_cast<uint8_t>(text[i]), attr);
 }
@@ -158,7 +159,7 @@ void ShowStatusLine() {
   std::string line = " ";
   line += Fitted(title, 49);
   line += " F1 - Help";
-  PutText(StatusRow(), 0, Colours().statusColour(), Fitted(line, kScreenCols));
+  PutText(StatusRow(), 0, Colours().statusColour(), Fitted(line, ui_screen_cols()));
   ShowPosition();
 }
 
@@ -167,7 +168,7 @@ void ShowStatusLine() {
 void ShowPosition() {
   std::string text = PositionText();
   size_t width = std::max<size_t>(18, text.size());
-  PutText(StatusRow(), kScreenCols - static_cast<int>(width), Colours().statusColour(),
+  PutText(StatusRow(), ui_screen_cols() - static_cast<int>(width), Colours().statusColour(),
           Fitted(text, width));
 }
 

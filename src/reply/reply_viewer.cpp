@@ -81,7 +81,8 @@ void ShowReplyStatus(const std::string& echoTag) {
   std::string line(1, ' ');
   line += Fitted(echoTag, 50);
   line += "             Personal:   0   ";
-  ui_print_abs(ScreenLines() - 1, 0, Colours().statusColour(), Fitted(line, kScreenCols).c_str());
+  ui_print_abs(ScreenLines() - 1, 0, Colours().statusColour(),
+               Fitted(line, ui_screen_cols()).c_str());
 }
 
 void Browse() {

@@ -57,7 +57,7 @@ void LocatingNotice() {
   std::string text = "Error locating " + gConfig.cfg.signatureFile.str();
   int width = ui_text_width(text.c_str()) + 7;
   Attr attr = Colours().promptColour();
-  if (!ui_open_window(0, 0, 2, std::min(width, kScreenCols) - 1, 1, attr, attr, kCentreBoth))
+  if (!ui_open_window(0, 0, 2, std::min(width, ui_screen_cols()) - 1, 1, attr, attr, kCentreBoth))
     return;
   ui_print_centred_row(0, attr, text.c_str());
   ui_cursor(kCursorHidden);

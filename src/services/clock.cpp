@@ -31,7 +31,7 @@ void DrawClockDate(const char* date) {
   // A shorter date (a new month) must not leave the end of the old one: the
   // cells it gives back take the frame cell that follows the old text.
   int width = static_cast<int>(std::strlen(date));
-  if (width < gClock.dateWidth && 3 + gClock.dateWidth < kScreenCols) {
+  if (width < gClock.dateWidth && 3 + gClock.dateWidth < ui_screen_cols()) {
     Cell frame = ui_cell(0, 3 + gClock.dateWidth);
     for (int c = 3 + width; c < 3 + gClock.dateWidth; ++c)
       ui_put_cell_abs(0, c, frame.ch, frame.attr);

@@ -35,7 +35,9 @@ constexpr int kBackgroundItem = 8;
 constexpr int kMessageColourBytes[] = {2, 3, 6, 10, 11, 12, 13, 14};
 
 constexpr int kItemTop = 14, kItemBottom = 24, kItemWidth = 25;
-constexpr int kItemLeft = (kScreenCols - kItemWidth) / 2;
+int ItemLeft() {
+  return (ui_screen_cols() - kItemWidth) / 2;
+}
 
 void PutText(int row, int col, Attr attr, const char* text) {
   for (int i = 0; text[i]; ++i) ui_put_char_at(row, col + i, attr, static_cast<uint8_t>(text[i]));
@@ -66,7 +68,7 @@ void EditAttribute(int byte, SamplePart part, bool background) {
     }
     ui_close_window();
   }
-  ui_move_window(kItemTop, kItemLeft);
+  ui_move_window(kItemTop, ItemLeft());
 }
 
 void ItemWindowOpen() {
@@ -114,9 +116,9 @@ void ColourEditor() {
     for (;;) {
       PickArgs args;
       args.top = kItemTop;
-      args.left = kItemLeft;
+      args.left = ItemLeft();
       args.bottom = kItemBottom;
-      args.right = kItemLeft + kItemWidth - 1;
+      args.right = ItemLeft() + kItemWidth - 1;
       args.borderStyle = 0;
       args.frameAttr = args.normalAttr = 0x1B;
       args.barAttr = 0x70;

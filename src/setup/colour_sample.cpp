@@ -43,10 +43,10 @@ void DrawSamplePart(SamplePart part) {
   const ColourScheme& c = Colours();
   switch (part) {
     case SamplePart::kArea:
-      ui_fill_attr_abs(0, 0, kAreaBottom, kScreenCols - 1, ' ', c.signatureColour());
+      ui_fill_attr_abs(0, 0, kAreaBottom, ui_screen_cols() - 1, ' ', c.signatureColour());
       break;
     case SamplePart::kHeaderFrame:
-      ui_draw_box_abs(0, 0, 4, kScreenCols - 1, 0, c.headerTitleColour());
+      ui_draw_box_abs(0, 0, 4, ui_screen_cols() - 1, 0, c.headerTitleColour());
       Print(kHeaderLabels, c.headerTitleColour());
       break;
     case SamplePart::kHeaderValues:
@@ -68,7 +68,7 @@ void DrawSamplePart(SamplePart part) {
       Print(kOriginLine, c.originColour());
       break;
     case SamplePart::kStatusLine:
-      ui_fill_attr_abs(kStatusRow, 0, kStatusRow, kScreenCols - 1, ' ', c.statusColour());
+      ui_fill_attr_abs(kStatusRow, 0, kStatusRow, ui_screen_cols() - 1, ' ', c.statusColour());
       Print(kStatusLine, c.statusColour());
       break;
   }

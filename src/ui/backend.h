@@ -8,13 +8,20 @@
 
 #include "ui/ui.h"
 
+// The kit's screen: always 80 columns, at least 25 rows.
+constexpr int kKitCols = 80;
+constexpr int kMinRows = 25;
+
 class UiBackend {
  public:
   virtual ~UiBackend() = default;
 
-  // Shows the screen (kScreenRows * kScreenCols cells) and the cursor.
-  // Only cells that changed since the last call need writing.
-  virtual void Present(const Cell* cells, int cursorRow, int cursorCol, int cursorShape) = 0;
+  // The rows the kit's screen gets (the kit takes at least 25).
+  virtual int ScreenRows() { return kMinRows; }
+  // Shows the screen (rows * 80 cells, row by row) and the cursor. Only
+  // cells that changed since the last call need writing.
+  virtual void Present(const Cell* cells, int rows, int cursorRow, int cursorCol,
+                       int cursorShape) = 0;
   // Waits at most timeoutMs (0: do not wait) for input and returns a BIOS
   // key code, or -1 when none came. With -1 there is no deadline, but the
   // backend may still come back empty after a fraction of a second: the kit

@@ -20,11 +20,11 @@ void UpdateAttr() {
 }
 
 void ScrollScreen() {
-  ui_scroll_abs(0, 0, kScreenRows - 1, kScreenCols - 1, 1, gKit.consoleAttr);
+  ui_scroll_abs(0, 0, gKit.rows - 1, kKitCols - 1, 1, gKit.consoleAttr);
 }
 
 void LineFeed() {
-  if (gKit.cursorRow + 1 < kScreenRows)
+  if (gKit.cursorRow + 1 < gKit.rows)
     ++gKit.cursorRow;
   else
     ScrollScreen();
@@ -32,7 +32,7 @@ void LineFeed() {
 
 void PutGlyph(uint8_t ch) {
   PutCell(gKit.cursorRow, gKit.cursorCol, ch, gKit.consoleAttr);
-  if (++gKit.cursorCol >= kScreenCols) {
+  if (++gKit.cursorCol >= kKitCols) {
     gKit.cursorCol = 0;
     LineFeed();
   }
@@ -41,7 +41,7 @@ void PutGlyph(uint8_t ch) {
 void Erase(int fromRow, int fromCol, int toRow, int toCol) {
   for (int r = fromRow; r <= toRow; ++r) {
     int c0 = r == fromRow ? fromCol : 0;
-    int c1 = r == toRow ? toCol : kScreenCols - 1;
+    int c1 = r == toRow ? toCol : kKitCols - 1;
     ui_clear_region_abs(r, c0, r, c1, gKit.consoleAttr);
   }
 }
@@ -100,36 +100,36 @@ void RunControl(uint8_t final) {
   switch (final) {
     case 'H':
     case 'f':
-      row = std::min(Param(0, 1), kScreenRows) - 1;
-      col = std::min(Param(1, 1), kScreenCols) - 1;
+      row = std::min(Param(0, 1), gKit.rows) - 1;
+      col = std::min(Param(1, 1), kKitCols) - 1;
       break;
     case 'A':
       row = std::max(row - Param(0, 1), 0);
       break;
     case 'B':
-      row = std::min(row + Param(0, 1), kScreenRows - 1);
+      row = std::min(row + Param(0, 1), gKit.rows - 1);
       break;
     case 'C':
-      col = std::min(col + Param(0, 1), kScreenCols - 1);
+      col = std::min(col + Param(0, 1), kKitCols - 1);
       break;
     case 'D':
       col = std::max(col - Param(0, 1), 0);
       break;
     case 'J': {
       int mode = s.paramCount > 0 ? s.params[0] : 0;
-      if (mode == 0) Erase(row, col, kScreenRows - 1, kScreenCols - 1);
+      if (mode == 0) Erase(row, col, gKit.rows - 1, kKitCols - 1);
       if (mode == 1) Erase(0, 0, row, col);
       if (mode == 2) {
-        Erase(0, 0, kScreenRows - 1, kScreenCols - 1);
+        Erase(0, 0, gKit.rows - 1, kKitCols - 1);
         row = col = 0;
       }
       break;
     }
     case 'K': {
       int mode = s.paramCount > 0 ? s.params[0] : 0;
-      if (mode == 0) Erase(row, col, row, kScreenCols - 1);
+      if (mode == 0) Erase(row, col, row, kKitCols - 1);
       if (mode == 1) Erase(row, 0, row, col);
-      if (mode == 2) Erase(row, 0, row, kScreenCols - 1);
+      if (mode == 2) Erase(row, 0, row, kKitCols - 1);
       break;
     }
     case 'm':
@@ -162,7 +162,7 @@ void PlainByte(uint8_t ch) {
       break;
     case '\t': {
       int next = (gKit.cursorCol / 8 + 1) * 8;
-      if (next >= kScreenCols) {
+      if (next >= kKitCols) {
         gKit.cursorCol = 0;
         LineFeed();
       } else {

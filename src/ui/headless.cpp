@@ -104,11 +104,11 @@ int ParseHex(const std::string& word) {
   return value;
 }
 
-bool ParseClick(const std::string& spec, int* row, int* col) {
+bool ParseClick(const std::string& spec, int rows, int* row, int* col) {
   int r = 0, c = 0;
   char extra = 0;
   if (std::sscanf(spec.c_str(), "%d,%d%c", &r, &c, &extra) != 2) return false;
-  if (r < 0 || r >= kScreenRows || c < 0 || c >= kScreenCols) return false;
+  if (r < 0 || r >= rows || c < 0 || c >= kKitCols) return false;
   *row = r;
   *col = c;
   return true;
@@ -150,7 +150,7 @@ bool HeadlessBackend::PushKeys(const std::string& script) {
     }
     if (word.compare(0, 6, "Click:") == 0) {
       int row, col;
-      if (!ParseClick(word.substr(6), &row, &col)) return false;
+      if (!ParseClick(word.substr(6), rows_, &row, &col)) return false;
       parsed.push_back({key::MouseClick, row, col});
       continue;
     }
@@ -176,23 +176,28 @@ void HeadlessBackend::PushClick(int row, int col) {
 
 std::string HeadlessBackend::RowText(int row) const {
   std::string out;
-  if (row < 0 || row >= kScreenRows) return out;
-  for (int c = 0; c < kScreenCols; ++c)
-    platform::AppendUtf8(out, platform::Cp437ToUnicode(cells_[row * kScreenCols + c].ch));
+  if (row < 0 || row >= rows_) return out;
+  for (int c = 0; c < kKitCols; ++c)
+    platform::AppendUtf8(out, platform::Cp437ToUnicode(CellAt(row, c).ch));
   return out;
 }
 
 std::string HeadlessBackend::ScreenText() const {
   std::string out;
-  for (int r = 0; r < kScreenRows; ++r) {
+  for (int r = 0; r < rows_; ++r) {
     out += RowText(r);
     out += '\n';
   }
   return out;
 }
 
-void HeadlessBackend::Present(const Cell* cells, int cursorRow, int cursorCol, int cursorShape) {
-  std::copy(cells, cells + kScreenRows * kScreenCols, cells_);
+HeadlessBackend::HeadlessBackend(int rows)
+    : rows_(std::max(rows, kMinRows)), cells_(static_cast<size_t>(rows_ * kKitCols)) {}
+
+void HeadlessBackend::Present(const Cell* cells, int rows, int cursorRow, int cursorCol,
+                              int cursorShape) {
+  rows_ = rows;
+  cells_.assign(cells, cells + static_cast<size_t>(rows * kKitCols));
   cursorRow_ = cursorRow;
   cursorCol_ = cursorCol;
   cursorShape_ = cursorShape;

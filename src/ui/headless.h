@@ -4,11 +4,15 @@
 
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "ui/backend.h"
 
 class HeadlessBackend : public UiBackend {
  public:
+  // A screen of `rows` rows (the kit takes at least 25).
+  explicit HeadlessBackend(int rows = kMinRows);
+
   // Queues keys written as a readable script, blank-separated:
   // "Alt-I Esc Enter", "Down Down F10", "y N", "Text:hello" (each character
   // of the word after "Text:" as its key), "Click:5,72" (first button at
@@ -27,7 +31,7 @@ class HeadlessBackend : public UiBackend {
   std::string ScreenText() const;
   // One row as text (UTF-8), trailing blanks kept.
   std::string RowText(int row) const;
-  Cell CellAt(int row, int col) const { return cells_[row * kScreenCols + col]; }
+  Cell CellAt(int row, int col) const { return cells_[static_cast<size_t>(row * kKitCols + col)]; }
   int BellCount() const { return bells_; }
   int PresentCount() const { return presents_; }
   int CursorRow() const { return cursorRow_; }
@@ -41,7 +45,8 @@ class HeadlessBackend : public UiBackend {
   // the test is stuck and the process aborts with the screen printed.
   int exhaustedLimit = 200;
 
-  void Present(const Cell* cells, int cursorRow, int cursorCol, int cursorShape) override;
+  int ScreenRows() override { return rows_; }
+  void Present(const Cell* cells, int rows, int cursorRow, int cursorCol, int cursorShape) override;
   int ReadKey(int timeoutMs, int* mouseRow, int* mouseCol) override;
   uint32_t Ticks() override { return ticks_; }
   void TimeoutElapsed(long ticks) override {
@@ -61,7 +66,8 @@ class HeadlessBackend : public UiBackend {
     int code, row, col;
   };
   std::deque<Input> keys_;
-  Cell cells_[kScreenRows * kScreenCols];
+  int rows_;
+  std::vector<Cell> cells_;
   int cursorRow_ = 0, cursorCol_ = 0, cursorShape_ = 1;
   uint32_t ticks_ = 18 * 3600 * 10;  // ten in the morning
   int bells_ = 0, presents_ = 0, suspends_ = 0, suspendedWaits_ = 0, exhausted_ = 0, timedOut_ = 0;

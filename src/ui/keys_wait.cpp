@@ -168,6 +168,6 @@ void ui_mouse_position(int* row, int* col) {
 }
 
 void ui_mouse_home(int row, int col) {
-  gKit.mouseRow = std::clamp(row, 0, kScreenRows - 1);
-  gKit.mouseCol = std::clamp(col, 0, kScreenCols - 1);
+  gKit.mouseRow = std::clamp(row, 0, gKit.rows - 1);
+  gKit.mouseCol = std::clamp(col, 0, kKitCols - 1);
 }

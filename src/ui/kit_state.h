@@ -20,7 +20,7 @@ inline int FrameStyle(int borderStyle) {
 
 struct KitWindow {
   WindowHandle handle = 0;
-  int top = 0, left = 0, bottom = kScreenRows - 1, right = kScreenCols - 1;
+  int top = 0, left = 0, bottom = kMinRows - 1, right = kKitCols - 1;
   int style = kBorderNone;
   Attr borderAttr = 0x07;
   Attr attr = 0x07;
@@ -64,7 +64,8 @@ struct ConsoleState {
 
 struct KitState {
   UiBackend* backend = nullptr;
-  Cell screen[kScreenRows * kScreenCols];
+  int rows = kMinRows;
+  std::vector<Cell> screen = std::vector<Cell>(kMinRows * kKitCols);
   int cursorRow = 0, cursorCol = 0, cursorShape = kCursorNormal;
   bool mono = false;
 
@@ -90,10 +91,10 @@ struct KitState {
 extern KitState gKit;
 
 inline bool OnScreen(int row, int col) {
-  return row >= 0 && row < kScreenRows && col >= 0 && col < kScreenCols;
+  return row >= 0 && row < gKit.rows && col >= 0 && col < kKitCols;
 }
 inline Cell& ScreenCell(int row, int col) {
-  return gKit.screen[row * kScreenCols + col];
+  return gKit.screen[static_cast<size_t>(row * kKitCols + col)];
 }
 // Writes one cell; positions off the screen are ignored.
 void PutCell(int row, int col, uint8_t ch, Attr attr);

@@ -9,8 +9,8 @@ namespace {
 bool ClipRect(int* top, int* left, int* bottom, int* right) {
   *top = std::max(*top, 0);
   *left = std::max(*left, 0);
-  *bottom = std::min(*bottom, kScreenRows - 1);
-  *right = std::min(*right, kScreenCols - 1);
+  *bottom = std::min(*bottom, gKit.rows - 1);
+  *right = std::min(*right, kKitCols - 1);
   return *top <= *bottom && *left <= *right;
 }
 
@@ -46,12 +46,23 @@ bool BoxGlyphsFor(int style, BoxGlyphs* out) {
 void ui_init(UiBackend* backend) {
   gKit = KitState{};
   gKit.backend = backend;
+  gKit.rows = backend ? std::max(backend->ScreenRows(), kMinRows) : kMinRows;
+  gKit.screen.assign(static_cast<size_t>(gKit.rows * kKitCols), Cell{});
+  gKit.screenWindow.bottom = gKit.rows - 1;
   gKit.mouseEnabled = backend && backend->HasMouse();
   gKit.mono = backend && backend->IsMonochrome();
   if (backend) {
     backend->SetMouse(gKit.mouseEnabled);
     backend->Invalidate();
   }
+}
+
+int ui_screen_rows() {
+  return gKit.rows;
+}
+
+int ui_screen_cols() {
+  return kKitCols;
 }
 
 void ui_end() {
@@ -90,13 +101,14 @@ Attr ui_mono_attr(Attr colour) {
 void ui_flush() {
   if (!gKit.backend) return;
   if (!gKit.mono) {
-    gKit.backend->Present(gKit.screen, gKit.cursorRow, gKit.cursorCol, gKit.cursorShape);
+    gKit.backend->Present(gKit.screen.data(), gKit.rows, gKit.cursorRow, gKit.cursorCol,
+                          gKit.cursorShape);
     return;
   }
-  Cell mapped[kScreenRows * kScreenCols];
-  for (int i = 0; i < kScreenRows * kScreenCols; ++i)
+  std::vector<Cell> mapped(gKit.screen.size());
+  for (size_t i = 0; i < mapped.size(); ++i)
     mapped[i] = Cell{gKit.screen[i].ch, ui_mono_attr(gKit.screen[i].attr)};
-  gKit.backend->Present(mapped, gKit.cursorRow, gKit.cursorCol, gKit.cursorShape);
+  gKit.backend->Present(mapped.data(), gKit.rows, gKit.cursorRow, gKit.cursorCol, gKit.cursorShape);
 }
 
 void ui_suspend() {
@@ -117,8 +129,8 @@ void ui_wait_key_suspended() {
 }
 
 void ui_print_abs(int row, int col, Attr attr, const char* text) {
-  if (!text || row < 0 || row >= kScreenRows) return;
-  for (const char* p = text; *p && col < kScreenCols; ++p, ++col)
+  if (!text || row < 0 || row >= gKit.rows) return;
+  for (const char* p = text; *p && col < kKitCols; ++p, ++col)
     PutCell(row, col, static_cast<uint8_t>(*p), attr);
 }
 
@@ -173,7 +185,7 @@ void ui_scroll_abs(int top, int left, int bottom, int right, int lines, Attr att
 }
 
 void ui_clear_screen(Attr attr) {
-  ui_clear_region_abs(0, 0, kScreenRows - 1, kScreenCols - 1, attr);
+  ui_clear_region_abs(0, 0, gKit.rows - 1, kKitCols - 1, attr);
   ui_cursor_abs(0, 0);
 }
 
@@ -183,7 +195,7 @@ Cell ui_cell(int row, int col) {
 
 ScreenImage ui_save_screen() {
   ScreenImage image;
-  image.cells.assign(gKit.screen, gKit.screen + kScreenRows * kScreenCols);
+  image.cells = gKit.screen;
   image.cursorRow = gKit.cursorRow;
   image.cursorCol = gKit.cursorCol;
   image.cursorShape = gKit.cursorShape;
@@ -191,8 +203,7 @@ ScreenImage ui_save_screen() {
 }
 
 void ui_restore_screen(const ScreenImage& image) {
-  if (image.cells.size() == static_cast<size_t>(kScreenRows * kScreenCols))
-    std::copy(image.cells.begin(), image.cells.end(), gKit.screen);
+  if (image.cells.size() == gKit.screen.size()) gKit.screen = image.cells;
   ui_cursor_abs(image.cursorRow, image.cursorCol);
   gKit.cursorShape = image.cursorShape;
 }
@@ -205,8 +216,8 @@ int ui_cursor_shape() {
 }
 
 void ui_cursor_abs(int row, int col) {
-  gKit.cursorRow = std::clamp(row, 0, kScreenRows - 1);
-  gKit.cursorCol = std::clamp(col, 0, kScreenCols - 1);
+  gKit.cursorRow = std::clamp(row, 0, gKit.rows - 1);
+  gKit.cursorCol = std::clamp(col, 0, kKitCols - 1);
 }
 
 void ui_get_cursor_abs(int* row, int* col) {

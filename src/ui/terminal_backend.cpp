@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 
 #include "platform/cp437.h"
 #include "platform/system.h"
@@ -19,7 +20,7 @@ constexpr int kExplodeFrames = 3;
 constexpr int kExplodeNapMs = 25;
 constexpr mmask_t kMouseEvents =
     BUTTON1_PRESSED | BUTTON3_PRESSED | BUTTON4_PRESSED | BUTTON5_PRESSED;
-constexpr const char* kTooSmall = "enlarge the terminal to 80x25";
+constexpr const char* kTooSmall = "enlarge the terminal to 80x%d";
 // xterm: Alt sends ESC + key instead of setting the high bit (saved first,
 // put back when we leave).
 constexpr const char* kMetaEscapeOn = "\x1b[?1036s\x1b[?1036h";
@@ -78,6 +79,10 @@ TerminalBackend::TerminalBackend(bool monochrome) {
   mouseinterval(0);
   hasMouse_ = mousemask(kMouseEvents, nullptr) != 0;
   mouseOn_ = hasMouse_;
+  rows_ = std::max(LINES, kMinRows);
+  frame_.assign(static_cast<size_t>(rows_ * kKitCols), Cell{});
+  shown_ = frame_;
+  dirty_.assign(frame_.size(), true);
   Invalidate();
   CheckSize();
 }
@@ -133,15 +138,21 @@ void TerminalBackend::DrawCell(int row, int col, Cell cell) {
   }
 }
 
-void TerminalBackend::Present(const Cell* cells, int cursorRow, int cursorCol, int cursorShape) {
-  std::copy(cells, cells + kCells, frame_.begin());
+void TerminalBackend::Present(const Cell* cells, int rows, int cursorRow, int cursorCol,
+                              int cursorShape) {
+  size_t count = static_cast<size_t>(rows * kKitCols);
+  if (count != frame_.size()) {
+    shown_.assign(count, Cell{});
+    dirty_.assign(count, true);
+  }
+  if (cells != frame_.data()) frame_.assign(cells, cells + count);
   cursorRow_ = cursorRow;
   cursorCol_ = cursorCol;
   cursorShape_ = cursorShape;
   if (tooSmall_ || suspended_) return;
-  for (int i = 0; i < kCells; ++i) {
+  for (size_t i = 0; i < count; ++i) {
     if (!dirty_[i] && shown_[i] == cells[i]) continue;
-    DrawCell(i / kScreenCols, i % kScreenCols, cells[i]);
+    DrawCell(static_cast<int>(i) / kKitCols, static_cast<int>(i) % kKitCols, cells[i]);
     shown_[i] = cells[i];
     dirty_[i] = false;
   }
@@ -155,26 +166,28 @@ void TerminalBackend::ShowCursor() {
     if (curs_set(visibility) == ERR && visibility == 2) curs_set(1);
     shownShape_ = cursorShape_;
   }
-  if (cursorShape_ != kCursorHidden && cursorRow_ >= 0 && cursorRow_ < kScreenRows &&
-      cursorCol_ >= 0 && cursorCol_ < kScreenCols) {
+  if (cursorShape_ != kCursorHidden && cursorRow_ >= 0 && cursorRow_ < rows_ && cursorCol_ >= 0 &&
+      cursorCol_ < kKitCols) {
     move(cursorRow_, cursorCol_);
   }
 }
 
 void TerminalBackend::Invalidate() {
-  dirty_.fill(true);
+  dirty_.assign(dirty_.size(), true);
   shownShape_ = -1;
   if (!suspended_) clearok(curscr, TRUE);
 }
 
 void TerminalBackend::CheckSize() {
-  bool small = LINES < kScreenRows || COLS < kScreenCols;
+  bool small = LINES < rows_ || COLS < kKitCols;
   erase();
   if (small) {
     tooSmall_ = true;
     curs_set(0);
     shownShape_ = -1;
-    mvaddnstr(0, 0, kTooSmall, COLS);
+    char notice[48];
+    std::snprintf(notice, sizeof notice, kTooSmall, rows_);
+    mvaddnstr(0, 0, notice, COLS);
     refresh();
     return;
   }
@@ -183,7 +196,7 @@ void TerminalBackend::CheckSize() {
   if (tooSmall_) FlushInput();
   tooSmall_ = false;
   Invalidate();
-  Present(frame_.data(), cursorRow_, cursorCol_, cursorShape_);
+  Present(frame_.data(), rows_, cursorRow_, cursorCol_, cursorShape_);
 }
 
 int TerminalBackend::ReadCurses(int waitMs) {
@@ -229,7 +242,7 @@ int TerminalBackend::CursesKey(int code, int* mouseRow, int* mouseCol) {
   if (code != KEY_MOUSE) return keys_.Translate(code);
   MEVENT event;
   if (getmouse(&event) != OK || !mouseOn_) return -1;
-  if (event.y >= kScreenRows || event.x >= kScreenCols) return -1;
+  if (event.y >= rows_ || event.x >= kKitCols) return -1;
   int button = (event.bstate & BUTTON1_PRESSED)   ? key::MouseClick
                : (event.bstate & BUTTON3_PRESSED) ? key::MouseCancel
                : (event.bstate & BUTTON4_PRESSED) ? key::WheelUp
@@ -290,7 +303,7 @@ void TerminalBackend::Explode(int top, int left, int bottom, int right) {
     int r = midCol + (right - midCol) * frame / (kExplodeFrames + 1);
     for (int row = t; row <= b; ++row) {
       for (int col = l; col <= r; ++col) {
-        if (row < 0 || row >= kScreenRows || col < 0 || col >= kScreenCols) continue;
+        if (row < 0 || row >= rows_ || col < 0 || col >= kKitCols) continue;
         bool edgeRow = row == t || row == b, edgeCol = col == l || col == r;
         uint8_t ch = edgeRow && edgeCol
                          ? (row == t ? (col == l ? 0xDA : 0xBF) : (col == l ? 0xC0 : 0xD9))
@@ -298,7 +311,7 @@ void TerminalBackend::Explode(int top, int left, int bottom, int right) {
                      : edgeCol ? 0xB3
                                : ' ';
         DrawCell(row, col, Cell{ch, 0x07});
-        dirty_[row * kScreenCols + col] = true;
+        dirty_[static_cast<size_t>(row * kKitCols + col)] = true;
       }
     }
     refresh();

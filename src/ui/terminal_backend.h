@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "ui/backend.h"
 #include "ui/key_decoder.h"
@@ -17,7 +18,8 @@ class TerminalBackend : public UiBackend {
   TerminalBackend(const TerminalBackend&) = delete;
   TerminalBackend& operator=(const TerminalBackend&) = delete;
 
-  void Present(const Cell* cells, int cursorRow, int cursorCol, int cursorShape) override;
+  int ScreenRows() override { return rows_; }
+  void Present(const Cell* cells, int rows, int cursorRow, int cursorCol, int cursorShape) override;
   int ReadKey(int timeoutMs, int* mouseRow, int* mouseCol) override;
   void FlushInput() override;
   uint32_t Ticks() override;
@@ -33,8 +35,6 @@ class TerminalBackend : public UiBackend {
   void Invalidate() override;
 
  private:
-  static constexpr int kCells = kScreenRows * kScreenCols;
-
   void SetUpColours();
   void DrawCell(int row, int col, Cell cell);
   void ShowCursor();
@@ -51,9 +51,11 @@ class TerminalBackend : public UiBackend {
   std::string pendingBytes_;
   int pendingKey_ = -1;
 
-  std::array<Cell, kCells> frame_{};  // what the kit asked for last
-  std::array<Cell, kCells> shown_{};  // what the terminal shows
-  std::array<bool, kCells> dirty_{};
+  // The kit's screen: the terminal's rows when it started, at least 25.
+  int rows_ = kMinRows;
+  std::vector<Cell> frame_;  // what the kit asked for last
+  std::vector<Cell> shown_;  // what the terminal shows
+  std::vector<bool> dirty_;
   int cursorRow_ = 0, cursorCol_ = 0, cursorShape_ = 1;
   int shownShape_ = -1;
 

@@ -1,6 +1,6 @@
 // The text-UI kit: windows, printing, menus, forms and keys over a virtual
-// 80 x 25 screen of CP437 cells. Every screen of the program draws through
-// these operations; only the backends (backend.h) touch a real terminal.
+// screen of CP437 cells, 80 columns by the terminal's rows (25 or more). Every screen of the
+// program draws through these operations; only the backends (backend.h) touch a real terminal.
 #pragma once
 
 #include <cstddef>
@@ -13,9 +13,6 @@
 #include "ui/keys.h"
 
 using Attr = uint8_t;
-
-constexpr int kScreenRows = 25;
-constexpr int kScreenCols = 80;
 
 struct Cell {
   uint8_t ch = ' ';
@@ -33,6 +30,11 @@ void ui_init(UiBackend* backend);
 // Ends the kit: closes every window, switches the mouse off and hands the
 // terminal back through the backend.
 void ui_end();
+
+// The screen's size: always 80 columns; the rows the backend has (at least
+// 25), fixed when the kit starts. Layouts ask here rather than assume.
+int ui_screen_rows();
+int ui_screen_cols();
 
 // Video options: 1 CGA snow (no effect), 2 BIOS writing (no effect),
 // 3 monochrome attribute mapping.
@@ -179,7 +181,7 @@ void ui_clear_screen(Attr attr);
 Cell ui_cell(int row, int col);
 
 struct ScreenImage {
-  std::vector<Cell> cells;  // kScreenRows * kScreenCols
+  std::vector<Cell> cells;  // rows * columns of the screen, row by row
   int cursorRow = 0, cursorCol = 0;
   int cursorShape = 1;
 };

@@ -6,7 +6,7 @@
 namespace {
 
 bool FitsScreen(int top, int left, int bottom, int right) {
-  return top >= 0 && left >= 0 && bottom < kScreenRows && right < kScreenCols && top <= bottom &&
+  return top >= 0 && left >= 0 && bottom < gKit.rows && right < kKitCols && top <= bottom &&
          left <= right;
 }
 
@@ -140,7 +140,7 @@ KitWindow& ActiveWindow() {
   // Without a window, printing follows the screen cursor wherever it was
   // put; a wrap still pending at the last column is kept.
   KitWindow& s = gKit.screenWindow;
-  if (s.row != gKit.cursorRow || std::min(s.col, kScreenCols - 1) != gKit.cursorCol) {
+  if (s.row != gKit.cursorRow || std::min(s.col, kKitCols - 1) != gKit.cursorCol) {
     s.row = gKit.cursorRow;
     s.col = gKit.cursorCol;
   }
@@ -155,8 +155,8 @@ WindowHandle ui_open_window(int top, int left, int bottom, int right, int border
                             Attr borderAttr, Attr textAttr, int centreFlags) {
   int height = bottom - top + 1;
   int width = right - left + 1;
-  if (centreFlags & kCentreV) top = (kScreenRows - height) / 2;
-  if (centreFlags & kCentreH) left = (kScreenCols - width) / 2;
+  if (centreFlags & kCentreV) top = (gKit.rows - height) / 2;
+  if (centreFlags & kCentreH) left = (kKitCols - width) / 2;
   bottom = top + height - 1;
   right = left + width - 1;
   if (!FitsScreen(top, left, bottom, right)) return 0;

@@ -47,7 +47,7 @@ class RecordingBackend : public HeadlessBackend {
 // One row of the kit's screen as it is now (CP437 bytes).
 inline std::string KitRow(int row) {
   std::string text;
-  for (int c = 0; c < kScreenCols; ++c) text += static_cast<char>(ui_cell(row, c).ch);
+  for (int c = 0; c < ui_screen_cols(); ++c) text += static_cast<char>(ui_cell(row, c).ch);
   return text;
 }
 

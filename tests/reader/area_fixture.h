@@ -52,8 +52,8 @@ inline std::vector<std::vector<Cell>> gShots;
 
 inline void TakeShot() {
   std::vector<Cell> cells;
-  for (int r = 0; r < kScreenRows; ++r)
-    for (int c = 0; c < kScreenCols; ++c) cells.push_back(ui_cell(r, c));
+  for (int r = 0; r < ui_screen_rows(); ++r)
+    for (int c = 0; c < ui_screen_cols(); ++c) cells.push_back(ui_cell(r, c));
   gShots.push_back(cells);
 }
 
@@ -95,16 +95,17 @@ class ReaderTest : public ::testing::Test {
 
   static std::string ShotRow(const std::vector<Cell>& shot, int r) {
     std::string s;
-    for (int c = 0; c < kScreenCols; ++c) s += static_cast<char>(shot[r * kScreenCols + c].ch);
+    for (int c = 0; c < ui_screen_cols(); ++c)
+      s += static_cast<char>(shot[r * ui_screen_cols() + c].ch);
     return s;
   }
   static Attr ShotAttr(const std::vector<Cell>& shot, int r, int c) {
-    return shot[r * kScreenCols + c].attr;
+    return shot[r * ui_screen_cols() + c].attr;
   }
   // The characters of a snapshot, one line per row.
   static std::string ShotText(const std::vector<Cell>& shot) {
     std::string text;
-    for (int r = 0; r < kScreenRows; ++r) text += ShotRow(shot, r) + "\n";
+    for (int r = 0; r < ui_screen_rows(); ++r) text += ShotRow(shot, r) + "\n";
     return text;
   }
   static std::string LastShotText() { return gShots.empty() ? "" : ShotText(gShots.back()); }
@@ -190,7 +191,7 @@ class AreaTest : public ReaderTest {
 
   std::string Row(int r) const {
     std::string text;
-    for (int c = 0; c < kScreenCols; ++c) text += static_cast<char>(ui_cell(r, c).ch);
+    for (int c = 0; c < ui_screen_cols(); ++c) text += static_cast<char>(ui_cell(r, c).ch);
     return text;
   }
   // The text of a row from col, count cells.

@@ -145,8 +145,9 @@ TEST_F(ManagerTest, RepliesFirstThenNetmailsInTheirColours) {
   }
   EXPECT_EQ(ListRow(0, "John Public"), 5);
   // The first line carries the bar; the others their own colours.
-  EXPECT_EQ(rec_.cells[0][6 * kScreenCols + 10].attr, 0x1B);
-  for (int row = 7; row <= 9; ++row) EXPECT_EQ(rec_.cells[0][row * kScreenCols + 10].attr, 0x1E);
+  EXPECT_EQ(rec_.cells[0][6 * ui_screen_cols() + 10].attr, 0x1B);
+  for (int row = 7; row <= 9; ++row)
+    EXPECT_EQ(rec_.cells[0][row * ui_screen_cols() + 10].attr, 0x1E);
   EXPECT_NE(Rows(s)[7].find("Demo User          Bob Far            Routing              NETMAIL"),
             std::string::npos)
       << s;
@@ -203,7 +204,7 @@ TEST_F(ManagerTest, ViewShowsANetmailWithItsAddress) {
     if (rec_.screens[i].find("... My signature") != std::string::npos) paged = i;
   ASSERT_GT(paged, 0u) << rec_.All();
   int sigRow = RowOf(rec_.screens[paged], "... My signature");
-  EXPECT_EQ(rec_.cells[paged][sigRow * kScreenCols].attr, Colours().signatureColour());
+  EXPECT_EQ(rec_.cells[paged][sigRow * ui_screen_cols()].attr, Colours().signatureColour());
   // Esc went back to the list as it was.
   EXPECT_NE(rec_.screens.back().find("Bob Far"), std::string::npos);
   EXPECT_EQ(rec_.screens.back().find("Personal:"), std::string::npos);

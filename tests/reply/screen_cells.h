@@ -15,8 +15,8 @@ class CellRecorder : public ScreenRecorder {
   int ReadKey(int timeoutMs, int* mouseRow, int* mouseCol) override {
     if (timeoutMs != 0) {
       std::vector<Cell> screen;
-      for (int r = 0; r < kScreenRows; ++r)
-        for (int c = 0; c < kScreenCols; ++c) screen.push_back(CellAt(r, c));
+      for (int r = 0; r < ui_screen_rows(); ++r)
+        for (int c = 0; c < ui_screen_cols(); ++c) screen.push_back(CellAt(r, c));
       cells.push_back(std::move(screen));
       cursors.emplace_back(CursorRow(), CursorCol());
     }

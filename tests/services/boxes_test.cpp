@@ -74,7 +74,7 @@ class ErrorBoxTest : public KitTest {
   static inline int boxLeft = -1, boxRight = -1;
   static void FindBox(WatchingBackend&) {
     boxLeft = boxRight = -1;
-    for (int c = 0; c < kScreenCols; ++c) {
+    for (int c = 0; c < ui_screen_cols(); ++c) {
       if (ui_cell(11, c).ch == 0xDA) boxLeft = c;
       if (ui_cell(11, c).ch == 0xBF) boxRight = c;
     }

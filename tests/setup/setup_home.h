@@ -53,11 +53,11 @@ class SetupHome : public PacketHome {
   static void TakeShot() { shots.push_back(ui_save_screen()); }
   static void AltC() { SetupEditor(directoriesEditable); }
   static Cell ShotCell(size_t shot, int row, int col) {
-    return shots.at(shot).cells[row * kScreenCols + col];
+    return shots.at(shot).cells[row * ui_screen_cols() + col];
   }
   static std::string ShotRow(size_t shot, int row) {
     std::string text;
-    for (int c = 0; c < kScreenCols; ++c) text += static_cast<char>(ShotCell(shot, row, c).ch);
+    for (int c = 0; c < ui_screen_cols(); ++c) text += static_cast<char>(ShotCell(shot, row, c).ch);
     return text;
   }
   static inline std::vector<ScreenImage> shots;

@@ -56,6 +56,26 @@ TEST_F(LoadConfigurationTest, LoadsAndMovesToTheConfigurationDirectory) {
   EXPECT_TRUE(gShell.directoriesEditable);
 }
 
+// The screens are laid out for the kit's rows whatever the file holds, and
+// saving writes the file's own value back.
+TEST_F(LoadConfigurationTest, ScreenLinesAreTheKitsRowsAndTheFileKeepsItsOwn) {
+  for (uint16_t stored : {25, 50, 0}) {
+    platform::ChangeDirectory(dir_.string());
+    UseScreenRows(30);
+    WriteConfig(0, stored);
+    std::string before;
+    ASSERT_TRUE(platform::ReadWholeFile(Dir() + "cfg/KSTRL200.CFG", &before));
+    gConfig.configPath = "cfg/KSTRL200.CFG";
+    LoadConfigurationAtStart();
+    EXPECT_EQ(ScreenLines(), 30) << stored;
+    EXPECT_EQ(gConfig.cfg.screenLines, 30) << stored;
+    ASSERT_TRUE(SaveConfiguration());
+    std::string after;
+    ASSERT_TRUE(platform::ReadWholeFile(Dir() + "cfg/KSTRL200.CFG", &after));
+    EXPECT_EQ(after, before) << stored;
+  }
+}
+
 TEST_F(LoadConfigurationTest, OptionsOffLeaveTheClockAndExplodingOut) {
   WriteConfig(0);
   gConfig.configPath = "cfg/KSTRL200.CFG";

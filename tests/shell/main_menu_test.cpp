@@ -138,9 +138,9 @@ void WatchScreen(WatchingBackend&) {
 
 void PrintEvents(int code) {
   bool restored = true;
-  for (int r = 0; r < kScreenRows; ++r) {
-    for (int c = 0; c < kScreenCols; ++c) {
-      if (!(ui_cell(r, c) == gShell.savedScreen.cells[r * kScreenCols + c])) restored = false;
+  for (int r = 0; r < ui_screen_rows(); ++r) {
+    for (int c = 0; c < ui_screen_cols(); ++c) {
+      if (!(ui_cell(r, c) == gShell.savedScreen.cells[r * ui_screen_cols() + c])) restored = false;
     }
   }
   if (restored) events += "restored ";

@@ -22,9 +22,9 @@
 // Present would show).
 inline std::string KitScreenText() {
   std::string text;
-  for (int r = 0; r < kScreenRows; ++r) {
+  for (int r = 0; r < ui_screen_rows(); ++r) {
     std::string row;
-    for (int c = 0; c < kScreenCols; ++c) row += static_cast<char>(ui_cell(r, c).ch);
+    for (int c = 0; c < ui_screen_cols(); ++c) row += static_cast<char>(ui_cell(r, c).ch);
     text += platform::Cp437ToUtf8(row) + "\n";
   }
   return text;
@@ -32,7 +32,7 @@ inline std::string KitScreenText() {
 
 inline std::string KitRow(int row) {
   std::string bytes;
-  for (int c = 0; c < kScreenCols; ++c) bytes += static_cast<char>(ui_cell(row, c).ch);
+  for (int c = 0; c < ui_screen_cols(); ++c) bytes += static_cast<char>(ui_cell(row, c).ch);
   return platform::Cp437ToUtf8(bytes);
 }
 
@@ -40,6 +40,7 @@ inline std::string KitRow(int row) {
 // for a key or hands the terminal over.
 class WatchingBackend : public HeadlessBackend {
  public:
+  using HeadlessBackend::HeadlessBackend;
   void (*onWait)(WatchingBackend& self) = nullptr;
   void (*onSuspend)(WatchingBackend& self) = nullptr;
   // A poll (a running archiver looking for Esc) gets nothing, so the
@@ -114,6 +115,12 @@ class KitTest : public ::testing::Test {
     platform::ChangeDirectory(oldDir_);
   }
   std::string Dir() const { return scratch_.path(); }
+  // Starts the kit again on a screen of `rows` rows.
+  void UseScreenRows(int rows) {
+    ui_end();
+    backend_ = WatchingBackend(rows);
+    ui_init(&backend_);
+  }
   std::string Screen() const { return KitScreenText(); }
 
   WatchingBackend backend_;

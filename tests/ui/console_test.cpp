@@ -147,15 +147,15 @@ TEST_F(ConsoleTest, GarbageNeverLeavesTheScreen) {
                                  : alphabet[random() % (sizeof alphabet - 1)];
     ui_console_write(bytes.data(), bytes.size());
     ASSERT_GE(CursorRow(), 0);
-    ASSERT_LT(CursorRow(), kScreenRows);
+    ASSERT_LT(CursorRow(), ui_screen_rows());
     ASSERT_GE(CursorCol(), 0);
-    ASSERT_LT(CursorCol(), kScreenCols);
+    ASSERT_LT(CursorCol(), ui_screen_cols());
   }
   // Whatever came before, a fresh sequence is understood.
   ui_console_write("\x1B[m\x1B[1;1H\x1B[2Jok");
   EXPECT_EQ(Chars(0, 0, 3), "ok ") << Dump();
-  for (int r = 0; r < kScreenRows; ++r)
-    for (int c = 0; c < kScreenCols; ++c) ASSERT_NE(ui_cell(r, c).ch, 0x1B) << r << "," << c;
+  for (int r = 0; r < ui_screen_rows(); ++r)
+    for (int c = 0; c < ui_screen_cols(); ++c) ASSERT_NE(ui_cell(r, c).ch, 0x1B) << r << "," << c;
 }
 
 }  // namespace

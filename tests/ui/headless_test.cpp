@@ -130,3 +130,34 @@ TEST(KeyCodeTest, EveryPrintableCharacterHasAScanCode) {
 }
 
 }  // namespace
+
+// The kit takes the backend's rows (at least 25) and always 80 columns:
+// the whole screen, centring, clicks and what the backend is shown follow.
+TEST(ScreenSize, TheKitHasTheBackendsRows) {
+  struct Case {
+    int backendRows, rows;
+  };
+  for (const Case c : {Case{20, 25}, Case{25, 25}, Case{30, 30}, Case{60, 60}}) {
+    HeadlessBackend backend(c.backendRows);
+    ui_init(&backend);
+    EXPECT_EQ(ui_screen_rows(), c.rows) << c.backendRows;
+    EXPECT_EQ(ui_screen_cols(), 80);
+    EXPECT_EQ(ui_open_window(0, 0, c.rows, 79, 0, 0x07, 0x07), 0) << c.rows;
+    EXPECT_NE(ui_open_window(0, 0, c.rows - 1, 79, 1, 0x1F, 0x1F), 0) << c.rows;
+    ASSERT_NE(ui_open_window(0, 0, 4, 9, 0, 0x1E, 0x1E, kCentreBoth), 0);
+    WindowRect r;
+    ASSERT_TRUE(ui_window_rect(ui_active_window(), &r));
+    EXPECT_EQ(r.top, (c.rows - 5) / 2) << c.rows;
+    ui_flush();
+    EXPECT_EQ(backend.RowText(c.rows - 1).substr(0, 3), "╚") << c.rows;
+    EXPECT_EQ(backend.RowText(c.rows), "") << c.rows;
+    EXPECT_TRUE(backend.PushKeys("Click:" + std::to_string(c.rows - 1) + ",79"));
+    EXPECT_FALSE(backend.PushKeys("Click:" + std::to_string(c.rows) + ",0"));
+    EXPECT_EQ(ui_get_key(), key::MouseClick);
+    int row = 0, col = 0;
+    ui_mouse_position(&row, &col);
+    EXPECT_EQ(row, c.rows - 1);
+    EXPECT_EQ(col, 79);
+    ui_end();
+  }
+}

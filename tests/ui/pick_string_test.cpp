@@ -17,7 +17,7 @@ void OpenTitle() {
 std::string ShotRow(int shot, int row, int col, int count) {
   std::string out;
   for (int c = col; c < col + count; ++c)
-    out += static_cast<char>(gShots.at(shot).cells[row * kScreenCols + c].ch);
+    out += static_cast<char>(gShots.at(shot).cells[row * ui_screen_cols() + c].ch);
   return out;
 }
 

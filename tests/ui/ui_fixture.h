@@ -22,7 +22,7 @@ inline void TakeShot() {
 }
 
 inline Cell ShotCell(int shot, int row, int col) {
-  return gShots.at(shot).cells[row * kScreenCols + col];
+  return gShots.at(shot).cells[row * ui_screen_cols() + col];
 }
 
 class UiTest : public testing::Test {

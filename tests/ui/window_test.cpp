@@ -6,17 +6,17 @@ namespace {
 
 // A screen where every cell differs, so that a wrong restore shows.
 void PaintPattern() {
-  for (int r = 0; r < kScreenRows; ++r)
-    for (int c = 0; c < kScreenCols; ++c)
+  for (int r = 0; r < ui_screen_rows(); ++r)
+    for (int c = 0; c < ui_screen_cols(); ++c)
       ui_put_cell_abs(r, c, static_cast<uint8_t>('A' + (r * 7 + c) % 26),
                       static_cast<Attr>((r * 16 + c) & 0x7F));
 }
 
 void ExpectSameScreen(const ScreenImage& before, const std::string& dump) {
   ScreenImage now = ui_save_screen();
-  for (int i = 0; i < kScreenRows * kScreenCols; ++i)
+  for (int i = 0; i < ui_screen_rows() * ui_screen_cols(); ++i)
     ASSERT_EQ(now.cells[i], before.cells[i])
-        << "row " << i / kScreenCols << " col " << i % kScreenCols << "\n"
+        << "row " << i / ui_screen_cols() << " col " << i % ui_screen_cols() << "\n"
         << dump;
 }
 
@@ -98,8 +98,8 @@ TEST_F(UiTest, MovedWindowTakesItsContentAndShadowAlong) {
   EXPECT_EQ(ui_cell(13, 59).attr, 0x08);
   EXPECT_EQ(ui_cell(17, 50).attr, 0x08);
   // The old place shows what was there before.
-  EXPECT_EQ(ui_cell(2, 2), before.cells[2 * kScreenCols + 2]);
-  EXPECT_EQ(ui_cell(7, 10), before.cells[7 * kScreenCols + 10]);
+  EXPECT_EQ(ui_cell(2, 2), before.cells[2 * ui_screen_cols() + 2]);
+  EXPECT_EQ(ui_cell(7, 10), before.cells[7 * ui_screen_cols() + 10]);
   EXPECT_FALSE(ui_move_window(22, 40));
   ASSERT_TRUE(ui_close_window());
   ExpectSameScreen(before, Dump());
@@ -274,7 +274,7 @@ TEST_F(UiTest, FillInCoveredWindowShowsAsTheWindowsAboveClose) {
   ui_close_window();
   ui_close_window();
   for (int c = 1; c <= 78; ++c) EXPECT_EQ(ui_cell(0, c), (Cell{'=', 0x0C})) << c << "\n" << Dump();
-  EXPECT_EQ(ui_cell(1, 20), beforeCover.cells[kScreenCols + 20]) << "other rows untouched";
+  EXPECT_EQ(ui_cell(1, 20), beforeCover.cells[ui_screen_cols() + 20]) << "other rows untouched";
 }
 
 TEST_F(UiTest, FillInWindowDarkenedByAShadowAbove) {
