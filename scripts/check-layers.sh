@@ -5,7 +5,8 @@
 # kit (tools/kit) only headers of its own layer and below; the LZH packer
 # (src/lzh) only platform headers; nothing outside
 # src/platform includes a POSIX header or calls POSIX directly; nothing
-# outside src/ui includes curses. Prints every offence and fails if any.
+# outside src/ui includes curses, nothing outside src/archive SQLite (but
+# the archive's tests and benchmarks). Prints every offence and fails if any.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -80,6 +81,12 @@ for file in $(sources src tests tools fuzz bench); do
   case $file in src/ui/*) continue ;; esac
   hit=$(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<(n?curses|ncursesw/[a-z_]+|ncurses/[a-z_]+|term|panel|menu|form)\.h>' "$file" | head -1 || true)
   [ -z "$hit" ] || offence "$file" "curses outside src/ui: ${hit#*:}"
+done
+
+for file in $(sources src tests tools fuzz bench); do
+  case $file in src/archive/* | tests/archive/* | bench/*) continue ;; esac
+  hit=$(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<sqlite3(ext)?\.h>' "$file" | head -1 || true)
+  [ -z "$hit" ] || offence "$file" "SQLite outside src/archive: ${hit#*:}"
 done
 
 exit $failed

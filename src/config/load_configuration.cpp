@@ -44,6 +44,7 @@ void UseConfiguration() {
 
   gConfig.saveFileName = "KSTRL.TXT";
   gConfig.cfg.screenLines = static_cast<uint16_t>(ScreenLines());
+  gConfig.settings = LoadKestrelSettings(SettingsPathFor(gConfig.configPath));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "config/kestrel_settings.h"
 #include "platform/binary.h"
 #include "ui/ui.h"
 
@@ -113,6 +114,8 @@ struct ConfigState {
   // The screenLines of the file loaded: at run time the record holds the
   // kit's rows instead, and saving writes the file's value back unchanged.
   std::optional<uint16_t> fileScreenLines;
+  // Read from the settings file beside the configuration when it is loaded.
+  KestrelSettings settings;
 
   bool option(uint16_t bit) const { return (cfg.options & bit) != 0; }
 };

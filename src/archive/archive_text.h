@@ -1,0 +1,25 @@
+// A message as the archive keeps it, made from the packet's bytes: the text
+// in UTF-8 with its kludge lines apart, the header's date as a sortable
+// text.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct ArchiveText {
+  std::string body;     // lines ended by '\n'
+  std::string kludges;  // the kludge lines without their ^A, one a line
+};
+// A message text as the DAT file holds it (CR line ends; LF, the soft CR
+// 0x8D and 0xFF not shown), decoded to UTF-8. Lines that begin with ^A,
+// and the SEEN-BY lines, are kludges.
+ArchiveText DecodeArchiveText(const std::string& bytes);
+// A header field's bytes in UTF-8.
+std::string ArchiveFieldText(const std::string& bytes);
+
+// "YYYY-MM-DD HH:MM:SS" of a header's date text such as
+// "20 Sep 91  12:00:00" or "Fri 20 Sep 1991 12:00"; two-digit years from 80
+// are 19xx, the others 20xx. `fallback` when the text names no day.
+std::string SortableDate(const std::string& headerDate, const std::string& fallback);
+// "YYYY-MM-DD HH:MM:SS" of a moment, local time.
+std::string SortableDateOf(int64_t t);
