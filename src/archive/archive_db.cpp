@@ -261,6 +261,10 @@ ArchiveOpening OpenArchive(const std::string& path, ArchiveDb* out) {
   return opening;
 }
 
+std::string LastError(const ArchiveDb& db) {
+  return db.isOpen() ? sqlite3_errmsg(db.handle()) : "the archive is not open";
+}
+
 std::string IntegrityCheck(const ArchiveDb& db) {
   DbStatement s(db, "PRAGMA integrity_check");
   if (!s.ok()) return ErrorText(db.handle(), s.prepareCode());

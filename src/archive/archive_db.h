@@ -92,5 +92,7 @@ int SchemaVersion(const ArchiveDb& db);
 // Moves a damaged database and its -wal and -shm files aside; the new
 // name, or "" when it could not be moved.
 std::string MoveDamagedAside(const std::string& path);
+// SQLite's words for the last failure on the database.
+std::string LastError(const ArchiveDb& db);
 // "ok", or what the integrity check found.
 std::string IntegrityCheck(const ArchiveDb& db);

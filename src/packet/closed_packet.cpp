@@ -94,9 +94,16 @@ bool OpenLocalBoard() {
   return true;
 }
 
-void CloseLocalBoard() {
+void CloseLocalBoard(const PacketLeaveHook& leaving) {
   // A reply packet added to may have come back with its names in lower case.
   if (!platform::ResolveCase(ReplyDirectory() + gPacket.boardName + ".UPI").empty()) {
+    if (leaving) {
+      LeavingPacket left;
+      left.boardName = gPacket.boardName;
+      left.areas = &gPacket.areaList;
+      left.repliesPacked = true;
+      leaving(left);
+    }
     ScreenImage screen = ui_save_screen();
     PackReplies(gPacket.boardName + ".NEW");
     ui_restore_screen(screen);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "packet/packet_ops.h"
+
 constexpr int kBoardsShown = 36;
 constexpr int kBoardsPerPage = 7;
 
@@ -22,5 +24,6 @@ BoardChoice ChooseBoard();
 // False when the CLOSED PACKET MENU must not run (the screen as before).
 bool OpenLocalBoard();
 // The CLOSED PACKET MENU is left: packs the board's replies, if any wait,
-// with the board's archiver, and closes the information bar.
-void CloseLocalBoard();
+// with the board's archiver (handing the board to `leaving` first), and
+// closes the information bar.
+void CloseLocalBoard(const PacketLeaveHook& leaving = {});

@@ -249,7 +249,7 @@ bool OpenMailPacket() {
   return true;
 }
 
-int ClosePacket() {
+int ClosePacket(const PacketLeaveHook& leaving) {
   ClosePacketInfo();
   std::string work = gConfig.cfg.workDir.str();
   std::string upi = ReplyDirectory() + gPacket.boardName + ".UPI";
@@ -258,8 +258,8 @@ int ClosePacket() {
   // A reply packet added to may have come back with its names in lower case.
   bool haveReplies = !platform::ResolveCase(upi).empty();
 
+  bool keep = true;
   if (haveReplies || gPacket.pointersWritten) {
-    bool keep = true;
     switch (gConfig.cfg.savePointersMode) {
       case kAskPrompt: {
         Attr prompt = Colours().promptColour();
@@ -284,6 +284,13 @@ int ClosePacket() {
         keep = true;
         break;
     }
+  }
+  if (leaving) {
+    LeavingPacket left{gPacket.boardName,    gPacket.packetFile, packetPath, ftiPath,
+                       WorkFilePath(".DAT"), &gPacket.areaList,  haveReplies};
+    leaving(left);
+  }
+  if (haveReplies || gPacket.pointersWritten) {
     ScreenImage saved = ui_save_screen();
     if (haveReplies) PackReplies(gPacket.boardName + ".NEW");
     if (gPacket.pointersWritten && keep) UpdatePacketTags(packetPath, ftiPath);

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "services/pick_list.h"
 #include "ui/ui.h"
@@ -83,11 +85,27 @@ bool MakeReplyDirectory();
 // archiver gave the file.
 std::string WorkFilePath(const std::string& extension);
 
+struct AreaNode;
+// A packet (or a board of the closed-packet menu) being left, as whoever
+// keeps its messages (the message archive) sees it: after the read marks
+// question, before its replies are packed and the work directory emptied.
+struct LeavingPacket {
+  std::string boardName;
+  std::string packetFile;  // "" for a board of the closed-packet menu
+  std::string packetPath;  // in the download directory
+  std::string ftiPath, datPath;
+  const std::vector<AreaNode>* areas = nullptr;  // the packet's, in MIX order
+  bool repliesPacked = false;                    // the board's reply folder is packed next
+};
+using PacketLeaveHook = std::function<void(const LeavingPacket&)>;
+
 // The packet chosen from the download directory unpacked, checked and
 // loaded: true when it is open. Otherwise the screen is restored; the menu
 // frame and hot keys are the caller's.
 bool OpenMailPacket();
-int ClosePacket();
+// Closes the open packet (0: Esc at the read marks question, the packet
+// stays open; 1: closed), handing it to `leaving` on its way.
+int ClosePacket(const PacketLeaveHook& leaving = {});
 int AskPacketPassword();
 void ShowWelcomeFiles();
 int DisplayTextFile(const std::string& path);

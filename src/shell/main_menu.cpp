@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "archive/archive_run.h"
 #include "config/reader_config.h"
 #include "offline/file_request.h"
 #include "offline/offline_config_editor.h"
@@ -187,7 +188,7 @@ void OpenPacketMenu() {
              {"Offline Configuration", 'O', OfflineConfigEditor},
              {"File Request", 'F', FileRequest},
              {"Quit to Main Menu", 'Q', nullptr}});
-  } while (ClosePacket() == 0);
+  } while (ClosePacket(ArchiveLeavingPacket) == 0);
   ForgetLastReplyFile();
 }
 
@@ -199,6 +200,6 @@ void ClosedPacketMenu() {
            {"Offline Configuration", 'O', OfflineConfigEditor},
            {"File Request", 'F', FileRequest},
            {"Quit to Main Menu", 'Q', nullptr}});
-  CloseLocalBoard();
+  CloseLocalBoard(ArchiveLeavingPacket);
   ForgetLastReplyFile();
 }

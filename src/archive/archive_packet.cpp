@@ -1,0 +1,228 @@
+#include "archive/archive_packet.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <vector>
+
+#include "archive/archive_store.h"
+#include "archive/archive_text.h"
+#include "packet/fti_format.h"
+#include "packet/packet_formats.h"
+#include "packet/packet_state.h"
+#include "platform/files.h"
+#include "platform/text.h"
+#include "reader/area_headers.h"
+#include "reply/reply_index.h"
+
+namespace {
+
+// A text longer than this is archived cut: a packet's length fields are
+// outside input, and the archive's memory stays bounded.
+constexpr int32_t kMaxArchivedText = 1024 * 1024;
+// How many messages go by between two progress calls.
+constexpr int64_t kProgressStep = 250;
+
+std::string PacketDate(const std::string& packetPath) {
+  std::vector<platform::DirEntry> found = packetPath.empty()
+                                              ? std::vector<platform::DirEntry>{}
+                                              : platform::SearchDirectory(packetPath);
+  int64_t t = found.empty() ? static_cast<int64_t>(std::time(nullptr)) : found[0].mtime;
+  return SortableDateOf(t);
+}
+
+struct Counter {
+  const ArchiveProgress& progress;
+  int64_t total = 0;
+  int64_t done = 0;
+  void Step() {
+    ++done;
+    if (progress && (done % kProgressStep == 0 || done == total)) progress(done, total);
+  }
+};
+
+// The text of a header from the open DAT file; false when the file does not
+// hold it.
+bool ReadText(std::FILE* dat, const FtiRecord& h, std::string* text) {
+  text->clear();
+  if (h.textLength <= 0) return h.textLength == 0;
+  if (h.textOffset < 0 || std::fseek(dat, h.textOffset, SEEK_SET) != 0) return false;
+  text->resize(static_cast<size_t>(std::min(h.textLength, kMaxArchivedText)));
+  text->resize(std::fread(text->data(), 1, text->size(), dat));
+  return !text->empty();
+}
+
+void AddAreas(ArchiveWriter& w, const LeavingPacket& packet, const std::string& fallbackDate,
+              Counter& counter, PacketArchiving& result) {
+  std::FILE* fti = platform::OpenNoFollow(packet.ftiPath, "rb");
+  std::FILE* dat = platform::OpenNoFollow(packet.datPath, "rb");
+  if (fti && dat) {
+    ArchivedMessage m;
+    m.board = packet.boardName;
+    FtiRecord h;
+    std::string bytes;
+    for (const AreaNode& area : *packet.areas) {
+      m.area = area.areaNumber;
+      m.tag = ArchiveFieldText(area.echoTag);
+      m.title = ArchiveFieldText(area.title);
+      AreaHeaders headers(fti, area.ftiOffset, area.totalMessages);
+      size_t seen = 0;
+      while (const uint8_t* record = headers.Next()) {
+        ++seen;
+        DecodeFtiRecord(record, &h);
+        if (!ReadText(dat, h, &bytes)) ++result.unreadable;
+        ArchiveText text = DecodeArchiveText(bytes);
+        m.number = h.msgNum;
+        m.from = ArchiveFieldText(h.from.str());
+        m.to = ArchiveFieldText(h.to.str());
+        m.subject = ArchiveFieldText(h.subject.str());
+        m.date = ArchiveFieldText(h.date.str());
+        m.sortDate = SortableDate(h.date.str(), fallbackDate);
+        m.attributes = h.attributes;
+        m.body = std::move(text.body);
+        m.kludges = std::move(text.kludges);
+        if (w.Add(m) == AddResult::kFailed) break;
+        counter.Step();
+      }
+      if (w.status() != DbStatus::kOk) break;
+      // Headers the FTI file ends before are counted as done all the same.
+      for (; seen < area.totalMessages; ++seen) {
+        ++result.unreadable;
+        counter.Step();
+      }
+    }
+  } else {
+    result.unreadable += counter.total;
+  }
+  if (fti) std::fclose(fti);
+  if (dat) std::fclose(dat);
+}
+
+struct WaitingReply {
+  ArchivedMessage message;
+  std::string fileName;
+};
+
+// The board's replies and netmails in its reply folder.
+std::vector<WaitingReply> WaitingReplies(const LeavingPacket& packet) {
+  std::vector<WaitingReply> found;
+  for (ReplyKind kind : {ReplyKind::kReply, ReplyKind::kNetmail}) {
+    const IndexLayout& layout = LayoutOf(kind);
+    std::string path = IndexPath(kind);
+    if (!platform::IsRegularFile(path)) continue;
+    VisitIndexRecords(path, layout, [&](int64_t, const std::string& record) {
+      const uint8_t* bytes = reinterpret_cast<const uint8_t*>(record.data());
+      WaitingReply r;
+      ArchivedMessage& m = r.message;
+      m.board = packet.boardName;
+      uint32_t written = 0;
+      std::string tag;
+      if (kind == ReplyKind::kReply) {
+        UpiRecord u;
+        DecodeUpiRecord(bytes, &u);
+        m.kind = ArchivedKind::kReply;
+        m.from = ArchiveFieldText(u.from.str());
+        m.to = ArchiveFieldText(u.to.str());
+        m.subject = ArchiveFieldText(u.subject.str());
+        tag = u.echoTag.str();
+        written = u.written;
+        r.fileName = u.fileName.str();
+      } else {
+        NetRecord n;
+        DecodeNetRecord(bytes, &n);
+        m.kind = ArchivedKind::kNetmail;
+        m.from = ArchiveFieldText(n.fromUserName.str());
+        m.to = ArchiveFieldText(n.toUserName.str());
+        m.subject = ArchiveFieldText(n.subject.str());
+        tag = n.echoTag.str();
+        m.attributes = n.attribute;
+        written = n.written;
+        r.fileName = n.fileName.str();
+      }
+      m.tag = ArchiveFieldText(tag);
+      m.date = DateStamp(written);
+      m.sortDate = SortableDateOf(written);
+      // The area is the one of the packet with that tag; a reply names its
+      // area by its tag only.
+      for (const AreaNode& area : *packet.areas) {
+        if (EqualsNoCase(area.echoTag, tag)) {
+          m.area = area.areaNumber;
+          m.title = ArchiveFieldText(area.title);
+        }
+      }
+      found.push_back(std::move(r));
+    });
+  }
+  return found;
+}
+
+}  // namespace
+
+PacketArchiving ArchiveLeavingPacketFiles(const ArchiveDb& db, const LeavingPacket& packet,
+                                          const ArchiveProgress& progress) {
+  PacketArchiving result;
+  std::vector<WaitingReply> replies;
+  if (packet.repliesPacked) replies = WaitingReplies(packet);
+  Counter counter{progress};
+  if (!packet.packetFile.empty()) {
+    for (const AreaNode& area : *packet.areas) counter.total += area.totalMessages;
+  }
+  counter.total += static_cast<int64_t>(replies.size());
+
+  ArchiveWriter w(db);
+  std::string packetDate = PacketDate(packet.packetFile.empty() ? "" : packet.packetPath);
+  std::string name = packet.packetFile.empty() ? packet.boardName + ".NEW" : packet.packetFile;
+  if (w.Begin({packet.boardName, name, packetDate}) != DbStatus::kOk) {
+    result.status = w.status();
+    return result;
+  }
+  if (!packet.packetFile.empty()) AddAreas(w, packet, packetDate, counter, result);
+  std::string bytes;
+  for (WaitingReply& r : replies) {
+    if (w.status() != DbStatus::kOk) break;
+    std::string path = ReplyTextPath(r.fileName);
+    bytes.clear();
+    if (path.empty() || !platform::ReadWholeFile(path, &bytes)) ++result.unreadable;
+    if (bytes.size() > static_cast<size_t>(kMaxArchivedText)) bytes.resize(kMaxArchivedText);
+    ArchiveText text = DecodeArchiveText(bytes);
+    r.message.body = std::move(text.body);
+    r.message.kludges = std::move(text.kludges);
+    w.Add(r.message);
+    counter.Step();
+  }
+  result.status = w.Commit();
+  result.added = w.added();
+  result.updated = w.updated();
+  return result;
+}
+
+PacketArchiving ArchiveUnpackedPacket(const ArchiveDb& db, const std::string& directory,
+                                      const std::string& boardName, const std::string& packetFile,
+                                      const std::string& packetPath,
+                                      const ArchiveProgress& progress) {
+  PacketArchiving result;
+  std::string base = directory + boardName;
+  std::FILE* inf = platform::OpenNoFollow(platform::ResolveCase(base + ".INF"), "rb");
+  uint8_t header[kInfHeaderSize];
+  if (!inf || std::fread(header, 1, sizeof header, inf) != sizeof header) {
+    if (inf) std::fclose(inf);
+    result.status = DbStatus::kFailed;
+    return result;
+  }
+  std::vector<AreaNode> kept = std::move(gPacket.areaList);
+  bool loaded = LoadAreaList(inf, platform::ResolveCase(base + ".MIX"));
+  std::vector<AreaNode> areas = std::move(gPacket.areaList);
+  gPacket.areaList = std::move(kept);
+  if (!loaded) {
+    result.status = DbStatus::kFailed;
+    return result;
+  }
+  LeavingPacket packet;
+  packet.boardName = boardName;
+  packet.packetFile = packetFile;
+  packet.packetPath = packetPath;
+  packet.ftiPath = platform::ResolveCase(base + ".FTI");
+  packet.datPath = platform::ResolveCase(base + ".DAT");
+  packet.areas = &areas;
+  return ArchiveLeavingPacketFiles(db, packet, progress);
+}
