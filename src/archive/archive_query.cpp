@@ -173,7 +173,9 @@ DbStatus SearchArchive(const ArchiveDb& db, const ArchiveQuery& query, int64_t o
   std::vector<std::string> values;
   auto param = [&](const std::string& value) {
     values.push_back(value);
-    return "?" + std::to_string(values.size());
+    std::string placeholder(1, '?');
+    placeholder += std::to_string(values.size());
+    return placeholder;
   };
   std::string sql =
       "SELECT m.id, m.kind, m.sortdate, m.board, m.area, m.tag, m.number, m.sender, m.subject, ";
