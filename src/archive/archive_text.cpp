@@ -3,23 +3,15 @@
 #include <cctype>
 #include <cstdio>
 #include <ctime>
+#include <string_view>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "packet/message_body.h"
+#include "platform/charset.h"
 #include "platform/system.h"
 #include "platform/text.h"
 
 namespace {
-
-// The one place texts of packets become UTF-8; until the packets' own
-// character sets are told apart, they are taken as code page 437.
-std::string ToUtf8(const std::string& bytes) {
-  return platform::Cp437TextToUtf8(bytes);
-}
-
-bool IsKludge(const std::string& line) {
-  return (!line.empty() && line[0] == '\x01') || line.rfind("SEEN-BY:", 0) == 0;
-}
 
 constexpr const char* kMonths[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                                      "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
@@ -59,33 +51,39 @@ std::vector<std::string> Words(const std::string& text) {
 }  // namespace
 
 ArchiveText DecodeArchiveText(const std::string& bytes) {
+  // One decoding for the whole text, so that the kludge lines and the rest
+  // are read in the set its CHRS kludge (or its bytes) name.
+  std::string text = DecodeMessageBody(bytes, true).text;
   ArchiveText out;
-  std::string body, kludges, line;
-  auto endLine = [&] {
-    if (IsKludge(line)) {
-      kludges += line[0] == '\x01' ? line.substr(1) : line;
-      kludges += '\n';
-    } else {
-      body += line;
-      body += '\n';
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t stop = text.find('\r', start);
+    if (stop == std::string::npos) stop = text.size();
+    std::string_view line(text.data() + start, stop - start);
+    bool control = IsControlLine(line);
+    std::string& into = control ? out.kludges : out.body;
+    // LF and the marks a PC text keeps for the line rules (the soft line end
+    // 0x8D, 0xFF) are shown by no line, and are not kept.
+    size_t at = 0, before = into.size();
+    bool lineStart = true;
+    while (at < line.size()) {
+      platform::TextUnit unit = platform::NextTextUnit(line, at);
+      bool drop = unit.raw || (unit.cp == '\n') || (control && lineStart && unit.cp == 0x01);
+      if (!drop) {
+        into.append(line.substr(at, static_cast<size_t>(unit.length)));
+        lineStart = false;
+      }
+      at += static_cast<size_t>(unit.length);
     }
-    line.clear();
-  };
-  for (unsigned char c : bytes) {
-    if (c == '\r') {
-      endLine();
-    } else if (c != '\n' && c != 0x8D && c != 0xFF) {
-      line += static_cast<char>(c);
-    }
+    // The LF after the last CR ends no line of its own.
+    if (stop < text.size() || into.size() > before) into += '\n';
+    start = stop + 1;
   }
-  if (!line.empty()) endLine();
-  out.body = ToUtf8(body);
-  out.kludges = ToUtf8(kludges);
   return out;
 }
 
 std::string ArchiveFieldText(const std::string& bytes) {
-  return ToUtf8(bytes);
+  return platform::DecodeFieldToUtf8(bytes);
 }
 
 std::string SortableDate(const std::string& headerDate, const std::string& fallback) {

@@ -10,11 +10,11 @@ struct ArchiveText {
   std::string body;     // lines ended by '\n'
   std::string kludges;  // the kludge lines without their ^A, one a line
 };
-// A message text as the DAT file holds it (CR line ends; LF, the soft CR
-// 0x8D and 0xFF not shown), decoded to UTF-8. Lines that begin with ^A,
-// and the SEEN-BY lines, are kludges.
+// A message text as the DAT file holds it, decoded to UTF-8 in its own
+// character set (DecodeMessageBody); the lines of the network's control
+// information (^A kludges, SEEN-BY) apart, without their ^A.
 ArchiveText DecodeArchiveText(const std::string& bytes);
-// A header field's bytes in UTF-8.
+// A header field's bytes in UTF-8 (by its own character set).
 std::string ArchiveFieldText(const std::string& bytes);
 
 // "YYYY-MM-DD HH:MM:SS" of a header's date text such as

@@ -361,6 +361,11 @@ TEST(ArchiveText, TextsAreDecodedWithTheirKludgesApart) {
       {"\x01MSGID: 1:2/3 abc\rHi\rSEEN-BY: 1/2\r\x01PATH: 1/2\r", "Hi\n",
        "MSGID: 1:2/3 abc\nSEEN-BY: 1/2\nPATH: 1/2\n"},
       {"caf\x82 \xE1\r", "café ß\n", ""},
+      {"\x01"
+       "CHRS: LATIN-1 2\rcaf\xE9\r",
+       "café\n", "CHRS: LATIN-1 2\n"},
+      {"Hello\nWorld\n", "Hello\nWorld\n", ""},
+      {"a\tb\r", "a       b\n", ""},
       {"", "", ""},
   };
   for (const Case& c : cases) {
