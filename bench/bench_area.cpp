@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <vector>
 
@@ -21,26 +22,122 @@ constexpr const char* kWorkDir = "./";
 
 }  // namespace
 
-bool WriteBenchArea(const std::string& dir) {
-  PacketDescription d;
-  std::string error;
-  if (!ParsePacketDescription("board BENCH\narea 1 BIG \"Big area\"\nbulk count=" +
-                                  std::to_string(kBenchMessages) + "\n",
-                              &d, &error)) {
-    std::fprintf(stderr, "%s\n", error.c_str());
-    return false;
-  }
-  // Subjects of many threads, as a busy echo would have them.
-  auto& messages = d.areas[0].messages;
+namespace {
+
+void SetSyntheticSubjects(std::vector<BuiltMessage>& messages) {
   for (size_t i = 0; i < messages.size(); ++i) {
     unsigned topic = static_cast<unsigned>(i * 7919 % 4099);
     messages[i].header.subject.set((i % 3 ? "RE: " : "") + std::string("Topic ") +
                                    std::to_string(topic));
   }
-  std::vector<std::string> files;
-  if (!WritePacketFiles(d, dir, &files, &error)) {
-    std::fprintf(stderr, "%s\n", error.c_str());
-    return false;
+}
+
+// A board's traffic: 400 threads whose subjects often share their first
+// words, a few of them busy and most quiet, every message after a thread's
+// first a reply ("Re: ", at times "RE: " or "Re: Re: "), from and to a
+// hundred-odd people.
+void SetRealisticSubjects(std::vector<BuiltMessage>& messages) {
+  static const char* const openings[] = {
+      "Help with ",    "Question about ",
+      "Problem with ", "Looking for ",
+      "Anyone using ", "New version of ",
+      "FS: ",          "WTB: ",
+      "Best ",         "",
+  };
+  static const char* const topics[] = {
+      "modem settings",
+      "the new door game",
+      "V.34 modems",
+      "BBS software",
+      "offline readers",
+      "the nodelist",
+      "zmodem transfers",
+      "fax software",
+      "a 486 board",
+      "hard drives",
+      "SCSI controllers",
+      "sound cards",
+      "the echo rules",
+      "OS/2 Warp",
+      "Linux",
+      "DOS 6.22",
+      "memory managers",
+      "Windows 95",
+      "a laser printer",
+      "long distance rates",
+      "ham radio",
+      "the next meeting",
+      "pascal compilers",
+      "C compilers",
+      "virus scanners",
+      "tape backups",
+      "ANSI art",
+      "the sysop",
+      "QWK packets",
+      "file requests",
+      "crosspoint",
+      "netmail routing",
+      "the weather",
+      "old computers",
+      "chess",
+      "music",
+      "the local paper",
+      "moderators",
+      "CD-ROM drives",
+      "graphics cards",
+  };
+  static const char* const first[] = {"John", "Mary", "Bob",  "Sue",  "Tom",  "Ann",
+                                      "Jim",  "Kate", "Bill", "Lisa", "Mike", "Joan"};
+  static const char* const last[] = {"Smith",  "Jones", "Brown", "Miller", "Davis",
+                                     "Wilson", "Moore", "Clark", "Lewis",  "Walker"};
+  constexpr unsigned kThreads = std::size(openings) * std::size(topics);
+  std::mt19937 random(26);  // the raw numbers are the same on every library
+  std::vector<bool> started(kThreads, false);
+  auto name = [&] {
+    return std::string(first[random() % std::size(first)]) + " " + last[random() % std::size(last)];
+  };
+  for (BuiltMessage& message : messages) {
+    // The product of two picks makes low threads busy and high ones rare.
+    const unsigned thread = (random() % kThreads) * (random() % kThreads) / kThreads;
+    std::string subject =
+        std::string(openings[thread % std::size(openings)]) + topics[thread / std::size(openings)];
+    if (started[thread]) {
+      const unsigned kind = random() % 20;
+      subject = (kind < 16 ? "Re: " : kind < 18 ? "RE: " : kind < 19 ? "Re: Re: " : "") + subject;
+    }
+    started[thread] = true;
+    message.header.subject.set(subject);
+    message.header.from.set(name());
+    message.header.to.set(random() % 5 < 3 ? std::string("All") : name());
+  }
+}
+
+}  // namespace
+
+const char* BenchBoard(Subjects subjects) {
+  return subjects == Subjects::kRealistic ? "REAL" : "BENCH";
+}
+
+bool WriteBenchArea(const std::string& dir) {
+  for (Subjects subjects : {Subjects::kSynthetic, Subjects::kRealistic}) {
+    PacketDescription d;
+    std::string error;
+    if (!ParsePacketDescription(
+            std::string("board ") + BenchBoard(subjects) +
+                "\narea 1 BIG \"Big area\"\nbulk count=" + std::to_string(kBenchMessages) + "\n",
+            &d, &error)) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return false;
+    }
+    if (subjects == Subjects::kRealistic)
+      SetRealisticSubjects(d.areas[0].messages);
+    else
+      SetSyntheticSubjects(d.areas[0].messages);
+    std::vector<std::string> files;
+    if (!WritePacketFiles(d, dir, &files, &error)) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return false;
+    }
   }
   return true;
 }
@@ -112,7 +209,7 @@ const std::string& BenchAreaDir() {
   return dir.path;
 }
 
-bool UseBenchArea(const std::string& dir) {
+bool UseBenchArea(const std::string& dir, Subjects subjects) {
   if (!platform::ChangeDirectory(dir)) {
     std::fprintf(stderr, "cannot enter %s\n", dir.c_str());
     return false;
@@ -120,7 +217,7 @@ bool UseBenchArea(const std::string& dir) {
   gConfig = ConfigState{};
   if (!gConfig.cfg.workDir.set(kWorkDir)) return false;
   gPacket = PacketState{};
-  gPacket.boardName = "BENCH";
+  gPacket.boardName = BenchBoard(subjects);
   gPacket.scratchArea.totalMessages = kBenchMessages;
   gPacket.scratchArea.ftiOffset = 0;
   gPacket.currentArea = &gPacket.scratchArea;
@@ -128,7 +225,11 @@ bool UseBenchArea(const std::string& dir) {
   return true;
 }
 
-bool ParseVisit(const std::string& name, Visit* out) {
+bool ParseVisit(const std::string& text, Visit* out, Subjects* subjects) {
+  const std::string realistic = "realistic-";
+  const bool isRealistic = text.rfind(realistic, 0) == 0;
+  *subjects = isRealistic ? Subjects::kRealistic : Subjects::kSynthetic;
+  const std::string name = isRealistic ? text.substr(realistic.size()) : text;
   if (name == "file")
     *out = Visit::kFileOrder;
   else if (name == "sorted")
@@ -140,8 +241,8 @@ bool ParseVisit(const std::string& name, Visit* out) {
   return true;
 }
 
-int RunVisit(const std::string& dir, Visit visit) {
-  if (!UseBenchArea(dir)) return 1;
+int RunVisit(const std::string& dir, Visit visit, Subjects subjects) {
+  if (!UseBenchArea(dir, subjects)) return 1;
   HeadlessBackend backend;
   ui_init(&backend);
   gConfig.cfg.savePointersMode = kAskAlways;

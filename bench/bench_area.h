@@ -1,11 +1,20 @@
 // The largest area a packet can hold (65,535 headers), written once for the
 // benchmarks, and the whole visit of that area run in a process of its own
-// so that its peak memory is the reader's and nothing else's.
+// so that its peak memory is the reader's and nothing else's. The area comes
+// twice, as two boards' packets in one directory: with subjects made up to
+// spread over the keys, and with subjects as a board has them.
 #pragma once
 
 #include <string>
 
 constexpr int kBenchMessages = 65535;
+
+enum class Subjects {
+  kSynthetic,  // a few thousand numbered topics, a third of them bare
+  kRealistic,  // a few hundred threads of worded subjects, "Re: " chains
+};
+// The board whose packet files hold the area with those subjects.
+const char* BenchBoard(Subjects subjects);
 
 // This program's absolute path, for running a visit in a process of its own.
 extern std::string gBenchProgram;
@@ -15,11 +24,12 @@ extern std::string gBenchProgram;
 // it (the benchmarks run inside it), so no TMPDIR is too long for the
 // configuration's work-directory field.
 const std::string& BenchAreaDir();
-// Writes the area's packet files into dir (ending in '/').
+// Writes both boards' packet files into dir (ending in '/').
 bool WriteBenchArea(const std::string& dir);
 // Makes dir the current directory and points the configuration, packet and
-// reader state at its area; false (with the reason on stderr) when it cannot.
-bool UseBenchArea(const std::string& dir);
+// reader state at the area with those subjects; false (with the reason on
+// stderr) when it cannot.
+bool UseBenchArea(const std::string& dir, Subjects subjects);
 
 // What one visit does.
 enum class Visit {
@@ -27,7 +37,9 @@ enum class Visit {
   kSorted,     // the same, sorted by subject
   kUnchanged,  // gather and leave without changing anything
 };
-bool ParseVisit(const std::string& name, Visit* out);
+// "file", "sorted" or "unchanged", on the synthetic subjects, or with
+// "realistic-" before it on the others.
+bool ParseVisit(const std::string& name, Visit* visit, Subjects* subjects);
 // Runs the visit on the area in dir and prints "peak_rss_kib=N" for the
 // process; the exit code is 0 when every step worked.
-int RunVisit(const std::string& dir, Visit visit);
+int RunVisit(const std::string& dir, Visit visit, Subjects subjects);

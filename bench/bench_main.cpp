@@ -1,9 +1,10 @@
 // The benchmarks, followed by a table of each one's time as a multiple of
 // reading the area's FTI bytes in the same run (the median when runs are
 // repeated). Instead of the benchmarks, "kestrel_bench --make-area DIR"
-// writes the benchmarks' area into DIR, and "kestrel_bench
-// --visit=file|sorted|unchanged DIR" runs one visit of the area in DIR and
-// prints its peak memory (run it under strace to count its system calls).
+// writes the benchmarks' areas into DIR, and "kestrel_bench
+// --visit=[realistic-]file|sorted|unchanged DIR" runs one visit of an area in
+// DIR and prints its peak memory (run it under strace to count its system
+// calls).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -47,10 +48,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
     for (const auto& [name, index] : order_) names[index] = name;
     std::stable_partition(names.begin(), names.end(),
                           [](const std::string& name) { return name == kBaseline; });
-    std::printf("\n%-40s %12s %10s\n", "time as a multiple of reading the FTI", "ms", "ratio");
+    std::printf("\n%-52s %12s %10s\n", "time as a multiple of reading the FTI", "ms", "ratio");
     for (const std::string& name : names) {
       const Row& row = rows_[name];
-      std::printf("%-40s %12.3f %10.2f", name.c_str(), row.seconds * 1e3,
+      std::printf("%-52s %12.3f %10.2f", name.c_str(), row.seconds * 1e3,
                   row.seconds / base->second.seconds);
       for (const auto& [counter, value] : row.counters)
         std::printf("   %s=%.2f", counter.c_str(), value);
@@ -85,11 +86,12 @@ int main(int argc, char** argv) {
   gBenchProgram = platform::AbsolutePath(argv[0]);
   if (argc == 3 && std::strncmp(argv[1], "--visit=", 8) == 0) {
     Visit visit;
-    if (!ParseVisit(argv[1] + 8, &visit)) {
+    Subjects subjects;
+    if (!ParseVisit(argv[1] + 8, &visit, &subjects)) {
       std::fprintf(stderr, "unknown visit %s\n", argv[1] + 8);
       return 2;
     }
-    return RunVisit(argv[2], visit);
+    return RunVisit(argv[2], visit, subjects);
   }
   if (argc == 3 && std::strcmp(argv[1], "--make-area") == 0) {
     std::string dir = argv[2];

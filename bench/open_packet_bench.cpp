@@ -1,9 +1,10 @@
 // Opening a mail packet of the largest area (key to area list), beside the
 // archiver's own run on the same packet: the difference is the reader's
-// share of opening it.
+// share of opening it. Closing it again after a visit that read nothing.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "packet/packet_state.h"
 #include "platform/files.h"
 #include "platform/process.h"
+#include "reader/reader_ops.h"
 #include "reader/reader_state.h"
 #include "ui/headless.h"
 
@@ -21,6 +23,9 @@ namespace {
 
 struct PacketHome {
   std::string home, packet, work;
+  // The home's configuration as the program loads it: the other benchmarks
+  // set up configurations of their own between runs of these.
+  ConfigState config;
   bool ready = false;
 };
 
@@ -44,6 +49,7 @@ const PacketHome& Home() {
     std::string error;
     h.ready = PackPacketFiles("zip", files, h.packet, &error);
     if (!h.ready) std::fprintf(stderr, "%s\n", error.c_str());
+    h.config = gConfig;
     return h;
   }();
   return home;
@@ -56,16 +62,16 @@ bool EnterHome(benchmark::State& state) {
     state.SkipWithError("no packet to open");
     return false;
   }
+  gConfig = h.config;
   return true;
 }
 
 void BM_OpenPacket(benchmark::State& state) {
   if (!EnterHome(state)) return;
-  ConfigState config = gConfig;
   HeadlessBackend backend;
   ui_init(&backend);
   for (auto _ : state) {
-    gConfig = config;
+    gConfig = Home().config;
     gPacket = PacketState{};
     if (!OpenMailPacket() || gPacket.areaList.empty()) state.SkipWithError("not opened");
   }
@@ -73,6 +79,43 @@ void BM_OpenPacket(benchmark::State& state) {
   gPacket = PacketState{};
 }
 BENCHMARK(BM_OpenPacket)->Unit(benchmark::kMillisecond);
+
+// Closing the packet after entering its area and leaving without reading:
+// no read mark changed, so no archiver runs. The counter packed is the
+// share of the runs that rewrote the packet.
+void BM_CloseUnread(benchmark::State& state) {
+  if (!EnterHome(state)) return;
+  HeadlessBackend backend;
+  ui_init(&backend);
+  const std::string& packet = Home().packet;
+  int packed = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    gConfig = Home().config;
+    gConfig.cfg.savePointersMode = kAskAlways;
+    gPacket = PacketState{};
+    bool ready = OpenMailPacket() && !gPacket.areaList.empty();
+    if (ready) {
+      gPacket.currentArea = &gPacket.areaList[0];
+      gReader.fti = std::fopen(FtiPath().c_str(), "r+b");
+      ready = gReader.fti && GatherMessages() == 0;
+      if (ready) WriteBackPointers(gReader.fti);
+      if (gReader.fti) std::fclose(gReader.fti);
+      gReader = ReaderState{};
+    }
+    std::error_code error;
+    const auto before = std::filesystem::last_write_time(packet, error);
+    state.ResumeTiming();
+    if (!ready || ClosePacket() != 1) state.SkipWithError("not opened and closed");
+    state.PauseTiming();
+    if (std::filesystem::last_write_time(packet, error) != before) ++packed;
+    state.ResumeTiming();
+  }
+  state.counters["packed"] = static_cast<double>(packed) / static_cast<double>(state.iterations());
+  ui_end();
+  gPacket = PacketState{};
+}
+BENCHMARK(BM_CloseUnread)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // The archiver alone, with the reader's default unpack command line.
 void BM_UnpackPacketOnly(benchmark::State& state) {

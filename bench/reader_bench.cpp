@@ -16,11 +16,17 @@
 
 namespace {
 
-bool SetUpArea(benchmark::State& state) {
-  if (UseBenchArea(BenchAreaDir())) return true;
+bool SetUpArea(benchmark::State& state, Subjects subjects = Subjects::kSynthetic) {
+  if (UseBenchArea(BenchAreaDir(), subjects)) return true;
   state.SkipWithError("the area cannot be used");
   return false;
 }
+
+// How the area is gathered: in file order or sorted by subject.
+struct Order {
+  int (*gather)();
+};
+constexpr Order kFileOrder{GatherMessages}, kSorted{GatherSorted};
 
 void BM_ReadFtiBytes(benchmark::State& state) {
   if (!SetUpArea(state)) return;
@@ -34,25 +40,31 @@ void BM_ReadFtiBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadFtiBytes)->Unit(benchmark::kMillisecond);
 
-void BM_Gather(benchmark::State& state, int (*gather)()) {
+void BM_Gather(benchmark::State& state, Order order, Subjects subjects) {
   HeadlessBackend backend;
   ui_init(&backend);
-  if (SetUpArea(state)) {
+  if (SetUpArea(state, subjects)) {
     for (auto _ : state) {
-      if (gather() != 0 || gReader.messages.size() != static_cast<size_t>(kBenchMessages))
+      if (order.gather() != 0 || gReader.messages.size() != static_cast<size_t>(kBenchMessages))
         state.SkipWithError("gather");
     }
   }
   ui_end();
 }
-BENCHMARK_CAPTURE(BM_Gather, FileOrder, GatherMessages)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Gather, SortedBySubject, GatherSorted)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Gather, FileOrder, kFileOrder, Subjects::kSynthetic)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Gather, SortedBySubject, kSorted, Subjects::kSynthetic)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Gather, FileOrderRealistic, kFileOrder, Subjects::kRealistic)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Gather, SortedBySubjectRealistic, kSorted, Subjects::kRealistic)
+    ->Unit(benchmark::kMillisecond);
 
 // A new search that matches nothing walks the whole area and comes back.
-void BM_SearchNoMatch(benchmark::State& state, int (*gather)()) {
+void BM_SearchNoMatch(benchmark::State& state, Order order, Subjects subjects) {
   HeadlessBackend backend;
   ui_init(&backend);
-  if (SetUpArea(state) && gather() == 0) {
+  if (SetUpArea(state, subjects) && order.gather() == 0) {
     gReader.fti = std::fopen(FtiPath().c_str(), "r+b");
     std::snprintf(gReader.criteria.subject, sizeof gReader.criteria.subject, "%s", "no such text");
     gReader.criteria.matchAll = 1;
@@ -69,15 +81,22 @@ void BM_SearchNoMatch(benchmark::State& state, int (*gather)()) {
   gReader = ReaderState{};
   ui_end();
 }
-BENCHMARK_CAPTURE(BM_SearchNoMatch, FileOrder, GatherMessages)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SearchNoMatch, SortedBySubject, GatherSorted)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SearchNoMatch, FileOrder, kFileOrder, Subjects::kSynthetic)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SearchNoMatch, SortedBySubject, kSorted, Subjects::kSynthetic)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SearchNoMatch, FileOrderRealistic, kFileOrder, Subjects::kRealistic)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SearchNoMatch, SortedBySubjectRealistic, kSorted, Subjects::kRealistic)
+    ->Unit(benchmark::kMillisecond);
 
 // Leaving the area: with every mark as it was read, and with every mark
-// changed since the last write.
-void BM_WriteBack(benchmark::State& state, bool changeAll) {
+// changed since the last write. Each write changes the marks back, so every
+// run stores the same words.
+void BM_WriteBack(benchmark::State& state, Order order, Subjects subjects, bool changeAll) {
   HeadlessBackend backend;
   ui_init(&backend);
-  if (SetUpArea(state) && GatherMessages() == 0) {
+  if (SetUpArea(state, subjects) && order.gather() == 0) {
     gConfig.cfg.savePointersMode = kAskAlways;
     gReader.fti = std::fopen(FtiPath().c_str(), "r+b");
     for (auto _ : state) {
@@ -93,8 +112,14 @@ void BM_WriteBack(benchmark::State& state, bool changeAll) {
   gReader = ReaderState{};
   ui_end();
 }
-BENCHMARK_CAPTURE(BM_WriteBack, NothingChanged, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_WriteBack, AllChanged, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WriteBack, NothingChanged, kFileOrder, Subjects::kSynthetic, false)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WriteBack, AllChanged, kFileOrder, Subjects::kSynthetic, true)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WriteBack, AllChangedSorted, kSorted, Subjects::kSynthetic, true)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WriteBack, AllChangedSortedRealistic, kSorted, Subjects::kRealistic, true)
+    ->Unit(benchmark::kMillisecond);
 
 // A whole visit in a process of its own; its peak resident memory (VmHWM)
 // is the counter peak_MiB.
@@ -118,6 +143,9 @@ void BM_Visit(benchmark::State& state, const char* visit) {
 }
 BENCHMARK_CAPTURE(BM_Visit, FileOrder, "file")->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_Visit, SortedBySubject, "sorted")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_Visit, SortedBySubjectRealistic, "realistic-sorted")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
