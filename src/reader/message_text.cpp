@@ -16,36 +16,46 @@ bool Changed(const MessageNode& node) {
   return node.attributes != node.fileAttributes;
 }
 
-// Writes the attribute words that differ from the file's, in file order:
-// an area left as it was read costs no write.
-void StoreChangedWords(std::FILE* fti) {
+// Writes the attribute words that differ from the file's, in file order,
+// and says whether it wrote any: an area left as it was read costs no
+// write. In another reading order each changed node is put at its header's
+// place in the area, known from its offset, in one pass over the nodes.
+bool StoreChangedWords(std::FILE* fti) {
   std::vector<MessageNode>& nodes = gReader.messages;
   const auto changedCount = static_cast<size_t>(std::count_if(nodes.begin(), nodes.end(), Changed));
-  if (changedCount == 0) return;
-  auto inFileOrder = [](const MessageNode& a, const MessageNode& b) {
-    return a.headerOffset < b.headerOffset;
-  };
-  // Another reading order goes through the changed nodes sorted by offset.
-  std::vector<uint32_t> sorted;
-  if (!std::is_sorted(nodes.begin(), nodes.end(), inFileOrder)) {
-    sorted.reserve(changedCount);
-    for (size_t i = 0; i < nodes.size(); ++i)
-      if (Changed(nodes[i])) sorted.push_back(static_cast<uint32_t>(i));
-    std::sort(sorted.begin(), sorted.end(),
-              [&](uint32_t a, uint32_t b) { return inFileOrder(nodes[a], nodes[b]); });
-  }
+  if (changedCount == 0) return false;
   platform::WordPatcher patcher(fti, changedCount);
   auto store = [&patcher](const MessageNode& node) {
     patcher.Store(node.headerOffset + static_cast<int64_t>(kFtiAttributesOffset), node.attributes);
   };
-  if (sorted.empty()) {
+  auto inFileOrder = [](const MessageNode& a, const MessageNode& b) {
+    return a.headerOffset < b.headerOffset;
+  };
+  if (std::is_sorted(nodes.begin(), nodes.end(), inFileOrder)) {
     for (const MessageNode& node : nodes)
       if (Changed(node)) store(node);
   } else {
-    for (uint32_t i : sorted) store(nodes[i]);
+    const int64_t first = std::min_element(nodes.begin(), nodes.end(), inFileOrder)->headerOffset;
+    // Index + 1 of the changed node of each place, 0 for none. A node off
+    // the places (no gathering makes one) is stored after them.
+    std::vector<uint32_t> atPlace(nodes.size(), 0);
+    std::vector<uint32_t> offPlace;
+    for (size_t i = 0; i < nodes.size(); ++i) {
+      if (!Changed(nodes[i])) continue;
+      const auto distance = static_cast<uint64_t>(nodes[i].headerOffset - first);
+      const uint64_t place = distance / kFtiRecordSize;
+      if (place < atPlace.size() && place * kFtiRecordSize == distance && atPlace[place] == 0)
+        atPlace[place] = static_cast<uint32_t>(i + 1);
+      else
+        offPlace.push_back(static_cast<uint32_t>(i));
+    }
+    for (uint32_t at : atPlace)
+      if (at != 0) store(nodes[at - 1]);
+    for (uint32_t i : offPlace) store(nodes[i]);
   }
-  if (!patcher.Finish()) return;
-  for (MessageNode& node : nodes) node.fileAttributes = node.attributes;
+  if (patcher.Finish())
+    for (MessageNode& node : nodes) node.fileAttributes = node.attributes;
+  return true;
 }
 
 }  // namespace
@@ -91,8 +101,8 @@ void WriteBackPointers(std::FILE* fti) {
                  Colours().windowColour(), kCentreBoth);
   ui_print_centred("Saving Message Read Pointers");
   ui_flush();
-  gPacket.pointersWritten = true;
-  StoreChangedWords(fti);
+  // Only marks stored change the packet: closing it puts them back.
+  if (StoreChangedWords(fti)) gPacket.pointersWritten = true;
   ui_close_window();
 }
 

@@ -153,7 +153,8 @@ TEST(IsUserName, MatchesLoginAliasAndAnyNameIgnoringAsciiCase) {
 
 // Leaving an area writes the attribute words that differ from the file's,
 // whatever bit changed and whatever the reading order, and nothing when none
-// did: the file keeps even its modification time.
+// did: the file keeps even its modification time, and closing the packet has
+// no marks to put back.
 TEST_F(WriteBackTest, WritesOnlyTheWordsThatChanged) {
   struct Case {
     const char* what;
@@ -186,6 +187,7 @@ TEST_F(WriteBackTest, WritesOnlyTheWordsThatChanged) {
     std::filesystem::last_write_time(fti, stamp);
     const std::vector<uint8_t> before = ReadBytes(fti);
     gConfig.cfg.savePointersMode = kAskAlways;
+    gPacket.pointersWritten = false;
     ASSERT_EQ(c.sorted ? GatherSorted() : GatherMessages(), 0);
     for (MessageNode& node : gReader.messages)
       node.attributes = c.shown[node.headerOffset / kFtiRecordSize - 2];
@@ -201,7 +203,7 @@ TEST_F(WriteBackTest, WritesOnlyTheWordsThatChanged) {
     if (c.inFile == c.shown) {
       EXPECT_EQ(std::filesystem::last_write_time(fti), stamp) << c.what;
     }
-    EXPECT_TRUE(gPacket.pointersWritten) << c.what;
+    EXPECT_EQ(gPacket.pointersWritten, c.inFile != c.shown) << c.what;
     EXPECT_EQ(ui_window_count(), 0) << c.what;
   }
 }
