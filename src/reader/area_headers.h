@@ -24,7 +24,7 @@ class AreaHeaders {
   }
 
  private:
-  static constexpr size_t kChunkHeaders = 352;  // just under 64 KiB
+  static constexpr size_t kChunkHeaders = 704;  // 128 KiB
 
   bool Refill();
 

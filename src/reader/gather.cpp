@@ -97,10 +97,16 @@ size_t SkipBlanks(const uint8_t* subject, size_t at) {
   return at;
 }
 
-// Whether "RE: " (either case) stands at `at` in the subject.
-bool IsReplyAt(const uint8_t* subject, size_t at) {
-  return at + 4 <= kSubjectSize && AsciiUpper(subject[at]) == 'R' &&
-         AsciiUpper(subject[at + 1]) == 'E' && subject[at + 2] == ':' && subject[at + 3] == ' ';
+// Where a subject's sort key begins: past the blanks and one "RE: " (in
+// either case) with the blanks after it. The reply is found without a
+// branch, since a board's subjects are replies or not at random.
+size_t KeyStart(const uint8_t* subject) {
+  constexpr uint64_t kReply = 'R' | 'E' << 8 | ':' << 16 | ' ' << 24;
+  constexpr uint64_t kCapitals = 0xFFFFDFDF;  // 'r' and 'e' as 'R' and 'E'
+  const size_t start = SkipBlanks(subject, 0);
+  const bool reply =
+      start + 4 <= kSubjectSize && (text_words::Load(subject + start) & kCapitals) == kReply;
+  return SkipBlanks(subject, start + 4 * reply);
 }
 
 // A header's sort key: its subject's (see SortKeySpan) with a to z taken
@@ -110,15 +116,16 @@ bool IsReplyAt(const uint8_t* subject, size_t at) {
 // a longer one it begins.
 struct SortKey {
   uint64_t words[2];
+  bool operator==(const SortKey&) const = default;
 };
 
+// The 16 bytes from any place in the subject lie within the header.
+static_assert(kFtiSubjectOffset + kSubjectSize + 16 <= kFtiRecordSize);
+
 SortKey SortKeyOf(const uint8_t* header) {
-  // The 16 bytes from any place in the subject lie within the header.
-  static_assert(kFtiSubjectOffset + kSubjectSize + 16 <= kFtiRecordSize);
   using namespace text_words;
   const uint8_t* subject = header + kFtiSubjectOffset;
-  size_t start = SkipBlanks(subject, 0);
-  if (IsReplyAt(subject, start)) start = SkipBlanks(subject, start + 4);
+  const size_t start = KeyStart(subject);
   const uint64_t first = Load(subject + start), rest = Load(subject + start + 8);
   size_t length = std::min(kSortKeyLength, kSubjectSize - start);
   const uint64_t firstNuls = Nuls(first), restNuls = Nuls(rest);
@@ -130,76 +137,150 @@ SortKey SortKeyOf(const uint8_t* header) {
   return {{Upper(Prefix(first, length)), Upper(Prefix(rest, length > 8 ? length - 8 : 0))}};
 }
 
+// The bytes a header's sort key is made of, as they stand: the 15 from
+// where the key begins, and that place when the subject's end may cut the
+// key short. Headers with equal raw keys have equal sort keys. Most
+// subjects have no blank before their key, which then begins at 0 or after
+// a "RE: ", found without a branch: a board's subjects are replies or not
+// at random.
+SortKey RawKeyOf(const uint8_t* header) {
+  using namespace text_words;
+  constexpr uint64_t kReply = 'R' | 'E' << 8 | ':' << 16 | ' ' << 24;
+  constexpr uint64_t kCapitals = 0xFFFFDFDF;  // 'r' and 'e' as 'R' and 'E'
+  const uint8_t* subject = header + kFtiSubjectOffset;
+  const uint64_t head = Load(subject);
+  size_t start = (head & kCapitals) == kReply ? 4 : 0;
+  if (IsBlank(static_cast<char>(head)) || IsBlank(static_cast<char>(subject[start])))
+    start = KeyStart(subject);
+  const uint64_t cut = start + kSortKeyLength > kSubjectSize ? start : 0;
+  return {{Load(subject + start), Prefix(Load(subject + start + 8), 7) | cut << 56}};
+}
+
+// The distinct keys of those met, numbered as first met: an open table of
+// twice as many slots as keys, at least. A slot holds a part of its key's
+// hash beside the key's number, so that a slot of another key is passed
+// over without looking at the key, and the table stays small.
+class KeySet {
+ public:
+  KeySet() { Resize(kFirstBits); }
+
+  // The key's number, a new one when the key was not met before (*added
+  // set then).
+  uint32_t NumberOf(const SortKey& key, bool* added) {
+    const uint64_t hash = HashOf(key);
+    const auto tag = static_cast<uint32_t>(hash);
+    for (size_t slot = SlotOf(hash);; slot = (slot + 1) & mask_) {
+      const Slot& s = slots_[slot];
+      if (s.number == 0) break;
+      if (s.tag == tag && keys_[s.number - 1] == key) {
+        *added = false;
+        return s.number - 1;
+      }
+    }
+    const auto number = static_cast<uint32_t>(keys_.size());
+    keys_.push_back(key);
+    Put(hash, number);
+    if (2 * keys_.size() > slots_.size()) Resize(bits_ + 1);
+    *added = true;
+    return number;
+  }
+  const std::vector<SortKey>& keys() const { return keys_; }
+
+ private:
+  static constexpr unsigned kFirstBits = 10;
+  struct Slot {
+    uint32_t tag = 0;
+    uint32_t number = 0;  // the key's number + 1, 0 for an empty slot
+  };
+
+  static uint64_t HashOf(const SortKey& key) {
+    uint64_t h = key.words[0] * 0x9E3779B97F4A7C15u ^ key.words[1] * 0xC2B2AE3D27D4EB4Fu;
+    h ^= h >> 32;
+    h *= 0xBF58476D1CE4E5B9u;
+    return h ^ (h >> 29);
+  }
+  size_t SlotOf(uint64_t hash) const { return static_cast<size_t>(hash >> (64 - bits_)); }
+  void Put(uint64_t hash, uint32_t number) {
+    size_t slot = SlotOf(hash);
+    while (slots_[slot].number != 0) slot = (slot + 1) & mask_;
+    slots_[slot] = {static_cast<uint32_t>(hash), number + 1};
+  }
+  void Resize(unsigned bits) {
+    bits_ = bits;
+    slots_.assign(size_t{1} << bits, Slot{});
+    mask_ = slots_.size() - 1;
+    for (uint32_t k = 0; k < keys_.size(); ++k) Put(HashOf(keys_[k]), k);
+  }
+
+  std::vector<SortKey> keys_;
+  std::vector<Slot> slots_;
+  unsigned bits_ = 0;
+  size_t mask_ = 0;
+};
+
 // The headers of an area taken in file order, and their nodes written in
-// the order of their keys, equal keys in file order: a radix sort on
-// digits of two key bytes each, the last digit first, whose passes keep the
-// order of equal digits. A digit every key shares takes no pass, and the
-// last pass writes the nodes.
+// the order of their keys, equal keys in file order. A board's subjects come
+// in threads, so an area holds few keys and fewer raw keys than headers:
+// each header's raw key is looked up, a sort key made only for a raw key
+// not met before, only the distinct sort keys are sorted, and one pass in
+// file order puts each node after the nodes of every key before its own.
 class SubjectSort {
  public:
   explicit SubjectSort(size_t capacity) {
-    keys_.reserve(capacity);
+    keyOf_.reserve(capacity);
     facts_.reserve(capacity);
   }
 
   void Add(const uint8_t* header) {
-    const SortKey key = SortKeyOf(header);
-    for (size_t w = 0; w < 2; ++w) {
-      anyBits_[w] |= key.words[w];
-      allBits_[w] &= key.words[w];
+    bool added;
+    const uint32_t raw = raw_.NumberOf(RawKeyOf(header), &added);
+    if (added) {
+      sortKeyOf_.push_back(sorted_.NumberOf(SortKeyOf(header), &added));
+      if (added) counts_.push_back(0);
     }
-    keys_.push_back(key);
+    const uint32_t key = sortKeyOf_[raw];
+    ++counts_[key];
+    keyOf_.push_back(key);
     facts_.push_back(FactsOf(header));
   }
 
   void WriteNodes(std::vector<MessageNode>& nodes) const {
-    const size_t n = keys_.size();
-    nodes.resize(n);
-    if (n == 0) return;
-    std::vector<size_t> passes;  // where the digits that take one lie, the last first
-    for (size_t digit = kKeyDigits; digit-- > 0;) {
-      const size_t at = 2 * digit;
-      if (DigitOf(anyBits_, at) != DigitOf(allBits_, at)) passes.push_back(at);
+    nodes.resize(keyOf_.size());
+    // The keys as numbers that order as their bytes do, the first byte
+    // the highest.
+    struct Ordered {
+      uint64_t high, low;
+      uint32_t key;
+    };
+    const std::vector<SortKey>& keys = sorted_.keys();
+    std::vector<Ordered> ordered(keys.size());
+    for (uint32_t k = 0; k < keys.size(); ++k)
+      ordered[k] = {BytesInOrder(keys[k].words[0]), BytesInOrder(keys[k].words[1]), k};
+    std::sort(ordered.begin(), ordered.end(), [](const Ordered& a, const Ordered& b) {
+      return a.high != b.high ? a.high < b.high : a.low < b.low;
+    });
+    // Where each key's next node goes.
+    std::vector<uint32_t> next(keys.size());
+    uint32_t at = 0;
+    for (const Ordered& o : ordered) next[o.key] = std::exchange(at, at + counts_[o.key]);
+    for (size_t i = 0; i < keyOf_.size(); ++i) {
+      const uint32_t place = next[keyOf_[i]]++;
+      nodes[place] = NodeOf(facts_[i], i, place + 1);
     }
-    std::vector<uint16_t> order(n), sorted(n), digits(n);
-    for (size_t i = 0; i < n; ++i) order[i] = static_cast<uint16_t>(i);
-    std::vector<uint32_t> next;
-    for (size_t pass = 0; pass < passes.size(); ++pass) {
-      // A digit's value has every bit all keys have there, and no bit no
-      // key has: the counts need only the values between those two.
-      const uint16_t lowest = DigitOf(allBits_, passes[pass]);
-      next.assign(DigitOf(anyBits_, passes[pass]) - lowest + 1, 0);
-      for (size_t i = 0; i < n; ++i)
-        ++next[digits[i] = DigitOf(keys_[i].words, passes[pass]) - lowest];
-      uint32_t at = 0;
-      for (uint32_t& count : next) count = std::exchange(at, at + count);
-      if (pass + 1 < passes.size()) {
-        for (uint16_t i : order) sorted[next[digits[i]]++] = i;
-        order.swap(sorted);
-      } else {
-        for (uint16_t i : order) {
-          const uint32_t place = next[digits[i]]++;
-          nodes[place] = NodeOf(facts_[i], i, place + 1);
-        }
-        return;
-      }
-    }
-    for (size_t i = 0; i < n; ++i) nodes[i] = NodeOf(facts_[i], i, i + 1);
   }
 
  private:
-  static constexpr size_t kKeyDigits = 8;  // the two words, byte 15 always a NUL
-
-  // Key bytes `at` and `at` + 1 (at even) as one number that orders as they do.
-  static uint16_t DigitOf(const uint64_t (&words)[2], size_t at) {
-    const uint64_t pair = words[at / 8] >> (8 * (at % 8));
-    return static_cast<uint16_t>((pair & 0xFF) << 8 | (pair >> 8 & 0xFF));
+  static uint64_t BytesInOrder(uint64_t word) {
+    uint64_t reversed = 0;
+    for (int i = 0; i < 8; ++i, word >>= 8) reversed = reversed << 8 | (word & 0xFF);
+    return reversed;
   }
 
-  std::vector<SortKey> keys_;
+  std::vector<uint32_t> keyOf_;  // each header's key number, in file order
   std::vector<HeaderFacts> facts_;
-  // Bits set in some key, and in every key.
-  uint64_t anyBits_[2] = {0, 0}, allBits_[2] = {~uint64_t{0}, ~uint64_t{0}};
+  KeySet raw_, sorted_;
+  std::vector<uint32_t> sortKeyOf_;  // the sort key number of each raw key
+  std::vector<uint32_t> counts_;     // headers of each sort key
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "area_fixture.h"
@@ -201,6 +202,29 @@ TEST_F(GatherTest, SortedKeysEndWithAFullSubjectField) {
   ASSERT_EQ(gReader.messages.size(), subjects.size());
   for (size_t i = 0; i < expected.size(); ++i)
     EXPECT_EQ(gReader.messages[i].msgNum, msgs[expected[i]].num) << "place " << i;
+}
+
+// What a field holds after its subject's NUL takes no part in the key,
+// however it differs from header to header.
+TEST_F(GatherTest, BytesAfterASubjectsEndTakeNoPartInItsKey) {
+  using namespace std::string_literals;
+  const std::vector<std::string> subjects = {
+      "abc\0xyz"s, "abd"s, "ABC\0\0qq"s, "abc"s, "RE: abc\0zz"s, "  abc\0 ~"s,
+  };
+  std::vector<TestMessage> msgs(subjects.size());
+  for (size_t i = 0; i < msgs.size(); ++i) msgs[i].num = static_cast<uint16_t>(i + 1);
+  WriteArea(msgs);
+  std::FILE* fti = std::fopen(PathOf("TEST.FTI").c_str(), "r+b");
+  ASSERT_TRUE(fti);
+  for (size_t i = 0; i < subjects.size(); ++i) {
+    std::string field = subjects[i];
+    field.resize(72, '\0');
+    std::fseek(fti, static_cast<long>((2 + i) * kFtiRecordSize + kFtiSubjectOffset), SEEK_SET);
+    std::fwrite(field.data(), 1, field.size(), fti);
+  }
+  std::fclose(fti);
+  ASSERT_EQ(GatherSorted(), 0);
+  EXPECT_EQ(Numbers(), (std::vector<uint16_t>{1, 3, 4, 5, 6, 2}));
 }
 
 TEST_F(GatherTest, SelectAndFind) {
