@@ -31,7 +31,29 @@ TEST(SubjectSortKey, ComparesIgnoringAsciiCaseOnly) {
   EXPECT_TRUE(SortKeyLess("zebra", "\x84hnlich"));  // bytes above 0x7F sort last
 }
 
-using GatherTest = AreaTest;
+class GatherTest : public AreaTest {
+ protected:
+  // Messages 1, 2, ... whose subject fields hold exactly these bytes, NULs
+  // after a shorter one.
+  std::vector<TestMessage> WriteSubjectFields(const std::vector<std::string>& fields) {
+    std::vector<TestMessage> msgs(fields.size());
+    for (size_t i = 0; i < msgs.size(); ++i) msgs[i].num = static_cast<uint16_t>(i + 1);
+    WriteArea(msgs);
+    std::FILE* fti = std::fopen(PathOf("TEST.FTI").c_str(), "r+b");
+    if (!fti) {
+      ADD_FAILURE() << "cannot write the subjects";
+      return msgs;
+    }
+    for (size_t i = 0; i < fields.size(); ++i) {
+      std::string field = fields[i];
+      field.resize(72, '\0');
+      std::fseek(fti, static_cast<long>((2 + i) * kFtiRecordSize + kFtiSubjectOffset), SEEK_SET);
+      std::fwrite(field.data(), 1, field.size(), fti);
+    }
+    std::fclose(fti);
+    return msgs;
+  }
+};
 
 std::vector<uint16_t> Numbers() {
   std::vector<uint16_t> n;
@@ -182,17 +204,8 @@ TEST_F(GatherTest, SortedKeysEndWithAFullSubjectField) {
       std::string(57, ' ') + "abcdefghijklmnz",  // 15 bytes up to the end
       std::string(57, ' ') + "ABCDEFGHIJKLMN ",  // the blank at the end is no part of it
   };
-  std::vector<TestMessage> msgs(subjects.size());
-  for (size_t i = 0; i < msgs.size(); ++i) msgs[i].num = static_cast<uint16_t>(i + 1);
-  WriteArea(msgs);
-  std::FILE* fti = std::fopen(PathOf("TEST.FTI").c_str(), "r+b");
-  ASSERT_TRUE(fti);
-  for (size_t i = 0; i < subjects.size(); ++i) {
-    ASSERT_EQ(subjects[i].size(), 72u);
-    std::fseek(fti, static_cast<long>((2 + i) * kFtiRecordSize + kFtiSubjectOffset), SEEK_SET);
-    std::fwrite(subjects[i].data(), 1, subjects[i].size(), fti);
-  }
-  std::fclose(fti);
+  for (const std::string& subject : subjects) ASSERT_EQ(subject.size(), 72u);
+  const std::vector<TestMessage> msgs = WriteSubjectFields(subjects);
   std::vector<size_t> expected(subjects.size());
   for (size_t i = 0; i < expected.size(); ++i) expected[i] = i;
   std::stable_sort(expected.begin(), expected.end(), [&](size_t a, size_t b) {
@@ -211,18 +224,7 @@ TEST_F(GatherTest, BytesAfterASubjectsEndTakeNoPartInItsKey) {
   const std::vector<std::string> subjects = {
       "abc\0xyz"s, "abd"s, "ABC\0\0qq"s, "abc"s, "RE: abc\0zz"s, "  abc\0 ~"s,
   };
-  std::vector<TestMessage> msgs(subjects.size());
-  for (size_t i = 0; i < msgs.size(); ++i) msgs[i].num = static_cast<uint16_t>(i + 1);
-  WriteArea(msgs);
-  std::FILE* fti = std::fopen(PathOf("TEST.FTI").c_str(), "r+b");
-  ASSERT_TRUE(fti);
-  for (size_t i = 0; i < subjects.size(); ++i) {
-    std::string field = subjects[i];
-    field.resize(72, '\0');
-    std::fseek(fti, static_cast<long>((2 + i) * kFtiRecordSize + kFtiSubjectOffset), SEEK_SET);
-    std::fwrite(field.data(), 1, field.size(), fti);
-  }
-  std::fclose(fti);
+  WriteSubjectFields(subjects);
   ASSERT_EQ(GatherSorted(), 0);
   EXPECT_EQ(Numbers(), (std::vector<uint16_t>{1, 3, 4, 5, 6, 2}));
 }
