@@ -8,6 +8,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace text_words {
 
@@ -15,6 +16,13 @@ constexpr uint64_t kOnes = 0x0101010101010101u;
 constexpr uint64_t kTops = 0x8080808080808080u;
 
 inline uint64_t Load(const uint8_t* p) {
+  // One load where the machine's order is the words' (the compilers do not
+  // always make one of the bytes below).
+  if constexpr (std::endian::native == std::endian::little) {
+    uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+  }
   return static_cast<uint64_t>(p[0]) | static_cast<uint64_t>(p[1]) << 8 |
          static_cast<uint64_t>(p[2]) << 16 | static_cast<uint64_t>(p[3]) << 24 |
          static_cast<uint64_t>(p[4]) << 32 | static_cast<uint64_t>(p[5]) << 40 |

@@ -2,6 +2,7 @@
 // of the reader), the personal scan, the jump to a number and the reply
 // links.
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -48,12 +49,14 @@ std::string_view FieldText(const char* field) {
 }
 
 // A pattern folded once for testing many headers: its text with a to z as
-// capitals, and its first byte as it is looked for in eight bytes of a
-// field at once (a letter made small in both, every other byte as it is).
-// An empty text (the pattern was blank) takes no part.
+// capitals, and its first two bytes as they are looked for in a field, a
+// letter made small in both the field's byte (by the bits) and the one
+// looked for, every other byte as it is; a pattern of one byte takes any
+// second byte. An empty text (the pattern was blank) takes no part.
 struct FoldedPattern {
   std::string text;
-  uint64_t firstBytes = 0, letterBits = 0;
+  uint8_t first = 0, firstBits = 0;
+  uint8_t second = 0, secondBits = 0;
 };
 
 struct FoldedCriteria {
@@ -67,10 +70,17 @@ FoldedPattern Fold(const char (&pattern)[N]) {
   std::string text(FieldText<N>(pattern));
   if (ui_is_blank(text.c_str())) return folded;
   for (char& c : text) c = static_cast<char>(AsciiUpper(static_cast<uint8_t>(c)));
-  const auto first = static_cast<uint8_t>(text[0]);
-  const bool letter = first >= 'A' && first <= 'Z';
-  folded.letterBits = letter ? text_words::kOnes * 0x20 : 0;
-  folded.firstBytes = text_words::kOnes * (letter ? first | 0x20 : first);
+  auto lookFor = [](uint8_t byte, uint8_t* looked, uint8_t* bits) {
+    const bool letter = byte >= 'A' && byte <= 'Z';
+    *bits = letter ? 0x20 : 0;
+    *looked = letter ? byte | 0x20 : byte;
+  };
+  lookFor(static_cast<uint8_t>(text[0]), &folded.first, &folded.firstBits);
+  if (text.size() > 1) {
+    lookFor(static_cast<uint8_t>(text[1]), &folded.second, &folded.secondBits);
+  } else {
+    folded.second = folded.secondBits = 0xFF;  // every byte
+  }
   folded.text = std::move(text);
   return folded;
 }
@@ -79,38 +89,54 @@ FoldedCriteria Fold(const SearchCriteria& criteria) {
   return {Fold(criteria.subject), Fold(criteria.to), Fold(criteria.from), criteria.matchAll == 1};
 }
 
+// Sixteen bytes of a field taken at once.
+using Bytes16 = uint8_t __attribute__((vector_size(16)));
+
+// The places of a comparison of sixteen bytes that held, as the bits of a
+// number, the first place the lowest bit.
+uint32_t PlacesOf(Bytes16 held) {
+  uint64_t halves[2];
+  std::memcpy(halves, &held, sizeof halves);
+  auto bits = [](uint64_t half) {
+    return static_cast<uint32_t>(((half & text_words::kTops) * 0x0002040810204081u) >> 56);
+  };
+  return bits(halves[0]) | bits(halves[1]) << 8;
+}
+
 // True when the pattern occurs in the text of a header's field of `size`
 // bytes (up to its first NUL, or all of it), letters a to z in either case.
-// The field is looked at eight bytes at a time for the pattern's first
-// byte: the words never reach past the header, since the fields end at
-// least 7 bytes before it does, and bytes past the field take no part.
+// The field is looked at sixteen places at a time for the pattern's first
+// two bytes, so that a place is compared whole only where both stand (a
+// byte of a common letter alone stands in most subjects). The blocks never
+// reach past the header, since a field's last block ends at least 17 bytes
+// before it does, and bytes past the field take no part.
 bool Contains(const uint8_t* field, size_t size, const FoldedPattern& pattern) {
-  using namespace text_words;
   const std::string& text = pattern.text;
   const size_t m = text.size();
-  for (size_t at = 0; at < size; at += 8) {
-    const uint64_t word = Load(field + at);
-    const uint64_t nuls = Nuls(word);
-    // The text's bytes in this word.
-    const size_t end = std::min(size - at, nuls ? FirstFlagged(nuls) : size_t{8});
-    // Every byte flagged is a candidate, compared whole: the flags above
-    // the lowest may be false.
-    const uint64_t firsts = Nuls((word | pattern.letterBits) ^ pattern.firstBytes);
-    for (uint64_t hits = Prefix(firsts, end); hits; hits &= hits - 1) {
-      const size_t i = at + FirstFlagged(hits);
+  for (size_t at = 0; at < size; at += 16) {
+    Bytes16 block, next;
+    std::memcpy(&block, field + at, sizeof block);
+    std::memcpy(&next, field + at + 1, sizeof next);
+    const uint32_t nuls = PlacesOf(block == 0);
+    // The text's places in this block.
+    const size_t end = std::min<size_t>(size - at, nuls ? std::countr_zero(nuls) : 16);
+    uint32_t hits = PlacesOf(((block | pattern.firstBits) == pattern.first) &
+                             ((next | pattern.secondBits) == pattern.second));
+    for (hits &= (uint32_t{1} << end) - 1; hits; hits &= hits - 1) {
+      const size_t i = at + static_cast<size_t>(std::countr_zero(hits));
       if (i + m > size) return false;
       size_t k = 0;
       while (k < m && AsciiUpper(field[i + k]) == static_cast<uint8_t>(text[k])) ++k;
       if (k == m) return true;
     }
-    if (end < 8) return false;
+    if (end < 16) return false;
   }
   return false;
 }
 
 // The test of a header, given by its bytes.
 bool Matches(const FoldedCriteria& criteria, const uint8_t* header) {
-  static_assert(kFtiSubjectOffset + kSubjectFieldSize + 7 <= kFtiRecordSize);
+  static_assert(kFtiSubjectOffset + (kSubjectFieldSize + 15) / 16 * 16 + 1 <= kFtiRecordSize);
   bool all = true, any = false;
   auto test = [&](const FoldedPattern& pattern, size_t offset, size_t size) {
     if (pattern.text.empty()) return;

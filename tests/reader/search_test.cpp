@@ -174,6 +174,11 @@ TEST(MatchesCriteria, OnlyInTheFieldsText) {
       {&afterNul, "al", "", true},
       {&afterNul, "", "needle", false},
       {&afterNul, "", "ABC", true},
+      {&h, "9", "", true},   // one byte, the field's last
+      {&h, "hI", "", true},  // across two words of eight bytes
+      {&h, "Pq", "", true},
+      {&h, "", "E", true},
+      {&afterNul, "", "ch", false},  // a NUL between
   };
   for (const Case& c : cases) {
     EXPECT_EQ(MatchesCriteria(Criteria(c.from, "", c.subject, 0), *c.header), c.expected)
