@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <bit>
 #include <new>
+#include <vector>
 
 #include "config/reader_config.h"
 #include "packet/packet_state.h"
@@ -36,21 +38,30 @@ bool StoreChangedWords(std::FILE* fti) {
       if (Changed(node)) store(node);
   } else {
     const int64_t first = std::min_element(nodes.begin(), nodes.end(), inFileOrder)->headerOffset;
-    // Index + 1 of the changed node of each place, 0 for none. A node off
-    // the places (no gathering makes one) is stored after them.
-    std::vector<uint32_t> atPlace(nodes.size(), 0);
+    // The changed word of each place, with a bit for each place that has
+    // one. A node off the places (no gathering makes one) is stored after
+    // them.
+    std::vector<uint16_t> words(nodes.size());
+    std::vector<uint64_t> changed((nodes.size() + 63) / 64);
     std::vector<uint32_t> offPlace;
     for (size_t i = 0; i < nodes.size(); ++i) {
       if (!Changed(nodes[i])) continue;
       const auto distance = static_cast<uint64_t>(nodes[i].headerOffset - first);
       const uint64_t place = distance / kFtiRecordSize;
-      if (place < atPlace.size() && place * kFtiRecordSize == distance && atPlace[place] == 0)
-        atPlace[place] = static_cast<uint32_t>(i + 1);
-      else
+      if (place < words.size() && place * kFtiRecordSize == distance) {
+        words[place] = nodes[i].attributes;
+        changed[place / 64] |= uint64_t{1} << (place % 64);
+      } else {
         offPlace.push_back(static_cast<uint32_t>(i));
+      }
     }
-    for (uint32_t at : atPlace)
-      if (at != 0) store(nodes[at - 1]);
+    for (size_t w = 0; w < changed.size(); ++w) {
+      for (uint64_t bits = changed[w]; bits; bits &= bits - 1) {
+        const size_t place = w * 64 + static_cast<size_t>(std::countr_zero(bits));
+        patcher.Store(first + static_cast<int64_t>(place * kFtiRecordSize + kFtiAttributesOffset),
+                      words[place]);
+      }
+    }
     for (uint32_t i : offPlace) store(nodes[i]);
   }
   if (patcher.Finish())
