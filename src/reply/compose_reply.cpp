@@ -222,10 +222,26 @@ bool BeginHeaderForm(ReplyHeader& header, int rows, bool pvtLocked, bool fromLoc
   return true;
 }
 
-void AddSubjectField(ReplyHeader& header, int row) {
+void AddSubjectField(ReplyHeader& header, int row, bool fromLocked) {
   std::string subject(kSubjectWidth, '*');
   ui_print_at(row, 1, Colours().windowColour(), "Subj: ");
   ui_form_field(row, 7, header.subject, subject.c_str(), nullptr);
+  constexpr int kFromField = 1, kToField = 2;
+  ui_form_check([&header, row, fromLocked]() {
+    if (!fromLocked && !header.from[0]) {
+      ShowError("A sender's name is needed.");
+      return kFromField;
+    }
+    if (!header.to[0]) {
+      ShowError("An addressee is needed.");
+      return kToField;
+    }
+    if (!header.subject[0]) {
+      ShowError("A subject is needed.");
+      return row;
+    }
+    return -1;
+  });
 }
 
 bool RunHeaderForm() {
@@ -241,7 +257,7 @@ bool ShowReplyHeaderForm(ReplyHeader& header, uint16_t areaFlags) {
   bool pvtLocked = (areaFlags & (areaPrivateLocked | areaPrivateForced)) != 0;
   bool fromLocked = (areaFlags & areaAnyName) == 0;
   if (!BeginHeaderForm(header, 4, pvtLocked, fromLocked)) return false;
-  AddSubjectField(header, 3);
+  AddSubjectField(header, 3, fromLocked);
   if (RunHeaderForm() && HeaderComplete(header)) return true;
   header = before;
   return false;

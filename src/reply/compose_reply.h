@@ -23,8 +23,9 @@ ReplyHeader InitialReplyHeader(bool isReply, uint16_t areaFlags, const FtiRecord
 // case becomes the sysop's name. Always accepts.
 int CheckToName(char* text, int* cursor);
 // Shows the header form over rows 9 to 14; false when it was left with Esc
-// or with the subject, sender or addressee empty (the buffers are then as
-// they were).
+// (the buffers are then as they were). F10 with an empty subject, or an
+// empty name the user may fill in, keeps the form open and says what is
+// needed.
 bool ShowReplyHeaderForm(ReplyHeader& header, uint16_t areaFlags);
 bool HeaderComplete(const ReplyHeader& header);
 
@@ -32,10 +33,13 @@ bool HeaderComplete(const ReplyHeader& header);
 // window for `rows` rows of fields from row 9 (centred, shadowed, "F10 -
 // Accept  ESC - Abort" on its bottom border) and begins the form with Pvt,
 // From and To on its first three rows; false when the window cannot open.
-// AddSubjectField puts Subj on a row; RunHeaderForm runs the form (F10
-// accepts), closes the window and says whether it was accepted.
+// AddSubjectField puts Subj on a row, which is also its number among the
+// form's fields (each row above holds one), and makes acceptance wait for a
+// subject, an addressee and, when it can be edited, a sender; RunHeaderForm
+// runs the form (F10 accepts), closes the window and says whether it was
+// accepted.
 bool BeginHeaderForm(ReplyHeader& header, int rows, bool pvtLocked, bool fromLocked);
-void AddSubjectField(ReplyHeader& header, int row);
+void AddSubjectField(ReplyHeader& header, int row, bool fromLocked);
 bool RunHeaderForm();
 
 // Where a click lands on a three-item prompt such as Kill/Edit/Save: the

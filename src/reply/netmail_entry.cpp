@@ -185,7 +185,10 @@ uint16_t NetmailAttributeWord(const NetmailHeader& h, const std::vector<Attribut
 
 int CheckNetAddress(char* text, int* cursor) {
   NetAddress read = gReply.netAddress;
-  if (!ParseNetAddress(text, &read)) return 1;
+  if (!ParseNetAddress(text, &read)) {
+    ShowError("Addr: zone:net/node.point, for example 1:234/567.");
+    return 1;
+  }
   gReply.netAddress = read;
   std::string full = NetAddressText(read).substr(0, kAddressWidth);
   std::memcpy(text, full.c_str(), full.size() + 1);
@@ -200,7 +203,7 @@ bool ShowNetmailHeaderForm(NetmailHeader& h, const std::vector<AttributeField>& 
   std::string address(kAddressWidth, '*');
   ui_print_at(3, 1, attr, "Addr: ");
   ui_form_field(3, 7, h.address, address.c_str(), CheckNetAddress);
-  AddSubjectField(h.names, 4);
+  AddSubjectField(h.names, 4, fromLocked);
   for (size_t i = 0; i < row.size(); ++i) {
     ui_print_at(5, row[i].labelCol, attr, row[i].label);
     ui_form_field(5, row[i].fieldCol, h.attributes[i], "Y", nullptr);

@@ -93,7 +93,7 @@ void EditReply(Entry& e) {
   CopyField(h.to, FieldText(r.to));
   CopyField(h.subject, FieldText(r.subject));
   if (!BeginHeaderForm(h, 4, true, true)) return;
-  AddSubjectField(h, 3);
+  AddSubjectField(h, 3, true);
   if (!RunHeaderForm() || !HeaderComplete(h)) return;
   std::string text = ReplyTextPath(e.fileName);
   if (!text.empty()) EditReplyText(text);

@@ -30,6 +30,7 @@ struct FormField {
 struct FormDef {
   Attr fieldAttr = 0, activeAttr = 0, lockedAttr = 0;
   UiFormKey keyRoutine = nullptr;
+  UiFormCheck formCheck = nullptr;
   std::vector<FormField> fields;
 };
 
@@ -179,7 +180,17 @@ struct FormRun {
     for (int i = 0; i < static_cast<int>(form.fields.size()); ++i)
       if (i != current && !form.fields[i].Locked() && !Check(i, 0)) return false;
     for (FormField& f : form.fields) StoreText(f);
-    return true;
+    const int refused = form.formCheck ? form.formCheck() : -1;
+    if (refused < 0 || refused >= static_cast<int>(form.fields.size())) return true;
+    for (FormField& f : form.fields) LoadText(f);
+    const int old = current;
+    current = refused;
+    cursor = std::min(static_cast<int>(Trimmed(form.fields[current].text).size()),
+                      form.fields[current].Length() - 1);
+    fresh = false;
+    if (old >= 0 && old != current) Draw(old);
+    Draw(current);
+    return false;
   }
 
   void Abort() {
@@ -287,6 +298,10 @@ int ui_form_field(int row, int col, char* buffer, const char* templ, UiFieldChec
 
 void ui_form_callbacks(UiFormKey keyRoutine) {
   if (!gForms.empty()) gForms.back()->keyRoutine = keyRoutine;
+}
+
+void ui_form_check(UiFormCheck check) {
+  if (!gForms.empty()) gForms.back()->formCheck = std::move(check);
 }
 
 void ui_form_attr(Attr lockedAttr) {

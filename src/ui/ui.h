@@ -315,10 +315,17 @@ using UiFieldCheck = UiCallback<int(char* text, int* cursor)>;
 // (0 to ignore it); return key::CtrlEnter to accept the form.
 using UiFormKey = UiCallback<int(int key)>;
 
+// A form's own check on acceptance, after every field's check, with the
+// callers' buffers holding the texts: -1 accepts; a field's index (in the
+// order the fields were added) refuses and puts the cursor in that field.
+// It tells the user why itself.
+using UiFormCheck = UiCallback<int()>;
+
 int ui_form_begin(Attr fieldAttr, Attr activeAttr);
 int ui_form_field(int row, int col, char* buffer, const char* templ, UiFieldCheck check,
                   int flags = 0);
 void ui_form_callbacks(UiFormKey keyRoutine);
+void ui_form_check(UiFormCheck check);
 // Attribute of locked fields.
 void ui_form_attr(Attr lockedAttr);
 // Runs the form in the active window. 0 accepted (trailing blanks removed

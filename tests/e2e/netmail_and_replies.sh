@@ -60,6 +60,8 @@ e2e_wait "Crash: N   Freq: N   F/Attach: N   Kill/Sent: N   Hold: N  Direct: N  
 e2e_keys Down Down
 e2e_type "1:/5"
 e2e_keys Down
+e2e_wait "Addr: zone:net/node.point, for example 1:234/567."
+e2e_keys Space
 sleep 0.5
 e2e_wait "Addr: 1:/5"
 e2e_keys BSpace BSpace BSpace BSpace

@@ -122,8 +122,8 @@ TEST_F(ComposeTest, WaysOutBeforeTheEditorWriteNothing) {
       {"no editor", 0x28, false, "", "Cannot seem to find the editor!"},
       {"Esc at the quote question", 0x28, true, "Esc", " Quote Message ==> Y"},
       {"Esc in the form", 0x28, true, "y Esc", "F10 - Accept  ESC - Abort"},
-      {"subject emptied", 0x28, true, "y Down Down Del Del Del Del Del Del Del Del Del F10",
-       "F10 - Accept  ESC - Abort"},
+      {"subject emptied, then Esc", 0x28, true,
+       "y Down Down Del Del Del Del Del Del Del Del Del F10 Space Esc", "A subject is needed."},
   };
   for (const Case& c : cases) {
     backend_.screens.clear();
@@ -201,11 +201,49 @@ TEST_F(ComposeTest, PromptAnswers) {
 TEST_F(ComposeTest, EditingTheHeaderAgainKeepsACompleteHeader) {
   std::string clearTo = "Down";
   for (int i = 0; i < 13; ++i) clearTo += " Del";
-  ASSERT_TRUE(Compose(true, "y F10 E " + clearTo + " F10 E Down Down Text:Lunch? F10 S"));
+  // F10 with the addressee cleared keeps the form (a key leaves the box);
+  // Esc leaves it as it was.
+  ASSERT_TRUE(Compose(true, "y F10 E " + clearTo + " F10 Space Esc E Down Down Text:Lunch? F10 S"));
+  EXPECT_TRUE(backend_.Showed("An addressee is needed.")) << backend_.All();
   UpiRecord r = Records()[0];
   EXPECT_EQ(r.to.str(), "John Q Public");
   EXPECT_EQ(r.subject.str(), "Lunch?");
   EXPECT_EQ(EditorRuns(), 2);
+}
+
+// F10 on an empty field the message needs keeps the form, with what was
+// typed, and puts the cursor there; filled in, the message is saved.
+TEST_F(ComposeTest, AnEmptyNeededFieldKeepsTheFormOpen) {
+  struct Case {
+    uint16_t flags;
+    std::string keys;
+    const char* shown;
+    const char* from;
+    const char* to;
+    const char* subject;
+  };
+  const Case cases[] = {
+      {0x28, "Down Text:Bob F10 Space Text:Hello F10 S", "A subject is needed.", "Demo User", "Bob",
+       "Hello"},
+      {0x28, "Down Del Del Del Down Text:Hi F10 Space Text:Ann F10 S", "An addressee is needed.",
+       "Demo User", "Ann", "Hi"},
+      {0x2C,
+       "Down Del Del Del Del Del Del Del Del Down Text:Bob Down Text:Hi F10 Space Text:Me F10 S",
+       "A sender's name is needed.", "Me", "Bob", "Hi"},
+  };
+  gConfig.cfg.anyName.set("Any Body");
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(dir_ + "WORK/REPLY");
+    backend_.screens.clear();
+    area_.areaFlags = c.flags;
+    ASSERT_TRUE(Compose(false, c.keys)) << c.keys << backend_.All();
+    EXPECT_TRUE(backend_.Showed(c.shown)) << c.keys << backend_.All();
+    EXPECT_EQ(backend_.PendingKeys(), 0u) << c.keys;
+    UpiRecord r = Records()[0];
+    EXPECT_EQ(r.from.str(), c.from) << c.keys;
+    EXPECT_EQ(r.to.str(), c.to) << c.keys;
+    EXPECT_EQ(r.subject.str(), c.subject) << c.keys;
+  }
 }
 
 TEST_F(ComposeTest, PrivacyFollowsTheAreaAndTheMessage) {

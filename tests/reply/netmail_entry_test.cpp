@@ -106,13 +106,16 @@ TEST_F(NetmailTest, TheAddrFieldReadsOverTheUsersAddress) {
     rec_.Clear();
     // Pvt, then To (From is locked), then Addr; Down leaves it for Subj.
     std::string keys = std::string("Down Down Text:") + c.typed + " Down";
-    keys += c.shown ? " Text:Hi F10 K" : " Esc";
+    keys += c.shown ? " Text:Hi F10 K" : " Space Esc";
     Enter(false, keys);
     if (c.shown) {
       EXPECT_NE(rec_.ScreenWith("Subj: Hi").find(c.shown), std::string::npos)
           << c.typed << rec_.All();
     } else {
-      // Down was refused: at the next key the cursor is still in Addr.
+      // Down was refused with what the field takes; at the next key the
+      // cursor is still in Addr.
+      EXPECT_TRUE(rec_.Showed("Addr: zone:net/node.point, for example 1:234/567."))
+          << c.typed << rec_.All();
       const std::string& last = rec_.screens.back();
       EXPECT_EQ(rec_.cursors.back().first, RowOf(last, "Addr: ")) << c.typed << rec_.All();
       EXPECT_NE(last.find(std::string("Addr: ") + c.typed), std::string::npos) << c.typed;

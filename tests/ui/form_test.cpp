@@ -167,6 +167,35 @@ TEST_F(FormTest, KeysTheFieldCannotTakeAreRefusedWithTheBell) {
   }
 }
 
+// The form's own check sees every buffer; a refusal keeps the form with
+// what was typed and puts the cursor at the end of the field it names.
+TEST_F(FormTest, TheFormsCheckRefusesIntoAField) {
+  char first[6] = {}, second[6] = {};
+  int checks = 0;
+  ui_form_begin(0x1F, 0x3E);
+  ui_form_field(0, 1, first, "*****", nullptr);
+  ui_form_field(1, 1, second, "*****", nullptr);
+  ui_form_check([&]() {
+    ++checks;
+    return second[0] ? -1 : 1;
+  });
+  EXPECT_EQ(Run("Text:ab CtrlEnter Text:cd CtrlEnter"), 0);
+  EXPECT_EQ(checks, 2);
+  EXPECT_STREQ(first, "ab");
+  EXPECT_STREQ(second, "cd");
+
+  // Esc after a refusal still puts the old texts back.
+  std::strcpy(first, "old");
+  second[0] = 0;
+  ui_form_begin(0x1F, 0x3E);
+  ui_form_field(0, 1, first, "*****", nullptr);
+  ui_form_field(1, 1, second, "*****", nullptr);
+  ui_form_check([&]() { return second[0] ? -1 : 1; });
+  EXPECT_EQ(Run("Text:new CtrlEnter Esc"), 1);
+  EXPECT_STREQ(first, "old");
+  EXPECT_STREQ(second, "");
+}
+
 TEST_F(FormTest, MovesBetweenFieldsAndAccepts) {
   struct Case {
     const char* script;
