@@ -155,6 +155,7 @@ bool KesPrompt(Composition& c) {
         done = saved;
         break;
       case kKesKill:
+        if (!ConfirmKill(c.textPath)) break;
         Kill(c);
         done = true;
         break;
@@ -293,6 +294,11 @@ void OpenChoicePrompt(const char* text, bool shadow) {
   if (shadow) AddShadow();
   ui_goto(0, 0);
   ui_print(text);
+}
+
+bool ConfirmKill(const std::string& textPath) {
+  if (platform::FileSizeOf(textPath) <= 0 && !HasUnstoredText(textPath)) return true;
+  return AskYesNo("Kill this message? ", YesNoDefault::kDefaultNo);
 }
 
 PromptClick PromptClickAt(int row, int col) {

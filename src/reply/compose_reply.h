@@ -73,6 +73,10 @@ constexpr PromptLetters kKesLetters = {"KES", kKesSave, kKesSave, kKesSave};
 // without the standard shadow. The caller closes it.
 void OpenChoicePrompt(const char* text, bool shadow);
 void OpenKesPrompt(bool shadow);
+// K at the prompt: a text the editor wrote is killed only after "Kill this
+// message? " is answered yes (Enter keeps it); an empty or missing one goes
+// at once. True when the text may go.
+bool ConfirmKill(const std::string& textPath);
 
 // The checks every writing in the current area starts with: the area takes
 // messages (else "This is a read ONLY area."), its number can name a text

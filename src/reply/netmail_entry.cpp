@@ -128,6 +128,7 @@ Prompted KesPrompt(const Netmail& m) {
         ui_close_window();
         return Prompted::kDone;
       case kKesKill:
+        if (!ConfirmKill(m.textPath)) break;
         DropUnstoredText(m.textPath);
         platform::DeleteFile(m.textPath);
         ui_close_window();

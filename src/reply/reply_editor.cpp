@@ -156,6 +156,10 @@ bool StoreUnstoredText(const std::string& textPath) {
   return true;
 }
 
+bool HasUnstoredText(const std::string& textPath) {
+  return UnstoredCopies().count(textPath) != 0;
+}
+
 void DropUnstoredText(const std::string& textPath) {
   auto waiting = UnstoredCopies().find(textPath);
   if (waiting == UnstoredCopies().end()) return;

@@ -30,5 +30,7 @@ EditOutcome EditReplyText(const std::string& textPath);
 // is stored now, false (the box says where the copy is) when it still
 // cannot be.
 bool StoreUnstoredText(const std::string& textPath);
+// Whether an edited text waits in a kept copy.
+bool HasUnstoredText(const std::string& textPath);
 // The message is killed: its kept copy goes too.
 void DropUnstoredText(const std::string& textPath);

@@ -78,6 +78,8 @@ e2e_wait "Pvt : Y"
 e2e_keys F10
 e2e_wait "(K)ill,(E)dit,(S)ave ==> S"
 e2e_keys k
+e2e_wait "Kill this message? N"
+e2e_keys y
 e2e_wait_gone "(K)ill,(E)dit,(S)ave"
 e2e_dir_empty "$reply_folder" || e2e_fail "Kill left files: $(ls "$reply_folder")"
 

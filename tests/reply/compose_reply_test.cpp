@@ -86,24 +86,53 @@ TEST_F(ComposeTest, ANewMessageGoesToAllUnquoted) {
 }
 
 TEST_F(ComposeTest, KillRightAfterTheEditorLeavesNothing) {
-  EXPECT_FALSE(Compose(true, "y F10 K"));
+  EXPECT_FALSE(Compose(true, "y F10 K y"));
   EXPECT_FALSE(std::filesystem::exists(ReplyDir() + "12.001"));
   EXPECT_FALSE(std::filesystem::exists(Upi()));
   EXPECT_TRUE(gReply.lastReplyFile.empty());
+}
+
+// K asks first when the editor wrote text, and Enter keeps it; a text
+// never written goes at once.
+TEST_F(ComposeTest, KillAsksFirstWhenTheEditorWroteText) {
+  struct Case {
+    bool writes;
+    const char* keys;
+    bool asked;
+    bool saved;
+  };
+  const Case cases[] = {
+      {true, "n F10 K Enter S", true, true},
+      {true, "n F10 K y", true, false},
+      {false, "n F10 K", false, false},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(ReplyDir());
+    backend_.screens.clear();
+    if (c.writes) {
+      AppendingEditor("My answer.");
+    } else {
+      SetEditor(": > \"$1\"\n");
+    }
+    EXPECT_EQ(Compose(true, c.keys), c.saved) << c.keys << backend_.All();
+    EXPECT_EQ(backend_.Showed("Kill this message? N"), c.asked) << c.keys << backend_.All();
+    EXPECT_EQ(std::filesystem::exists(ReplyDir() + "12.001"), c.saved) << c.keys;
+    EXPECT_EQ(backend_.PendingKeys(), 0u) << c.keys;
+  }
 }
 
 // Without a reply index the packer would leave the netmail behind.
 TEST_F(ComposeTest, KillKeepsAnEmptyIndexWhileNetmailWaits) {
   std::filesystem::create_directories(ReplyDir());
   WriteBytes(ReplyDir() + "TEST.NET", std::string(kNetRecordSize, '\0'));
-  EXPECT_FALSE(Compose(true, "y F10 K"));
+  EXPECT_FALSE(Compose(true, "y F10 K y"));
   EXPECT_FALSE(std::filesystem::exists(ReplyDir() + "12.001"));
   EXPECT_EQ(ReadBytes(Upi()).size(), kUpiHeaderSize);
 }
 
 TEST_F(ComposeTest, KillKeepsAnIndexWithOtherReplies) {
   ASSERT_TRUE(Compose(true, "y F10 S"));
-  EXPECT_FALSE(Compose(true, "y F10 K"));
+  EXPECT_FALSE(Compose(true, "y F10 K y"));
   EXPECT_TRUE(std::filesystem::exists(ReplyDir() + "12.001"));
   EXPECT_FALSE(std::filesystem::exists(ReplyDir() + "12.002"));
   EXPECT_EQ(Records().size(), 1u);
@@ -181,8 +210,11 @@ TEST_F(ComposeTest, PromptAnswers) {
       {"RightClick", true, 1},
       {"Click:5,10", true, 1},
       {"Click:12,41", true, 1},
-      {"k", false, 1},
-      {"Click:12,27", false, 1},
+      {"k y", false, 1},
+      {"Click:12,27 Y", false, 1},
+      {"k Enter S", true, 1},  // the question defaults to keeping the text
+      {"K n Enter", true, 1},
+      {"K Esc k y", false, 1},
       {"Click:12,32 x S", true, 1},
       {"e F10 S", true, 2},
       {"Click:12,35 F10 S", true, 2},
@@ -373,7 +405,7 @@ TEST_F(ComposeTest, AReplyThatCannotBeRecordedKeepsThePrompt) {
   const struct {
     const char* last;
     bool saved;
-  } cases[] = {{"S", true}, {"K", false}};
+  } cases[] = {{"S", true}, {"K y", false}};
   for (const auto& c : cases) {
     std::filesystem::remove_all(ReplyDir());
     backend_.screens.clear();
@@ -431,7 +463,7 @@ TEST_F(ComposeTest, TypedTextSurvivesADiskFullOnStoring) {
 TEST_F(ComposeTest, KillingAnUnstoredTextRemovesItsCopy) {
   SetEditor("printf 'Typed.\\n' >> \"$1\"\necho \"$1\" > '" + dir_ + "copy'\nmkdir '" + ReplyDir() +
             "12.001'\n");
-  EXPECT_FALSE(Compose(true, "n F10 Enter K"));
+  EXPECT_FALSE(Compose(true, "n F10 Enter K y"));
   std::string copy = ReadBytes(dir_ + "copy");
   ASSERT_FALSE(copy.empty());
   copy.pop_back();

@@ -106,7 +106,7 @@ TEST_F(NetmailTest, TheAddrFieldReadsOverTheUsersAddress) {
     rec_.Clear();
     // Pvt, then To (From is locked), then Addr; Down leaves it for Subj.
     std::string keys = std::string("Down Down Text:") + c.typed + " Down";
-    keys += c.shown ? " Text:Hi F10 K" : " Space Esc";
+    keys += c.shown ? " Text:Hi F10 K y" : " Space Esc";
     Enter(false, keys);
     if (c.shown) {
       EXPECT_NE(rec_.ScreenWith("Subj: Hi").find(c.shown), std::string::npos)
@@ -156,7 +156,8 @@ TEST_F(NetmailTest, NoAttributesOfferedGiveAShorterForm) {
 }
 
 TEST_F(NetmailTest, KillAtTheFirstPromptLeavesNoNetmailIndex) {
-  Enter(true, "y F10 K");
+  Enter(true, "y F10 K Enter K y");
+  EXPECT_TRUE(rec_.Showed("Kill this message? N")) << rec_.All();
   EXPECT_FALSE(std::filesystem::exists(Net()));
   EXPECT_FALSE(std::filesystem::exists(ReplyDir() + "3.001"));
   EXPECT_EQ(EditorRuns(), 1);
@@ -219,7 +220,7 @@ TEST_F(NetmailTest, ANetmailIndexThatCannotBeWrittenKeepsThePrompt) {
     const char* last;
     size_t records;
     bool textKept;
-  } cases[] = {{"S", 1, true}, {"K", 0, false}};
+  } cases[] = {{"S", 1, true}, {"K y", 0, false}};
   for (const auto& c : cases) {
     std::filesystem::remove_all(ReplyDir());
     std::filesystem::create_directories(Net());

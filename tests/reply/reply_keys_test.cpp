@@ -64,7 +64,7 @@ TEST_F(ReplyKeysTest, ASavedReplyMarksTheMessageReplied) {
   };
   const Case cases[] = {
       {"e Down Down Text:New F10 S Esc", false, "Answer\r\n"},
-      {"r F10 K Esc", false, nullptr},
+      {"r F10 K y Esc", false, nullptr},
       {"r F10 S Esc", true, "Answer\r\n"},
   };
   for (const Case& c : cases) {
