@@ -8,6 +8,7 @@
 #include "packet/packet_ops.h"
 #include "packet/packet_state.h"
 #include "platform/files.h"
+#include "platform/text.h"
 #include "services/boxes.h"
 #include "setup/setup_editor.h"
 #include "setup/work_directory_rule.h"
@@ -174,6 +175,15 @@ void EditSignatureFile(int row, int col) {
   EditText(gConfig.cfg.signatureFile, row, col, kPathWidth);
 }
 
+std::string MissingPlaceholders(const std::string& line, bool packing) {
+  if (line.find_first_not_of(' ') == std::string::npos) return "";
+  const bool archive = FindTextNoCase(line.c_str(), "@F") >= 0;
+  const bool files = !packing || FindTextNoCase(line.c_str(), "@I") >= 0;
+  if (!archive && !files) return "@F and @I";
+  if (!archive) return "@F";
+  return files ? "" : "@I";
+}
+
 void EditCommandLines(int archiveType) {
   static const char* const kTypeNames[] = {"ZIP", "ARC", "LZH", "PAK", "ARJ"};
   const char* name = archiveType >= 0 && archiveType < 5 ? kTypeNames[archiveType] : "External";
@@ -194,6 +204,25 @@ void EditCommandLines(int archiveType) {
   ui_form_field(1, 0, packField.buffer.data(), templ.c_str(), nullptr);
   ui_form_field(4, 0, unpackField.buffer.data(), templ.c_str(), nullptr);
   ui_form_callbacks(AcceptOnF10);
+  // A line the archiver could not be run with is refused, naming what it
+  // lacks, rather than found out when a packet is opened.
+  ui_form_check([&]() {
+    const struct {
+      const char* name;
+      std::string line;
+      bool packing;
+    } lines[] = {{"Compression", packField.Result(packValue), true},
+                 {"Decompression", unpackField.Result(unpackValue), false}};
+    for (int i = 0; i < 2; ++i) {
+      std::string missing = MissingPlaceholders(lines[i].line, lines[i].packing);
+      if (missing.empty()) continue;
+      std::string text = std::string(lines[i].name) + " Command Line: " + missing +
+                         (missing.size() > 2 ? " are" : " is") + " missing.";
+      ShowError(text.c_str());
+      return i;
+    }
+    return -1;
+  });
   if (ui_form_run() == 0) {
     Store(pack, packField.Result(packValue));
     Store(unpack, unpackField.Result(unpackValue));

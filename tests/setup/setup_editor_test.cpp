@@ -7,6 +7,7 @@
 
 #include "packet/packet_state.h"
 #include "platform/files.h"
+#include "setup/setup_fields.h"
 #include "setup_home.h"
 
 namespace {
@@ -275,16 +276,65 @@ TEST_F(SetupEditorTest, ArchiverCommandLines) {
                         {"e", 5, "Edit External Command Lines"}};
   for (const Case& c : cases) {
     backend_.screens.clear();
-    Keys(std::string("Right Right Right ") + c.item + " Text:pack Down Text:unpack F10 Esc n");
+    Keys(std::string("Right Right Right ") + c.item +
+         " Text:pack Space Text:@F Space Text:@i Down Text:unpack Space Text:@f F10 Esc n");
     RunSetup();
     EXPECT_TRUE(Asked(c.title)) << Screens();
     EXPECT_TRUE(Asked("Compression Command Line:"));
-    EXPECT_EQ(gConfig.cfg.packCommand[c.slot].str(), "pack") << c.title;
-    EXPECT_EQ(gConfig.cfg.unpackCommand[c.slot].str(), "unpack") << c.title;
+    EXPECT_EQ(gConfig.cfg.packCommand[c.slot].str(), "pack @F @i") << c.title;
+    EXPECT_EQ(gConfig.cfg.unpackCommand[c.slot].str(), "unpack @f") << c.title;
   }
   // Esc keeps both lines.
   RunSetup("Right Right Right z Text:other Esc Esc n");
-  EXPECT_EQ(gConfig.cfg.packCommand[0].str(), "pack");
+  EXPECT_EQ(gConfig.cfg.packCommand[0].str(), "pack @F @i");
+}
+
+TEST(MissingPlaceholders, Table) {
+  struct Case {
+    const char* line;
+    bool packing;
+    const char* missing;
+  };
+  const Case cases[] = {
+      {"zip @F @I", true, ""}, {"zip @f @i", true, ""},    {"zip @F", true, "@I"},
+      {"zip @I", true, "@F"},  {"zip", true, "@F and @I"}, {"unzip @F @I", false, ""},
+      {"unzip @F", false, ""}, {"unzip @I", false, "@F"},  {"unzip", false, "@F"},
+      {"", true, ""},          {"   ", false, ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(MissingPlaceholders(c.line, c.packing), c.missing) << c.line << " " << c.packing;
+}
+
+// F10 on a line the archiver cannot run with says what it lacks and keeps
+// the form on that line; nothing is stored until both lines are whole.
+TEST_F(SetupEditorTest, ArchiverLinesWithoutTheirPlaceholdersAreRefused) {
+  struct Case {
+    const char* keys;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"Text:zip Space Text:@F Down Text:unzip Space Text:@F F10 Space Esc",
+       "Compression Command Line: @I is missing."},
+      {"Text:zip Down Text:unzip Space Text:@F F10 Space Esc",
+       "Compression Command Line: @F and @I are missing."},
+      {"Text:zip Space Text:@F Space Text:@I Down Text:unzip Space Text:@I F10 Space Esc",
+       "Decompression Command Line: @F is missing."},
+  };
+  const std::string pack = gConfig.cfg.packCommand[0].str();
+  const std::string unpack = gConfig.cfg.unpackCommand[0].str();
+  for (const Case& c : cases) {
+    backend_.screens.clear();
+    RunSetup(std::string("Right Right Right z ") + c.keys + " Esc n");
+    EXPECT_TRUE(Asked(c.shown)) << c.keys << "\n" << Screens();
+    EXPECT_EQ(gConfig.cfg.packCommand[0].str(), pack) << c.keys;
+    EXPECT_EQ(gConfig.cfg.unpackCommand[0].str(), unpack) << c.keys;
+  }
+  // Put right where the refusal leaves the cursor, the lines are stored.
+  RunSetup(
+      "Right Right Right z Text:zip Space Text:@F Down Text:unzip Space Text:@F F10 Space Space "
+      "Text:@I F10 Esc n");
+  EXPECT_EQ(gConfig.cfg.packCommand[0].str(), "zip @F @I");
+  EXPECT_EQ(gConfig.cfg.unpackCommand[0].str(), "unzip @F");
 }
 
 // A value longer than its field shows cut, and stays whole unless edited.
