@@ -7,6 +7,7 @@
 
 #include "offline/offline_config.h"
 #include "offline/offline_windows.h"
+#include "packet/packet_formats.h"
 #include "services/boxes.h"
 #include "ui/ui.h"
 
@@ -52,7 +53,16 @@ void EditPassword() {
   ui_clear_to_eol();
   ui_form_begin(kFieldAttr, kActiveAttr);
   // Typed out of sight like every password field.
-  ui_form_field(0, 1, buffer, "PPPPPPPPPPPPPPPPPPPP", nullptr);
+  ui_form_field(0, 1, buffer, "PPPPPPPPPPPPPPPPPPPP", [](char* text, int* cursor) {
+    for (int i = 0; text[i]; ++i) {
+      if (PasswordCharStorable(static_cast<uint8_t>(text[i]))) continue;
+      std::string why = std::string("Password: the character ") + text[i] + " cannot be stored.";
+      ShowError(why.c_str());
+      *cursor = i;
+      return 1;
+    }
+    return 0;
+  });
   ui_form_callbacks(AcceptOnF10);
   ui_form_run();
   h.password.set(buffer);

@@ -98,3 +98,9 @@ inline constexpr const char* kDayExtensions[7] = {"SU", "MO", "TU", "WE", "TH", 
 // Password as stored <-> as typed.
 std::string UnscramblePassword(const std::string& stored);
 std::string ScramblePassword(const std::string& plain);
+// Whether a character of a plain password survives scrambling: its code
+// raised by the offset must stay a byte, or it would be stored as another
+// character (0xF1 as the NUL that ends the password).
+constexpr bool PasswordCharStorable(uint8_t c) {
+  return c <= 0xFF - kPasswordOffset;
+}

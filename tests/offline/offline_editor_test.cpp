@@ -4,6 +4,7 @@
 
 #include "offline/offline_config_editor.h"
 #include "offline_fixture.h"
+#include "packet/packet_formats.h"
 
 namespace {
 
@@ -148,6 +149,32 @@ TEST_F(OfflineEditorTest, ThePasswordIsTypedOutOfSightAndItsTypeChosen) {
     EXPECT_TRUE(backend_.Showed("Use ARROWS to toggle types")) << c.keys;
     EXPECT_FALSE(backend_.Showed("hidden")) << c.keys;
     EXPECT_FALSE(backend_.Showed("Secret")) << c.keys;
+  }
+}
+
+// A character whose stored byte would pass 0xFF is refused with the reason,
+// the cursor on it; the password is never cut short.
+TEST_F(OfflineEditorTest, APasswordCharacterThatCannotBeStoredIsRefused) {
+  const struct {
+    const char* keys;
+    const char* password;
+    bool refused;
+  } cases[] = {
+      {"p Text:ab 0x00F1 Text:cd Enter Space Del Enter Enter q n", "abcd", true},
+      {"p Text:ab 0x00F0 Text:cd Enter Enter q n",
+       "ab\xF0"
+       "cd",
+       false},
+      {"p Text:ab 0x00FF Enter Space Esc Enter q n", "Secret", true},
+  };
+  for (const auto& c : cases) {
+    UseInf(kDoorInf);
+    backend_.screens.clear();
+    Edit(c.keys);
+    EXPECT_EQ(gOffline.working.password.str(), c.password) << c.keys;
+    EXPECT_EQ(backend_.Showed("cannot be stored."), c.refused) << c.keys;
+    EXPECT_EQ(UnscramblePassword(ScramblePassword(gOffline.working.password.str())),
+              gOffline.working.password.str());
   }
 }
 
