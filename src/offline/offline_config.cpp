@@ -158,7 +158,8 @@ bool WritePdqWithAreas() {
     ShowError(kCannotSave);
   }
   ui_close_window();
-  gOffline.offlineChanged = false;
+  // Not saved: the changes stay pending, and leaving still asks about them.
+  if (written) gOffline.offlineChanged = false;
   return written;
 }
 

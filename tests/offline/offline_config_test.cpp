@@ -236,7 +236,7 @@ TEST_F(OfflineConfigTest, AFileThatCannotBeWrittenSaysSoAndKeepsTheWorkingCopy) 
       << backend_.All();
   EXPECT_EQ(gOffline.working.doorFlags, 0x0125);
   EXPECT_EQ(gOffline.working.password.str(), "Secret");
-  EXPECT_FALSE(gOffline.offlineChanged);
+  EXPECT_TRUE(gOffline.offlineChanged) << "the changes are still to be saved";
 
   gOffline.offlineChanged = true;
   ASSERT_TRUE(Keys("y Esc"));
