@@ -314,7 +314,6 @@ ArchiverRun RunArchiver(ArchiveDirection direction, const std::string& archiveNa
     ui_print_abs(4, 31, 0x1B, " Mashing Your Mail ");
   }
   std::string archivePath = archiveDir + archiveName;
-  if (gConfig.option(optMemorySwap)) ui_print_abs(6, 0, 0x07, "Swapping...");
   ui_cursor_abs(7, 1);
 
   std::string name = platform::FileNamePart(archivePath);

@@ -273,6 +273,10 @@ bool WriteAll(int fd, const void* data, size_t size) {
   return true;
 }
 
+std::string LastErrorText() {
+  return std::strerror(errno);
+}
+
 bool ReadWholeFile(const std::string& path, std::string* out) {
   out->clear();
   FILE* f = std::fopen(path.c_str(), "rb");

@@ -114,6 +114,9 @@ std::string LinkedFile(const std::string& path);
 // interrupted calls.
 bool WriteAll(int fd, const void* data, size_t size);
 bool ReadWholeFile(const std::string& path, std::string* out);
+// The reason the last failed file operation gave, as the system words it
+// ("No such file or directory").
+std::string LastErrorText();
 
 // A new directory of its own under TMPDIR (else /tmp), named stem and six
 // characters no other has; its path ending in '/', or "" on failure.

@@ -6,6 +6,8 @@
 
 #include "config/reader_config.h"
 #include "packet/packet_state.h"
+#include "platform/files.h"
+#include "platform/system.h"
 #include "platform/text.h"
 #include "platform/text_format.h"
 #include "reader/reader_ops.h"
@@ -62,6 +64,16 @@ bool AskSaveFileName() {
   return !gConfig.saveFileName.empty();
 }
 
+// The path and the system's reason, the path shortened from its start to
+// keep the box on the screen.
+void ShowWriteError(const std::string& path, const std::string& reason) {
+  constexpr size_t kLongest = 72;
+  std::string shown = path;
+  const size_t room = kLongest > reason.size() + 20 ? kLongest - reason.size() - 20 : 10;
+  if (shown.size() > room) shown = "..." + shown.substr(shown.size() - room + 3);
+  ShowError(("Cannot write " + shown + ": " + reason + ".").c_str());
+}
+
 }  // namespace
 
 void WriteMessageHeader(std::string& out, bool printed) {
@@ -94,9 +106,11 @@ void PrintMessage() {
 
 void SaveMessage() {
   if (!AskSaveFileName()) return;
-  std::FILE* file = std::fopen(gConfig.saveFileName.c_str(), "ab");
+  // "~" in the name is the home directory, as in every path the user types.
+  const std::string path = platform::ExpandHome(gConfig.saveFileName);
+  std::FILE* file = std::fopen(path.c_str(), "ab");
   if (file == nullptr) {
-    ShowError("Error writing to disk.");
+    ShowWriteError(path, platform::LastErrorText());
     return;
   }
   std::string out = "\n" + Separator();
@@ -106,7 +120,11 @@ void SaveMessage() {
   out += "\n";
   WriteSaved(file, out);
   // A full disk must not pass for a saved message.
-  bool failed = std::ferror(file) != 0;
-  if (std::fclose(file) != 0) failed = true;
-  if (failed) ShowError("Error writing to disk.");
+  bool failed = std::fflush(file) != 0 || std::ferror(file) != 0;
+  std::string reason = failed ? platform::LastErrorText() : "";
+  if (std::fclose(file) != 0 && !failed) {
+    failed = true;
+    reason = platform::LastErrorText();
+  }
+  if (failed) ShowWriteError(path, reason);
 }

@@ -51,7 +51,7 @@ constexpr const char* kPressAnyKey = "Press any key to Continue";
 // key is pressed.
 void HoldTerminalAfterFailure(const std::string& name, int result, int dosError) {
   std::string reason = result == -1 ? name + ": " + DosErrorText(dosError)
-                                    : name + " returned errorlevel " + std::to_string(result) + ".";
+                                    : name + " exited with status " + std::to_string(result) + ".";
   std::fputs(("\r\n" + reason + "\r\n" + kPressAnyKey).c_str(), stdout);
   std::fflush(stdout);
   ui_wait_key_suspended();
@@ -135,11 +135,6 @@ struct ChildScope {
   }
 };
 
-// What the user sees while the program makes way for a child.
-std::string SwapBanner() {
-  return gConfig.option(optMemorySwap) ? "\r\nSwapping...\r\n" : "";
-}
-
 std::string ConfigurationDirectory() {
   std::string dir = platform::DirectoryPart(gConfig.configPath);
   return dir.empty() ? platform::CurrentDirectory() + "/" : dir;
@@ -191,7 +186,7 @@ void ReportRunFailure(int dosError, const std::string& commandLine) {
 
 void ReportErrorlevel(int exitCode, const std::string& commandLine, const std::string& program) {
   char line[256];
-  std::snprintf(line, sizeof line, "%s returned errorlevel %d.", program.c_str(), exitCode);
+  std::snprintf(line, sizeof line, "%s exited with status %d.", program.c_str(), exitCode);
   ShowReportBox({"Warning: Possible Execution failure on Command Line:", commandLine, line,
                  "Please check the above program's documentation for more details."});
 }
@@ -209,7 +204,7 @@ void DosShell() {
   if (shell.empty()) shell = platform::GetEnv("SHELL");
   if (shell.empty()) shell = "/bin/sh";
   ChildScope scope(0x0B);
-  RunWords({shell}, shell, 0, RunMode::kInteractive, SwapBanner(), shell);
+  RunWords({shell}, shell, 0, RunMode::kInteractive, "", shell);
 }
 
 void RunAltKeyBatch(int n, const std::string& replyFile) {
@@ -236,7 +231,7 @@ void RunAltKeyBatch(int n, const std::string& replyFile) {
                                            directory + " nor along PATH.\r\n\r\n" + kPressAnyKey));
     ui_get_key();
   } else {
-    RunWords(words, shown, 0, RunMode::kInteractive, SwapBanner() + shown + "\r\n\r\n", name);
+    RunWords(words, shown, 0, RunMode::kInteractive, shown + "\r\n\r\n", name);
   }
   if (clock) ui_set_idle_hook(idleHook);
 }

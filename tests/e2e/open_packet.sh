@@ -114,7 +114,7 @@ rm -f "$home/DOWN/"*
 printf 'PK\003\004 not really a zip archive' >"$home/DOWN/$today"
 e2e_keys o
 e2e_wait "Warning: Possible Execution failure on Command Line:"
-e2e_wait "returned errorlevel 9."
+e2e_wait "exited with status 9."
 e2e_dir_empty "$home/WORK" || e2e_fail "a failed unpack left files behind"
 e2e_keys Enter
 e2e_wait "$main_menu_framed"

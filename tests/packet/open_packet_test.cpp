@@ -137,7 +137,7 @@ TEST_F(OpenPacketTest, NotAnArchiveRunsTheExternalCommand) {
   EXPECT_EQ(Open(), 0);
   EXPECT_EQ(gPacket.archiveType, kArchiveExternal);
   EXPECT_TRUE(backend_.Showed("Warning: Possible Execution failure on Command Line:")) << Screens();
-  EXPECT_TRUE(backend_.Showed("FALSE returned errorlevel 1.")) << Screens();
+  EXPECT_TRUE(backend_.Showed("FALSE exited with status 1.")) << Screens();
 }
 
 TEST_F(OpenPacketTest, EmptyPacketsAndMissingCommandLinesSayWhatIsWrong) {

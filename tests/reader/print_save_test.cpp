@@ -165,19 +165,47 @@ TEST_F(PrintSaveTest, EscOrAnEmptyNameCreatesNoFile) {
   }
 }
 
+// The box names the file and the system's reason.
 TEST_F(PrintSaveTest, SaveFailuresAreReported) {
-  std::vector<std::string> names = {"NODIR/X.TXT"};
+  struct Case {
+    std::string name;
+    std::string shown;
+  };
+  std::vector<Case> cases = {
+      {"NODIR/X.TXT", "Cannot write NODIR/X.TXT: No such file or directory."},
+  };
   // A device that refuses every write: the save must not pass for done.
-  if (fs::exists("/dev/full")) names.push_back("/dev/full");
-  for (const std::string& name : names) {
+  if (fs::exists("/dev/full"))
+    cases.push_back({"/dev/full", "Cannot write /dev/full: No space left on device."});
+  for (const Case& c : cases) {
     gShots.clear();
-    gConfig.saveFileName = name;
+    gConfig.saveFileName = c.name;
     backend_.PushKeys("Enter 0x2300 Esc");
     SaveMessage();
-    EXPECT_NE(LastSnapshot().find("Error writing to disk."), std::string::npos) << name << "\n"
-                                                                                << LastSnapshot();
-    EXPECT_EQ(backend_.PendingKeys(), 0u) << name;
+    EXPECT_NE(LastSnapshot().find(c.shown), std::string::npos) << c.name << "\n" << LastSnapshot();
+    EXPECT_EQ(backend_.PendingKeys(), 0u) << c.name;
   }
+}
+
+// "~" and "~/" begin at the home directory; "~name" is a name like any other.
+TEST_F(PrintSaveTest, TheSaveFileNameMayBeginAtTheHomeDirectory) {
+  bool wasSet = false;
+  const std::string oldHome = platform::GetEnv("HOME", &wasSet);
+  fs::create_directory(dir_ / "home");
+  platform::SetEnv("HOME", (dir_ / "home").string());
+  gConfig.saveFileName = "~/SAVED.TXT";
+  backend_.PushKeys("Enter");
+  SaveMessage();
+  gConfig.saveFileName = "~name";
+  backend_.PushKeys("Enter");
+  SaveMessage();
+  if (wasSet) {
+    platform::SetEnv("HOME", oldHome);
+  } else {
+    platform::UnsetEnv("HOME");
+  }
+  EXPECT_TRUE(fs::is_regular_file(dir_ / "home" / "SAVED.TXT"));
+  EXPECT_TRUE(fs::is_regular_file(dir_ / "~name"));
 }
 
 TEST_F(PrintSaveTest, PrintGoesToThePrintCommand) {

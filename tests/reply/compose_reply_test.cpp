@@ -373,7 +373,7 @@ TEST_F(ComposeTest, TheNumberSkipsNamesTakenAndStopsAt999) {
 TEST_F(ComposeTest, AnEditorThatFailsIsReportedAndItsTextKept) {
   SetEditor("printf 'Half done\\n' >> \"$1\"\nexit 3\n");
   ASSERT_TRUE(Compose(true, "n F10 Enter S")) << backend_.All();
-  EXPECT_TRUE(backend_.Showed("returned errorlevel 3.")) << backend_.All();
+  EXPECT_TRUE(backend_.Showed("exited with status 3.")) << backend_.All();
   EXPECT_EQ(ReadBytes(ReplyDir() + "12.001"), "Half done\r\n");
 }
 

@@ -128,7 +128,7 @@ TEST_F(EditTest, Outcomes) {
       {"the copy removed", "rm \"$1\"\n", true, EditOutcome::kNoText, "Quote\r\n",
        "The editor left no text file."},
       {"an error level", "exit 2\n", true, EditOutcome::kUnchanged, "Quote\r\n",
-       "returned errorlevel 2."},
+       "exited with status 2."},
   };
   for (const Case& c : cases) {
     backend_.screens.clear();

@@ -50,7 +50,7 @@ TEST_F(RunProgramTest, ErrorlevelNamesTheProgramInCapitals) {
   EXPECT_NE(lastScreen.find("Warning: Possible Execution failure on Command Line:"),
             std::string::npos)
       << lastScreen;
-  EXPECT_NE(lastScreen.find(upper + " returned errorlevel 3."), std::string::npos) << lastScreen;
+  EXPECT_NE(lastScreen.find(upper + " exited with status 3."), std::string::npos) << lastScreen;
   EXPECT_NE(lastScreen.find("Please check the above program's documentation for more details."),
             std::string::npos);
 }
@@ -200,9 +200,8 @@ TEST_F(ShellKeysTest, AltKeyScriptLineAndClearedScreen) {
   WriteFile(Dir() + "ALTF2.sh", "");
   WriteFile(Dir() + "ALTF4.sh", "");
   RunAltKeyBatch(2, "");
-  EXPECT_EQ(seen.substr(0, 2 * 81),
-            std::string(80, ' ') + "\n" + "Swapping..." + std::string(69, ' ') + "\n")
-      << seen;
+  // No word of swapping, even with the option on: nothing is swapped out.
+  EXPECT_EQ(seen.find("Swapping"), std::string::npos) << seen;
   EXPECT_NE(seen.find("Executing ALTF2.sh  "), std::string::npos) << seen;
   EXPECT_EQ(seen.find("menu"), std::string::npos);
   RunAltKeyBatch(4, "/w/REPLY/B.1");
@@ -248,10 +247,9 @@ TEST_F(ShellKeysTest, AMissingOrFailingChildIsHeldUntilAKey) {
     const char* printed;
   };
   const Case cases[] = {
-      {[] { RunAltKeyBatch(6, ""); }, "", 1,
-       "\r\nALTF6.sh returned errorlevel 3.\r\nPress any key"},
+      {[] { RunAltKeyBatch(6, ""); }, "", 1, "\r\nALTF6.sh exited with status 3.\r\nPress any key"},
       {[] { RunAltKeyBatch(7, ""); }, "", 0, ""},
-      {DosShell, "bad shell", 1, "bad shell returned errorlevel 1.\r\nPress any key"},
+      {DosShell, "bad shell", 1, "bad shell exited with status 1.\r\nPress any key"},
       {DosShell, "good shell", 0, ""},
       {DosShell, "no such shell", 1, "no such shell: No such file or directory."},
   };
