@@ -37,6 +37,7 @@ std::vector<std::string> PageLines(int first, int count) {
 void EditAreas() {
   ui_open_window(0, 0, 2, 20, 0, 0x1B, 0x1B, kCentreBoth);
   ui_print_centred_row(0, 0x1B, "Gathering Data");
+  ui_flush();  // no key is awaited before the work
   bool loaded = LoadAreaChoices();
   ui_close_window();
   if (!loaded) return;

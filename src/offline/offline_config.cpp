@@ -137,6 +137,7 @@ std::string PdqHeaderBytes(const PdqHeader& plain) {
 bool WritePdqWithAreas() {
   ui_open_window(0, 0, 2, 25, 0, 0x4F, 0x4F, kCentreBoth);
   ui_print_centred_row(0, 0x4F, "Saving Configuration");
+  ui_flush();  // no key is awaited before the work
   PdqHeader header = gOffline.working;
   header.doorFlags |= pdqAreaList;
   std::string bytes = PdqHeaderBytes(header);

@@ -266,6 +266,17 @@ TEST_F(AreaEditorTest, TheSelectedAreasAreUploaded) {
   EXPECT_EQ(gOffline.inf, nullptr);
 }
 
+// The boxes shown while the list is read and while it is saved reach the
+// terminal before the work, with no key awaited in between.
+TEST_F(AreaEditorTest, TheWorkingBoxesAreOnTheTerminalFirst) {
+  backend_.presented.clear();
+  Edit("a Enter y q");
+  EXPECT_TRUE(backend_.Presented("Gathering Data"));
+  EXPECT_TRUE(backend_.Presented("Saving Configuration"));
+  EXPECT_FALSE(backend_.Showed("Gathering Data"));
+  EXPECT_FALSE(backend_.Showed("Saving Configuration"));
+}
+
 TEST_F(AreaEditorTest, AnUnreadableInfLeavesTheBar) {
   gPacket.infPath = dir_ + "MISSING.INF";
   Edit("a Esc q");

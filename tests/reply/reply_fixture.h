@@ -25,6 +25,18 @@
 class ScreenRecorder : public HeadlessBackend {
  public:
   std::vector<std::string> screens;
+  // Every screen handed to the terminal, waits or not.
+  std::vector<std::string> presented;
+  void Present(const Cell* cells, int rows, int cursorRow, int cursorCol,
+               int cursorShape) override {
+    HeadlessBackend::Present(cells, rows, cursorRow, cursorCol, cursorShape);
+    presented.push_back(ScreenText());
+  }
+  bool Presented(const std::string& text) const {
+    for (const auto& s : presented)
+      if (s.find(text) != std::string::npos) return true;
+    return false;
+  }
   int suspended = 0;
   // Run once, at the first key wait whose screen shows `text`: what the
   // user does elsewhere while a box waits (frees room on the disk).
