@@ -8,6 +8,7 @@
 #include "packet/packet_ops.h"
 #include "packet/packet_state.h"
 #include "platform/files.h"
+#include "platform/process.h"
 #include "platform/system.h"
 #include "platform/text.h"
 #include "services/boxes.h"
@@ -164,8 +165,10 @@ int AskAddToReplyPacket() {
   return answer;
 }
 
+// The editor line may hold arguments: the program is its first word.
 void FindEditor() {
-  std::string editor = gConfig.cfg.editorPath.str();
+  std::vector<std::string> words = platform::ProgramLine(gConfig.cfg.editorPath.str()).Words();
+  const std::string editor = words.empty() ? "" : words.front();
   gPacket.editorFound =
       !editor.empty() && (platform::IsRegularFile(editor) || !platform::FindOnPath(editor).empty());
 }

@@ -1,6 +1,9 @@
 // Splitting command lines into words and expanding their wildcards.
+#include <algorithm>
+
 #include "platform/files.h"
 #include "platform/process.h"
+#include "platform/system.h"
 
 namespace platform {
 
@@ -31,7 +34,8 @@ template <typename Pieces>
 std::vector<Word> Split(const Pieces& pieces, int maxWords) {
   std::vector<Word> words;
   Word word;
-  bool inWord = false, quoted = false;
+  bool inWord = false;
+  char quote = 0;  // the quote a quoted run began with
   auto full = [&] { return static_cast<int>(words.size()) >= maxWords; };
   auto finish = [&] {
     if (inWord && !full()) words.push_back(word);
@@ -45,13 +49,14 @@ std::vector<Word> Split(const Pieces& pieces, int maxWords) {
       continue;
     }
     for (char c : piece.text) {
-      if (!quoted && IsBlank(c)) {
+      if (!quote && IsBlank(c)) {
         finish();
-      } else if (c == '"') {
-        quoted = !quoted;
+      } else if ((c == '"' || c == '\'') && (!quote || quote == c)) {
+        quote = quote ? 0 : c;
         inWord = true;
       } else {
-        word.Add(c, true);
+        // What single quotes hold is taken as it reads, as a shell does.
+        word.Add(c, quote != '\'');
         inWord = true;
       }
     }
@@ -110,6 +115,16 @@ std::string CommandLine::Shown() const {
 
 std::vector<std::string> CommandLine::Words(int maxWords) const {
   return Expand(Split(pieces_, maxWords));
+}
+
+CommandLine ProgramLine(const std::string& line) {
+  const size_t start = line.find_first_not_of(" \t\n");
+  if (start == std::string::npos || line[start] != '~') return CommandLine(line);
+  const size_t end = std::min(line.find_first_of(" \t\n", start), line.size());
+  CommandLine command;
+  command.Literal(ExpandHome(line.substr(start, end - start)));
+  command.Text(line.substr(end));
+  return command;
 }
 
 std::vector<std::string> SplitCommandLine(const std::string& line, int maxWords) {

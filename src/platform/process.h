@@ -39,6 +39,11 @@ class CommandLine {
   std::vector<Piece> pieces_;
 };
 
+// A program and its arguments as the user wrote them (an editor line such
+// as "vim -c 'set tw=72'"): split as the user's text, and a program name
+// beginning with "~" taken from the home directory. No shell runs it.
+CommandLine ProgramLine(const std::string& line);
+
 // The words of a line of the user's text, before expansion.
 std::vector<std::string> SplitCommandLine(const std::string& line, int maxWords = kMaxWords);
 // The expansion of CommandLine, for words that are all the user's text.

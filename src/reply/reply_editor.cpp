@@ -110,7 +110,7 @@ EditOutcome EditReplyText(const std::string& textPath, bool utf8) {
   ui_mouse_show(false);
   // The file is one word, whatever its path holds; the editor line is the
   // user's own.
-  platform::CommandLine command(gConfig.cfg.editorPath.str() + " ");
+  platform::CommandLine command = platform::ProgramLine(gConfig.cfg.editorPath.str() + " ");
   command.Literal(copy);
   int result = RunProgram(command, 1, RunMode::kInteractive);
   ui_mouse_show(true);

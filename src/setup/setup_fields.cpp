@@ -8,6 +8,7 @@
 #include "packet/packet_ops.h"
 #include "packet/packet_state.h"
 #include "platform/files.h"
+#include "platform/system.h"
 #include "platform/text.h"
 #include "services/boxes.h"
 #include "setup/setup_editor.h"
@@ -76,10 +77,12 @@ bool OfferToCreate(const std::string& dir) {
   return true;
 }
 
-// Download, upload and swap directories.
+// Download, upload and swap directories. "~" is the home directory, stored
+// as the path it stands for.
 void EditDirectory(FixedText<41>& field, int row, int col, bool mustNotBeWork) {
   std::string value = field.str();
   if (!EditValue(row, col, kPathWidth, kFieldAttr, &value) || RefusedAsEmpty(value)) return;
+  value = platform::ExpandHome(value);
   platform::AddTrailingSeparator(value);
   // The work directory is emptied whenever a packet is opened: packets
   // waiting in it, or a reply packet put there, would go with it.
@@ -139,6 +142,7 @@ void EditWorkDirectory(int row, int col) {
   const std::string old = field.str();
   std::string value = old;
   if (!EditValue(row, col, kPathWidth, kFieldAttr, &value) || RefusedAsEmpty(value)) return;
+  value = platform::ExpandHome(value);
   platform::AddTrailingSeparator(value);
   if (const char* refusal =
           WorkDirRefusalText(RefuseAsWorkDirectory(value, CurrentProtectedDirectories()))) {
@@ -172,7 +176,9 @@ void EditEditorPath(int row, int col) {
 }
 
 void EditSignatureFile(int row, int col) {
-  EditText(gConfig.cfg.signatureFile, row, col, kPathWidth);
+  std::string value = gConfig.cfg.signatureFile.str();
+  if (EditValue(row, col, kPathWidth, kFieldAttr, &value))
+    Store(gConfig.cfg.signatureFile, platform::ExpandHome(value));
 }
 
 std::string MissingPlaceholders(const std::string& line, bool packing) {

@@ -1,6 +1,7 @@
 #include <filesystem>
 
 #include "platform/process.h"
+#include "platform/system.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -23,11 +24,42 @@ TEST(SplitCommandLineTest, SplitsAtBlanksAndJoinsQuotedRuns) {
       {"cmd \"\" end", {"cmd", "", "end"}},
       {"cmd \"unterminated run", {"cmd", "unterminated run"}},
       {"back\\slash", {"back\\slash"}},
+      {"vim -c 'set tw=72'", {"vim", "-c", "set tw=72"}},
+      {"a'b \"c'd", {"ab \"cd"}},
+      {"it\"'\"s", {"it's"}},
+      {"'' x", {"", "x"}},
+      {"cmd 'unterminated run", {"cmd", "unterminated run"}},
       {"", {}},
       {" \t ", {}},
   };
   for (const SplitCase& c : cases) {
     EXPECT_EQ(platform::SplitCommandLine(c.line), c.words) << c.line;
+  }
+}
+
+// An editor line: arguments split as a shell would, a program named from
+// the home directory, and no shell between.
+TEST(ProgramLineTest, ArgumentsAndTheHomeDirectory) {
+  bool wasSet = false;
+  const std::string oldHome = platform::GetEnv("HOME", &wasSet);
+  platform::SetEnv("HOME", "/home/anne");
+  struct Case {
+    const char* line;
+    Words words;
+  };
+  const Case cases[] = {
+      {"vim -c 'set tw=72'", {"vim", "-c", "set tw=72"}},
+      {"~/bin/ed -x", {"/home/anne/bin/ed", "-x"}},
+      {"  ~ arg", {"/home/anne", "arg"}},
+      {"~anne/ed", {"~anne/ed"}},
+      {"ed ~/notes", {"ed", "~/notes"}},
+      {"ed 'a;b' $HOME `x`", {"ed", "a;b", "$HOME", "`x`"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::ProgramLine(c.line).Words(), c.words) << c.line;
+  if (wasSet) {
+    platform::SetEnv("HOME", oldHome);
+  } else {
+    platform::UnsetEnv("HOME");
   }
 }
 

@@ -95,6 +95,20 @@ TEST_F(EditTest, TheCopyIsOneWordForTheEditor) {
   EXPECT_NE(args.find("12.001"), std::string::npos) << args;
 }
 
+// An editor line with arguments: each reaches the program as a shell would
+// split it, and no shell reads what they hold.
+TEST_F(EditTest, TheEditorLineMayHoldArguments) {
+  SetEditor("printf '%s|' \"$#\" \"$1\" \"$2\" > '" + dir_ + "args'\n");
+  EnvGuard env;
+  env.Set("PATH", dir_ + ":" + platform::GetEnv("PATH"));
+  ASSERT_TRUE(gConfig.cfg.editorPath.set("editor.sh 'tw=72;$(exit 3)'"));
+  WriteBytes(Text(), "Quote\r\n");
+  EXPECT_EQ(EditReplyText(Text(), true), EditOutcome::kUnchanged);
+  std::string args = ReadBytes(dir_ + "args");
+  EXPECT_EQ(args.substr(0, 18), "2|tw=72;$(exit 3)|") << args;
+  EXPECT_NE(args.find("12.001|"), std::string::npos) << args;
+}
+
 // No room for the editor's copy: the box says where it was to go, and that
 // the text is as it was (nothing has been typed yet).
 TEST_F(EditTest, NoRoomForTheCopyIsSaidWithTheDirectory) {

@@ -241,6 +241,33 @@ TEST_F(SetupEditorTest, WorkDirectoryEditor) {
   EXPECT_FALSE(platform::PathExists(home_ + "Never"));
 }
 
+// "~" in a path field is the home directory; the editor line may hold
+// arguments, and its program is what is looked for.
+TEST_F(SetupEditorTest, PathFieldsBeginAtTheHomeDirectory) {
+  bool wasSet = false;
+  const std::string oldHome = platform::GetEnv("HOME", &wasSet);
+  platform::SetEnv("HOME", platform::WithoutTrailingSeparator(home_));
+  platform::MakeDirectory(home_ + "Mail");
+  Keys("Right d");
+  Type("~/Mail");
+  Keys("Enter f");
+  Type("~/Sigs.txt");
+  Keys("Enter e");
+  Type("sh -c 'exit 0'");
+  Keys("Enter Esc n");
+  RunSetup();
+  if (wasSet) {
+    platform::SetEnv("HOME", oldHome);
+  } else {
+    platform::UnsetEnv("HOME");
+  }
+  EXPECT_EQ(gConfig.cfg.downloadDir.str(), home_ + "Mail/");
+  EXPECT_EQ(gConfig.cfg.signatureFile.str(), home_ + "Sigs.txt");
+  EXPECT_EQ(gConfig.cfg.editorPath.str(), "sh -c 'exit 0'");
+  EXPECT_TRUE(gPacket.editorFound);
+  EXPECT_FALSE(Asked("Please specify the full path and file name for your editor."));
+}
+
 TEST_F(SetupEditorTest, TextFieldsAndTheEditorPath) {
   Keys("Enter");  // "Any Name" Default
   Type("Anne Other");
