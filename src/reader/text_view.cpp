@@ -13,8 +13,16 @@ bool TableEmpty() {
   return gReader.lineCount() == 0;
 }
 
-void ScrollText(int lines) {
-  ui_scroll_abs(kTextTop, 0, TextBottomRow(), 79, lines, Colours().textColour());
+int Rows(const TextView& v) {
+  return TextBottomRow() - v.top + 1;
+}
+
+void ScrollText(const TextView& v, int lines) {
+  ui_scroll_abs(v.top, 0, TextBottomRow(), 79, lines, Colours().textColour());
+}
+
+void Blank(const TextView& v) {
+  ui_clear_region_abs(v.top, 0, TextBottomRow(), 79, Colours().textColour());
 }
 
 void QueueDraw(TextView& v, int line, int row, int count) {
@@ -43,49 +51,49 @@ void DrawingPass(TextView& v) {
 void ScrollDown(TextView& v) {
   if (v.topLine == v.lastLine) return;
   if (v.bottomLine == v.lastLine) {
-    ScrollText(1);
+    ScrollText(v, 1);
     ++v.topLine;
     return;
   }
   ++v.bottomLine;
-  ScrollText(1);
+  ScrollText(v, 1);
   QueueDraw(v, v.bottomLine, TextBottomRow(), 1);
   ++v.topLine;
 }
 
 void ScrollUp(TextView& v) {
   if (v.topLine == 0) return;
-  if (v.shownCount >= TextRows()) --v.bottomLine;
-  ScrollText(-1);
+  if (v.shownCount >= Rows(v)) --v.bottomLine;
+  ScrollText(v, -1);
   --v.topLine;
-  QueueDraw(v, v.topLine, kTextTop, 1);
+  QueueDraw(v, v.topLine, v.top, 1);
 }
 
 void PageDown(TextView& v) {
   if (v.bottomLine == v.lastLine) return;
-  for (int i = 0; i < TextRows() && v.topLine != v.lastLine; ++i) {
+  for (int i = 0; i < Rows(v) && v.topLine != v.lastLine; ++i) {
     ++v.topLine;
     if (v.bottomLine != v.lastLine) ++v.bottomLine;
   }
-  BlankTextArea();
-  QueueDraw(v, v.topLine, kTextTop, TextRows());
+  Blank(v);
+  QueueDraw(v, v.topLine, v.top, Rows(v));
 }
 
 void PageUp(TextView& v) {
   if (v.topLine == 0) return;
-  int by = std::min(TextRows(), v.topLine);
+  int by = std::min(Rows(v), v.topLine);
   v.topLine -= by;
   v.bottomLine -= by;
-  BlankTextArea();
-  QueueDraw(v, v.topLine, kTextTop, TextRows());
+  Blank(v);
+  QueueDraw(v, v.topLine, v.top, Rows(v));
   v.recompute = true;
 }
 
 void TopOfMessage(TextView& v) {
   if (v.topLine == 0) return;
   v.topLine = v.bottomLine = 0;
-  BlankTextArea();
-  QueueDraw(v, 0, kTextTop, TextRows());
+  Blank(v);
+  QueueDraw(v, 0, v.top, Rows(v));
   v.recompute = true;
 }
 
@@ -94,8 +102,8 @@ void EndOfMessage(TextView& v) {
   int by = v.lastLine - v.bottomLine;
   v.topLine += by;
   v.bottomLine += by;
-  BlankTextArea();
-  QueueDraw(v, v.topLine, kTextTop, TextRows());
+  Blank(v);
+  QueueDraw(v, v.topLine, v.top, Rows(v));
 }
 
 using Scroll = void (*)(TextView&);
@@ -111,10 +119,11 @@ const ScrollKey kScrollKeys[] = {
 
 }  // namespace
 
-void StartTextView(TextView& v) {
+void StartTextView(TextView& v, int top) {
   v = TextView{};
+  v.top = top;
   v.recompute = true;
-  QueueDraw(v, 0, kTextTop, TextRows());
+  QueueDraw(v, 0, v.top, Rows(v));
 }
 
 void DrawQueuedLines(TextView& v) {

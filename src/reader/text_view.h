@@ -8,6 +8,7 @@
 // Lines are indexes into the line table; an empty table behaves as a text
 // whose only line is shown.
 struct TextView {
+  int top = kTextTop;  // the first row of the text area; it ends on TextBottomRow()
   int topLine = 0;
   int bottomLine = 0;
   int lastLine = 0;
@@ -18,8 +19,9 @@ struct TextView {
   bool recompute = false;
 };
 
-// A text just put into the line table: its first screen waits to be drawn.
-void StartTextView(TextView& v);
+// A text just put into the line table: its first screen waits to be drawn,
+// in the rows from `top`.
+void StartTextView(TextView& v, int top = kTextTop);
 // Draws the lines waiting (a signature line among them is kept as the
 // reader's signature capture) and settles which lines are on screen. Runs
 // before every key wait.

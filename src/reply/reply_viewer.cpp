@@ -86,8 +86,9 @@ void ShowReplyStatus(const std::string& echoTag) {
 }
 
 void Browse() {
+  // The reply's text stands below a blank row under the header box.
   TextView v;
-  StartTextView(v);
+  StartTextView(v, kTextTop + 1);
   for (;;) {
     DrawQueuedLines(v);
     int k = ui_get_key();

@@ -196,7 +196,10 @@ TEST_F(ManagerTest, ViewShowsANetmailWithItsAddress) {
   EXPECT_NE(rows[3].find("Subj: Routing"), std::string::npos) << view;
   EXPECT_NE(rows[1].find("Msg Num:     1 of     3"), std::string::npos) << view;
   EXPECT_NE(rows[4].find("Replied: N Read: N"), std::string::npos) << view;
-  EXPECT_EQ(rows[6], "Line 1" + std::string(74, ' ')) << view;
+  // The text on rows 7 to (rows - 2).
+  EXPECT_EQ(rows[6], std::string(80, ' ')) << view;
+  EXPECT_EQ(rows[7], "Line 1" + std::string(74, ' ')) << view;
+  EXPECT_EQ(rows[23], "Line 17" + std::string(73, ' ')) << view;
   EXPECT_EQ(rows[24], " NETMAIL" + std::string(56, ' ') + "Personal:   0   ") << view;
   // PgDn: the rest of the text, the signature line in its colour.
   size_t paged = 0;
