@@ -11,6 +11,7 @@
 #include "platform/process.h"
 #include "platform/system.h"
 #include "platform/text.h"
+#include "platform/text_format.h"
 #include "services/boxes.h"
 #include "ui/ui.h"
 
@@ -36,14 +37,23 @@ std::vector<PacketEntry> FindPackets() {
     std::string pattern = download + "*." + kDayExtensions[day] + "?";
     for (const auto& e : platform::SearchDirectory(pattern)) {
       if (found.size() >= kMaxPackets) break;
-      char row[160];
-      std::snprintf(row, sizeof row, "%-13s    %s    %7ld bytes", e.name.c_str(),
-                    DosDateText(e.dosDate).c_str(), static_cast<long>(e.size));
-      found.push_back({e.name, row});
+      found.push_back({e.name, PacketListRow(e.name, e.dosDate, e.size)});
     }
   }
   return found;
 }
+
+}  // namespace
+
+std::string PacketListRow(const std::string& name, uint16_t dosDate, uint32_t size) {
+  constexpr uint32_t kShownInBytes = 10'000'000;
+  const bool inBytes = size < kShownInBytes;
+  const auto shown = static_cast<long>(inBytes ? size : (uint64_t{size} + 512) / 1024);
+  return platform::FormatText("%-13s    %s    %7ld %-5s", name.c_str(),
+                              DosDateText(dosDate).c_str(), shown, inBytes ? "bytes" : "KB");
+}
+
+namespace {
 
 void PacketPickerOpen() {
   ui_window_title(" Select Packet to Read ", kTitleCentre, 0x1B);

@@ -1,6 +1,7 @@
 // Operations on packets the menus and the reader call.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -103,6 +104,10 @@ using PacketLeaveHook = std::function<void(const LeavingPacket&)>;
 // loaded: true when it is open. Otherwise the screen is restored; the menu
 // frame and hot keys are the caller's.
 bool OpenMailPacket();
+// A packet's row in the packet lists (opening, purging): name, date and
+// size, 46 characters whatever the size, so that it stays inside their
+// frames; from 10 MB on the size is in kilobytes.
+std::string PacketListRow(const std::string& name, uint16_t dosDate, uint32_t size);
 // Closes the open packet (0: Esc at the read marks question, the packet
 // stays open; 1: closed), handing it to `leaving` on its way.
 int ClosePacket(const PacketLeaveHook& leaving = {});

@@ -5,6 +5,7 @@
 
 #include "config/reader_config.h"
 #include "packet/packet_formats.h"
+#include "packet/packet_ops.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "services/boxes.h"
@@ -76,10 +77,7 @@ PurgeGrid CollectPackets() {
   for (const platform::DirEntry& e : platform::SearchDirectory(DownloadDir() + "*.*")) {
     if (static_cast<int>(grid.files.size()) >= kPurgeMaxFiles) break;
     if (!IsPurgeCandidate(e.name)) continue;
-    char row[160];
-    std::snprintf(row, sizeof row, "%-13s    %s    %7ld bytes", e.name.c_str(),
-                  DosDateText(e.dosDate).c_str(), static_cast<long>(e.size));
-    grid.files.push_back({e.name, row});
+    grid.files.push_back({e.name, PacketListRow(e.name, e.dosDate, e.size)});
   }
   grid.lastPage =
       grid.files.empty() ? 0 : (static_cast<int>(grid.files.size()) - 1) / kPurgePageRows;

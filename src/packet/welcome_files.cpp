@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "config/reader_config.h"
 #include "packet/packet_ops.h"
@@ -13,6 +14,7 @@
 namespace {
 
 constexpr const char* kPressAnyKey = "Press any key to Continue";
+constexpr const char* kMore = "-- More --";
 
 bool StartsWithNoCase(const char* line, const char* word) {
   for (; *word; ++line, ++word)
@@ -25,40 +27,61 @@ void NewPage() {
   ui_console_attr(0x0B);
 }
 
+// The lines of a text file up to a Ctrl-Z, which ends a DOS text file:
+// what follows it (often a record describing the art) is not meant to be
+// shown.
+std::vector<std::string> ReadTextLines(std::FILE* f) {
+  std::vector<std::string> lines;
+  char line[254];
+  while (std::fgets(line, sizeof line, f)) {
+    char* eof = std::strchr(line, 0x1A);
+    if (eof) *eof = '\0';
+    if (eof != line) lines.emplace_back(line);
+    if (eof) break;
+  }
+  return lines;
+}
+
+// A key at a pause; false when the user leaves the text with it.
+bool WaitAtPause(const char* prompt) {
+  ui_console_write(prompt);
+  int k = ui_get_key();
+  if (k == key::Esc || k == key::MouseCancel) return false;
+  NewPage();
+  return true;
+}
+
 }  // namespace
 
 int DisplayTextFile(const std::string& path) {
   std::FILE* f = platform::OpenNoFollow(path, "r");
   if (!f) return 0;
+  const std::vector<std::string> lines = ReadTextLines(f);
+  std::fclose(f);
+  // A file that pauses where it wants is shown its own way; any other
+  // stops at each full screen, so that nothing scrolls away unseen.
+  bool ownPauses = false;
+  for (const std::string& line : lines) ownPauses |= StartsWithNoCase(line.c_str(), "{PAUSE}");
   NewPage();
   int oldMouse = ui_mouse_mode(3);
-  char line[254];
   bool lastWasPause = false;
   bool cancelled = false;
-  while (std::fgets(line, sizeof line, f)) {
-    // Ctrl-Z ends a DOS text file; what follows it (often a record
-    // describing the art) is not meant to be shown.
-    char* eof = std::strchr(line, 0x1A);
-    if (eof) *eof = '\0';
-    if (eof == line) break;
+  for (size_t i = 0; i < lines.size() && !cancelled; ++i) {
+    const char* line = lines[i].c_str();
     lastWasPause = false;
     if (StartsWithNoCase(line, "{PAUSE}")) {
       lastWasPause = true;
-      ui_console_write(kPressAnyKey);
-      int k = ui_get_key();
-      if (k == key::Esc || k == key::MouseCancel) {
-        cancelled = true;
-        break;
-      }
-      NewPage();
+      cancelled = !WaitAtPause(kPressAnyKey);
     } else if (StartsWithNoCase(line, "{BEEP}")) {
       if (gConfig.option(optNoiseOnErrors)) ui_bell();
     } else {
-      ui_console_write(line, std::strlen(line));
+      ui_console_write(lines[i]);
+      int row = 0, col = 0;
+      ui_get_cursor_abs(&row, &col);
+      if (!ownPauses && row >= ui_screen_rows() - 1 && i + 1 < lines.size())
+        cancelled = !WaitAtPause(kMore);
     }
-    if (eof) break;
   }
-  std::fclose(f);
   if (!cancelled && !lastWasPause) {
     ui_console_write(kPressAnyKey);
     ui_get_key();

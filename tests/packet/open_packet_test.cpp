@@ -87,6 +87,23 @@ TEST_F(OpenPacketTest, ListsNewestDayFirst) {
   EXPECT_NE(list.find("      1 bytes"), std::string::npos);
 }
 
+// The size column keeps its width, so that big packets stay in the frame.
+TEST(PacketListRowTest, TheSizeColumnKeepsItsWidth) {
+  struct Case {
+    uint32_t size;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {16, "     16 bytes"},          {9'999'999, "9999999 bytes"},  {10'000'000, "   9766 KB   "},
+      {123'456'789, " 120563 KB   "}, {0xFFFFFFFF, "4194304 KB   "},
+  };
+  for (const Case& c : cases) {
+    std::string row = PacketListRow("BOARD.MO1", 0x5A21, c.size);
+    EXPECT_EQ(row.size(), 46u) << row;
+    EXPECT_EQ(row.substr(row.size() - 13), c.shown) << row;
+  }
+}
+
 TEST_F(OpenPacketTest, ListsAtMostFiftyPackets) {
   std::vector<std::string> names;
   for (int i = 0; i < 60; ++i) {
@@ -494,6 +511,41 @@ TEST_F(WelcomeTest, PauseBeepAndColours) {
     EXPECT_FALSE(backend_.Showed("PAUSE")) << c.name;
   }
   EXPECT_EQ(DisplayTextFile(work_ + "NONE.TXT"), 0);
+}
+
+// A text longer than the screen stops at each screenful, unless it pauses
+// where it wants to; Esc at "-- More --" leaves it.
+TEST_F(WelcomeTest, ALongTextStopsAtEachScreen) {
+  std::string text;
+  for (int i = 1; i <= 30; ++i) text += "line " + std::to_string(i) + "\r\n";
+  const int rows = ui_screen_rows();
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* keys;
+    size_t waits;
+    bool more;
+  };
+  const Case cases[] = {
+      {"paged", text, "Space Space", 2, true},
+      {"esc at more", text, "Esc", 1, true},
+      {"its own pause", text + "{PAUSE}\r\n", "Space", 1, false},
+  };
+  for (const auto& c : cases) {
+    WriteFile(work_ + "W.TXT", c.text);
+    backend_.screens.clear();
+    backend_.PushKeys(c.keys);
+    DisplayTextFile(work_ + "W.TXT");
+    EXPECT_EQ(backend_.screens.size(), c.waits) << c.name << Screens();
+    EXPECT_EQ(backend_.Showed("-- More --"), c.more) << c.name << Screens();
+    if (c.more) {
+      const std::string& first = backend_.screens[0];
+      EXPECT_NE(first.find("line 1 "), std::string::npos) << c.name << first;
+      EXPECT_NE(first.find("line " + std::to_string(rows - 1) + " "), std::string::npos) << first;
+      EXPECT_EQ(first.find("line " + std::to_string(rows)), std::string::npos) << first;
+    }
+    EXPECT_EQ(backend_.Showed("line 30"), c.waits == 2 || !c.more) << c.name << Screens();
+  }
 }
 
 TEST_F(WelcomeTest, BeepLinesRingOnlyWithNoiseOn) {
