@@ -28,6 +28,7 @@ sysop "Sam Sysop"
 system "Kestrel Demonstration Board"
 address 1:234/56.7
 netmail 0x1E92
+requests 5
 welcome WELCOME.TXT
 \e[1;36m\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB\e[0m
 \e[1;36m\xBA\e[1;33m   Welcome to the Kestrel Demonstration Board   \e[1;36m\xBA\e[0m
@@ -100,4 +101,11 @@ greetings across the nets!
 .
 area 4 EMPTY "An area without new mail" flags=0x28
 DESCRIPTION
+# A few signatures to pick from when a message is saved.
+cat >"$demo/KSSIGS.TXT" <<'SIGNATURES'
+; Signature lines, one a line; a line beginning with ";" is a comment.
+Demo User, trying the Kestrel reader
+Sent from the demonstration board
+Carrier lost? No, just thinking.
+SIGNATURES
 echo "Demo home: $demo (start it with: cd $demo && $build/kstrl)"
