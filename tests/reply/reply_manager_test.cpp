@@ -264,6 +264,39 @@ TEST_F(ManagerTest, EditANetmailsAddressAndAttributes) {
   EXPECT_EQ(after.substr(2 * kNetRecordSize), NetBytes(expected));
 }
 
+// The attribute word is rebuilt from the fields shown only: a bit the form
+// does not offer stays as it was, whatever is changed beside it.
+TEST_F(ManagerTest, EditingANetmailKeepsTheBitsTheFormDoesNotShow) {
+  struct Case {
+    uint16_t offered;
+    uint16_t before;
+    const char* keys;
+    uint16_t after;
+  };
+  const Case cases[] = {
+      {netCrash, netPrivate | netCrash | netHold, "Down Down Down Text:N F10 Esc",
+       netPrivate | netHold},
+      {netCrash, netPrivate | netHold, "Down Down Down Text:Y F10 Esc",
+       netPrivate | netCrash | netHold},
+      {netHold, netCrash | netDirect, "Down Down Down Text:Y F10 Esc",
+       netCrash | netDirect | netHold},
+  };
+  for (const Case& c : cases) {
+    FiveReplies();
+    gPacket.infHeader.netmailFlags = c.offered;
+    std::string net = ReadBytes(Net());
+    NetRecord third = Netmail("Cy Mid", "Hello", "3.003", {3, 10, 20, 0}, c.before);
+    net.replace(2 * kNetRecordSize, kNetRecordSize, NetBytes(third));
+    WriteBytes(Net(), net);
+    rec_.Clear();
+    Run(std::string("End Enter E ") + c.keys);
+    NetRecord expected = third;
+    expected.attribute = c.after;
+    EXPECT_EQ(ReadBytes(Net()).substr(2 * kNetRecordSize), NetBytes(expected))
+        << c.keys << rec_.All();
+  }
+}
+
 TEST_F(ManagerTest, EditAbandonedChangesNothing) {
   FiveReplies();
   std::string upi = ReadBytes(Upi());
