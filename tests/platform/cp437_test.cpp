@@ -5,6 +5,8 @@
 #include <set>
 #include <string>
 
+#include "support/case_name.h"
+
 namespace {
 
 TEST(Cp437Test, EveryByteHasItsOwnGlyph) {
@@ -34,7 +36,8 @@ INSTANTIATE_TEST_SUITE_P(
                     GlyphCase{0xC4, U'─'}, GlyphCase{0xC9, U'╔'}, GlyphCase{0xCD, U'═'},
                     GlyphCase{0xDA, U'┌'}, GlyphCase{0xDB, U'█'}, GlyphCase{0xDF, U'▀'},
                     GlyphCase{0xE1, U'ß'}, GlyphCase{0xE3, U'π'}, GlyphCase{0xFA, U'·'},
-                    GlyphCase{0xFE, U'■'}, GlyphCase{0xFF, U'\u00A0'}));
+                    GlyphCase{0xFE, U'■'}, GlyphCase{0xFF, U'\u00A0'}),
+    [](const auto& c) { return CaseName(HexName(c.param.byte), c.index); });
 
 TEST(Cp437Test, UnknownCodePoints) {
   EXPECT_EQ(platform::UnicodeToCp437(U'€'), -1);

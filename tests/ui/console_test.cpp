@@ -1,6 +1,7 @@
 #include <random>
 #include <string>
 
+#include "support/case_name.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -45,7 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
                     SgrCase{"\x1B[1;31m\x1B[22m", 0x04}, SgrCase{"\x1B[5;31m\x1B[25m", 0x04},
                     SgrCase{"\x1B[31;44m\x1B[39m", 0x17}, SgrCase{"\x1B[31;44m\x1B[49m", 0x04},
                     SgrCase{"\x1B[31;44m\x1B[7m", 0x41}, SgrCase{"\x1B[7m\x1B[27m", 0x07},
-                    SgrCase{"\x1B[7m\x1B[32m", 0x20}));
+                    SgrCase{"\x1B[7m\x1B[32m", 0x20}),
+    [](const auto& c) { return CaseName(HexName(c.param.expected), c.index); });
 
 TEST_F(ConsoleTest, SequenceSplitAcrossWritesStillWorks) {
   ui_console_write("\x1B");

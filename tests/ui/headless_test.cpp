@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "support/case_name.h"
 #include "ui/keys.h"
 #include "ui_fixture.h"
 
@@ -46,7 +47,8 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"MouseCancel2", key::MouseCancel2}, NameCase{"MouseCancel3", key::MouseCancel3},
         NameCase{"0x1C0D", 0x1C0D}, NameCase{"0x0018", 0x0018}, NameCase{"y", 0x1579},
         NameCase{"Y", 0x1559}, NameCase{"-", 0x0C2D}, NameCase{"0x", -1}, NameCase{"0x12G4", -1},
-        NameCase{"F13", -1}, NameCase{"Alt-!", -1}, NameCase{"Nonsense", -1}, NameCase{"", -1}));
+        NameCase{"F13", -1}, NameCase{"Alt-!", -1}, NameCase{"Nonsense", -1}, NameCase{"", -1}),
+    [](const auto& c) { return CaseName(c.param.word, c.index); });
 
 TEST(HeadlessScriptTest, QueuesTextClicksAndNames) {
   HeadlessBackend b;
@@ -110,7 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
         CharCase{'?', 0x353F}, CharCase{'z', 0x2C7A}, CharCase{'m', 0x326D},
         CharCase{0x0D, key::Enter}, CharCase{0x1B, key::Esc}, CharCase{0x08, key::Backspace},
         CharCase{0x09, key::Tab}, CharCase{0x0A, key::CtrlEnter}, CharCase{0x18, key::CtrlX},
-        CharCase{0x01, 0x1E01}, CharCase{0x84, 0x0084}));
+        CharCase{0x01, 0x1E01}, CharCase{0x84, 0x0084}),
+    [](const auto& c) { return CaseName(HexName(c.param.ch), c.index); });
 
 TEST(KeyCodeTest, AltCodes) {
   EXPECT_EQ(AltKeyCode('d'), key::AltD);

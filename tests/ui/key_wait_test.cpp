@@ -2,6 +2,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/case_name.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -184,7 +185,10 @@ TEST_P(TimeoutTest, RunsOutOnTheVirtualClock) {
 INSTANTIATE_TEST_SUITE_P(KeyWait, TimeoutTest,
                          testing::Values(TimeoutCase{18 * 3600 * 10, 1000}, TimeoutCase{1000, 1},
                                          TimeoutCase{kTicksPerDay - 5, 20},  // across midnight
-                                         TimeoutCase{kTicksPerDay - 1, 1}));
+                                         TimeoutCase{kTicksPerDay - 1, 1}),
+                         [](const auto& c) {
+                           return CaseName(std::to_string(c.param.ticks) + "_ticks", c.index);
+                         });
 
 TEST_F(KeyWaitTest, TimedWaitReturnsAKeyThatComes) {
   ASSERT_TRUE(backend.PushKeys("Enter"));

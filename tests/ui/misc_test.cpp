@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/system.h"
+#include "support/case_name.h"
 #include "support/scratch_dir.h"
 #include "ui_fixture.h"
 
@@ -32,16 +33,18 @@ TEST_P(CountTest, CountsOccurrences) {
       << c.text << " / " << c.pattern;
 }
 
-INSTANTIATE_TEST_SUITE_P(Misc, CountTest,
-                         testing::Values(CountCase{"John Smithson", "smith", true, 1},
-                                         CountCase{"John Smithson", "smith", false, 0},
-                                         CountCase{"aaaa", "aa", true, 2},
-                                         CountCase{"Re: re: RE:", "re:", true, 3},
-                                         CountCase{"abc", "", true, 0},
-                                         CountCase{"ab", "abc", true, 0},
-                                         // CP437 letters above 0x7F have no case here.
-                                         CountCase{"B\x84r", "b\x8Er", true, 0},
-                                         CountCase{"B\x84r", "b\x84R", true, 1}));
+INSTANTIATE_TEST_SUITE_P(
+    Misc, CountTest,
+    testing::Values(CountCase{"John Smithson", "smith", true, 1},
+                    CountCase{"John Smithson", "smith", false, 0}, CountCase{"aaaa", "aa", true, 2},
+                    CountCase{"Re: re: RE:", "re:", true, 3}, CountCase{"abc", "", true, 0},
+                    CountCase{"ab", "abc", true, 0},
+                    // CP437 letters above 0x7F have no case here.
+                    CountCase{"B\x84r", "b\x8Er", true, 0}, CountCase{"B\x84r", "b\x84R", true, 1}),
+    [](const auto& c) {
+      return CaseName(std::string(c.param.pattern) + (c.param.ignoreCase ? "_any_case" : ""),
+                      c.index);
+    });
 
 struct MonoCase {
   Attr colour, mono;
@@ -60,7 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
                     MonoCase{0x71, 0x70}, MonoCase{0x1B, 0x0F}, MonoCase{0x30, 0x70},
                     MonoCase{0x4E, 0x0F}, MonoCase{0x8C, 0x8F}, MonoCase{0x00, 0x00},
                     MonoCase{0x11, 0x00}, MonoCase{0x19, 0x0F}, MonoCase{0x08, 0x07},
-                    MonoCase{0x88, 0x87}, MonoCase{0x80, 0x80}));
+                    MonoCase{0x88, 0x87}, MonoCase{0x80, 0x80}),
+    [](const auto& c) { return CaseName(HexName(c.param.colour), c.index); });
 
 TEST(MonoTest, MappingTwiceChangesNothing) {
   for (int a = 0; a < 256; ++a) {

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "support/case_name.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -21,35 +22,37 @@ TEST_P(EscapeTest, SetsTheAttributeOfWhatFollows) {
   EXPECT_EQ(ui_cell(1 + row, col).attr, c.expected) << Dump();
 }
 
-INSTANTIATE_TEST_SUITE_P(Print, EscapeTest,
-                         testing::Values(EscapeCase{"\x1B"
-                                                    "A\x4Fx",
-                                                    0x1E, 0x4F},
-                                         EscapeCase{"\x1B"
-                                                    "A\x4Fx",
-                                                    0x9E, 0xCF},  // blink stays
-                                         EscapeCase{"\x1B"
-                                                    "A\xCFx",
-                                                    0x1E, 0x4F},  // blink is not set by A
-                                         EscapeCase{"\x1B"
-                                                    "F\x0Cx",
-                                                    0x1A, 0x1C},  // fg & 7: intensity kept
-                                         EscapeCase{"\x1B"
-                                                    "F\x04x",
-                                                    0x12, 0x14},
-                                         EscapeCase{"\x1B"
-                                                    "B\x47x",
-                                                    0x1E, 0x4E},
-                                         EscapeCase{"\x1B"
-                                                    "B\xF0x",
-                                                    0x9E, 0xFE},
-                                         EscapeCase{"\x1B+x", 0x1E, 0x1F},
-                                         EscapeCase{"\x1B-x", 0x1E, 0x1D},
-                                         EscapeCase{"\x1BIx", 0x17, 0x1F},
-                                         EscapeCase{"\x1BI\x1BIx", 0x17, 0x17},
-                                         EscapeCase{"ab\x1B"
-                                                    "AnY",
-                                                    0x4F, 0x6E}));
+INSTANTIATE_TEST_SUITE_P(
+    Print, EscapeTest,
+    testing::Values(EscapeCase{"\x1B"
+                               "A\x4Fx",
+                               0x1E, 0x4F},
+                    EscapeCase{"\x1B"
+                               "A\x4Fx",
+                               0x9E, 0xCF},  // blink stays
+                    EscapeCase{"\x1B"
+                               "A\xCFx",
+                               0x1E, 0x4F},  // blink is not set by A
+                    EscapeCase{"\x1B"
+                               "F\x0Cx",
+                               0x1A, 0x1C},  // fg & 7: intensity kept
+                    EscapeCase{"\x1B"
+                               "F\x04x",
+                               0x12, 0x14},
+                    EscapeCase{"\x1B"
+                               "B\x47x",
+                               0x1E, 0x4E},
+                    EscapeCase{"\x1B"
+                               "B\xF0x",
+                               0x9E, 0xFE},
+                    EscapeCase{"\x1B+x", 0x1E, 0x1F}, EscapeCase{"\x1B-x", 0x1E, 0x1D},
+                    EscapeCase{"\x1BIx", 0x17, 0x1F}, EscapeCase{"\x1BI\x1BIx", 0x17, 0x17},
+                    EscapeCase{"ab\x1B"
+                               "AnY",
+                               0x4F, 0x6E}),
+    [](const auto& c) {
+      return CaseName(HexName(c.param.start) + "_to_" + HexName(c.param.expected), c.index);
+    });
 
 struct WidthCase {
   const char* text;
@@ -79,7 +82,10 @@ INSTANTIATE_TEST_SUITE_P(Print, TextWidthTest,
                                          WidthCase{"one\ntwo three", 9}, WidthCase{"cut\x1B", 3},
                                          WidthCase{"cut\x1B"
                                                    "A",
-                                                   3}));
+                                                   3}),
+                         [](const auto& c) {
+                           return CaseName("width_" + std::to_string(c.param.width), c.index);
+                         });
 
 TEST_F(UiTest, QuestionLeavesTheCursorOnTheDefaultAnswer) {
   ASSERT_NE(ui_open_window(10, 10, 12, 40, 1, 0x4F, 0x4F), 0);

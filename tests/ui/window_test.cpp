@@ -1,5 +1,6 @@
 #include <vector>
 
+#include "support/case_name.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -134,7 +135,10 @@ INSTANTIATE_TEST_SUITE_P(Window, BorderStyleTest,
                                          BorderCase{2, 0xD6, 0xC4, 0xB7, 0xBA, 0xD3, 0xBD},
                                          BorderCase{3, 0xD5, 0xCD, 0xB8, 0xB3, 0xD4, 0xBE},
                                          BorderCase{4, 0xDC, 0xDC, 0xDC, 0xDB, 0xDF, 0xDF},
-                                         BorderCase{0x81, 0xC9, 0xCD, 0xBB, 0xBA, 0xC8, 0xBC}));
+                                         BorderCase{0x81, 0xC9, 0xCD, 0xBB, 0xBA, 0xC8, 0xBC}),
+                         [](const auto& c) {
+                           return CaseName("style_" + HexName(c.param.style), c.index);
+                         });
 
 TEST_F(UiTest, FramelessWindowIsAllInterior) {
   ui_fill_char(0xB0);
