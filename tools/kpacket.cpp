@@ -12,7 +12,6 @@
 #include "config/reader_config.h"
 #include "kit/packet_builder.h"
 #include "packet/packet_ops.h"
-#include "packet/packet_state.h"
 #include "platform/files.h"
 #include "tool_arguments.h"
 
@@ -59,8 +58,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kpacket: %s\n", error.c_str());
     return 1;
   }
-  DetectArchiveType(out, "");
-  if (gPacket.archiveType != ExpectedType(d.archiver))
+  if (DetectArchiveType(out, "") != ExpectedType(d.archiver))
     std::fprintf(stderr,
                  "kpacket: warning: %s lacks the signature of %s; the reader will run "
                  "the External command line for it (make its first member larger)\n",

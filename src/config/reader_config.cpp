@@ -33,6 +33,11 @@ static_assert(kReserved2At + 40 == kConfigSize);
 
 }  // namespace
 
+const char* ArchiveTypeName(int type) {
+  static constexpr const char* kNames[] = {"ZIP", "ARC", "LZH", "PAK", "ARJ"};
+  return type >= kArchiveZip && type < kArchiveExternal ? kNames[type] : "External";
+}
+
 void DecodeReaderConfig(const uint8_t* b, ReaderConfig* out) {
   out->workDir.decode(b + kWorkDirAt);
   out->uploadDir.decode(b + kUploadDirAt);

@@ -25,6 +25,8 @@ enum ArchiveType : int {
   kArchiveExternal = 5,
 };
 constexpr int kArchiveSlots = 7;
+// "ZIP", "ARC", "LZH", "PAK", "ARJ"; "External" for any other type.
+const char* ArchiveTypeName(int type);
 
 enum AskMode : int { kAskNever = 0, kAskAlways = 1, kAskPrompt = 2 };
 enum SignatureMode : int { kSigNone = 0, kSigRandom = 1, kSigPrompt = 2, kSigManual = 3 };

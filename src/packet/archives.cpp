@@ -114,8 +114,6 @@ void ReportUnusableRun(ArchiverRun run, const std::string& what) {
   }
 }
 
-constexpr const char* kArchiverNames[] = {"ZIP", "ARC", "LZH", "PAK", "ARJ", "External"};
-
 bool IsBlankText(const std::string& text) {
   return text.find_first_not_of(" \t") == std::string::npos;
 }
@@ -125,7 +123,7 @@ bool IsBlankText(const std::string& text) {
 // the job and its archive.
 void ReportNoCommandLine(bool unpack, int type, const std::string& what) {
   std::string direction = unpack ? "unpack" : "pack";
-  std::string name = kArchiverNames[type];
+  std::string name = ArchiveTypeName(type);
   std::string reason =
       type == kArchiveExternal
           ? "Not a known archive type, and External has no " + direction + " command line."
@@ -145,14 +143,16 @@ void TakeBoardNameFromTheOnlyInf() {
   gPacket.boardName = UpperCased(infs[0].name.substr(0, infs[0].name.size() - 4));
 }
 
+// The archive's type, as found in its first bytes, goes to *type.
 ArchiveResult UnpackInto(const std::string& archiveName, const std::string& archiveDir,
-                         const std::string& target, const char* refusedWhat) {
-  DetectArchiveType(archiveName, archiveDir);
-  if (gPacket.archiveType == -1) return ArchiveResult::kNoArchive;
+                         const std::string& target, const char* refusedWhat, int* type) {
+  *type = DetectArchiveType(archiveName, archiveDir);
+  if (*type == -1) return ArchiveResult::kNoArchive;
   // The directories there already (REPLY/, folders of the user's own) are
   // not the archive's.
   std::vector<std::string> before = platform::SubdirectoryNames(target);
-  ArchiverRun run = RunArchiver(ArchiveDirection::kUnpack, archiveName, archiveDir, target, false);
+  ArchiverRun run =
+      RunArchiver(ArchiveDirection::kUnpack, *type, archiveName, archiveDir, target, false);
   // Nothing the reader opens may lead outside the target directory.
   std::vector<platform::IrregularEntry> irregular =
       platform::RemoveIrregularEntries(target, before);
@@ -248,28 +248,19 @@ bool MakeReplyDirectory() {
   return platform::MakeDirectory(folder) || platform::IsDirectory(folder);
 }
 
-void DetectArchiveType(const std::string& fileName, const std::string& directory) {
+int DetectArchiveType(const std::string& fileName, const std::string& directory) {
   std::FILE* f = std::fopen((directory + fileName).c_str(), "rb");
-  if (!f) {
-    gPacket.archiveType = -1;
-    return;
-  }
+  if (!f) return -1;
   uint8_t b[6] = {};
   size_t n = std::fread(b, 1, sizeof b, f);
   std::fclose(f);
   // A test decides only on bytes that were actually read.
-  if (n >= 2 && b[0] == 0x50 && b[1] == 0x4B)
-    gPacket.archiveType = kArchiveZip;
-  else if (n >= 2 && b[0] == 0x1A && (b[1] == 0x09 || b[1] == 0x08))
-    gPacket.archiveType = kArchiveArc;
-  else if (n >= 5 && b[2] == 0x2D && b[3] == 0x6C && b[4] == 0x68)
-    gPacket.archiveType = kArchiveLzh;
-  else if (n >= 1 && b[0] == 0x16)
-    gPacket.archiveType = kArchivePak;
-  else if (n >= 2 && b[0] == 0x60 && b[1] == 0xEA)
-    gPacket.archiveType = kArchiveArj;
-  else
-    gPacket.archiveType = kArchiveExternal;
+  if (n >= 2 && b[0] == 0x50 && b[1] == 0x4B) return kArchiveZip;
+  if (n >= 2 && b[0] == 0x1A && (b[1] == 0x09 || b[1] == 0x08)) return kArchiveArc;
+  if (n >= 5 && b[2] == 0x2D && b[3] == 0x6C && b[4] == 0x68) return kArchiveLzh;
+  if (n >= 1 && b[0] == 0x16) return kArchivePak;
+  if (n >= 2 && b[0] == 0x60 && b[1] == 0xEA) return kArchiveArj;
+  return kArchiveExternal;
 }
 
 void ClearFiles(const std::string& directory, const std::string& pattern) {
@@ -277,8 +268,7 @@ void ClearFiles(const std::string& directory, const std::string& pattern) {
   platform::DeleteMatching(directory, pattern);
 }
 
-bool HasCommandLine(ArchiveDirection direction) {
-  int type = gPacket.archiveType;
+bool HasCommandLine(ArchiveDirection direction, int type) {
   if (type < 0 || type > kArchiveExternal) return false;
   const auto& commands =
       direction == ArchiveDirection::kUnpack ? gConfig.cfg.unpackCommand : gConfig.cfg.packCommand;
@@ -290,13 +280,12 @@ bool HasCommandLine(ArchiveDirection direction) {
 // directory beside the archive, which replaces the archive only when the
 // packer succeeded: a packer that fails or is killed half-way leaves the
 // old archive whole, and its temporary files go with the directory.
-ArchiverRun RunArchiver(ArchiveDirection direction, const std::string& archiveName,
+ArchiverRun RunArchiver(ArchiveDirection direction, int type, const std::string& archiveName,
                         const std::string& archiveDir, const std::string& member, bool wholePath) {
   bool unpack = direction == ArchiveDirection::kUnpack;
-  int type = gPacket.archiveType;
   if (type < 0 || type >= kArchiveSlots) return ArchiverRun::kNoCommand;
   const auto& commands = unpack ? gConfig.cfg.unpackCommand : gConfig.cfg.packCommand;
-  if (type <= kArchiveExternal && !HasCommandLine(direction)) {
+  if (type <= kArchiveExternal && !HasCommandLine(direction, type)) {
     std::string archive = archiveName.empty() ? platform::FileNamePart(archiveDir) : archiveName;
     ReportNoCommandLine(unpack, type,
                         unpack      ? "unpack " + archive + " with"
@@ -353,7 +342,8 @@ ArchiveResult UnpackMailPacket(const std::string& packetFile) {
   std::string download = gConfig.cfg.downloadDir.str();
   // A download that broke off can leave a packet of no bytes at all.
   if (platform::FileSizeOf(download + packetFile) == 0) return ArchiveResult::kPacketEmpty;
-  ArchiveResult result = UnpackInto(packetFile, download, WorkDir(), "Packet");
+  ArchiveResult result =
+      UnpackInto(packetFile, download, WorkDir(), "Packet", &gPacket.archiveType);
   if (result != ArchiveResult::kDone) return result;
   if (platform::SearchDirectory(WorkDir() + "*.*").empty()) return ArchiveResult::kPacketEmpty;
   if (!PacketFileThere(WorkDir() + gPacket.boardName + ".INF")) TakeBoardNameFromTheOnlyInf();
@@ -371,8 +361,11 @@ ArchiveResult UnpackMailPacket(const std::string& packetFile) {
 ArchiveResult UnpackReplyPacket(const std::string& replyPacketName) {
   std::string aside = UnpackingDirectory();
   platform::MakeDirectory(platform::WithoutTrailingSeparator(aside));
-  ArchiveResult result =
-      UnpackInto(replyPacketName, gConfig.cfg.uploadDir.str(), aside, "Reply packet");
+  // The reply packet's own archive type is not the board's: the board's
+  // replies go out in the mail packet's archiver.
+  int replyPacketType = -1;
+  ArchiveResult result = UnpackInto(replyPacketName, gConfig.cfg.uploadDir.str(), aside,
+                                    "Reply packet", &replyPacketType);
   if (result == ArchiveResult::kDone && !PacketFileThere(aside + gPacket.boardName + ".UPI"))
     result = ArchiveResult::kMissingReplyIndex;
   if (result == ArchiveResult::kDone)
@@ -412,8 +405,8 @@ ArchiveResult PackReplies(const std::string& replyPacketName) {
     return ArchiveResult::kUnknownArchiveType;
   }
   std::string upload = gConfig.cfg.uploadDir.str();
-  ArchiverRun run =
-      RunArchiver(ArchiveDirection::kPack, replyPacketName, upload, ReplyDirectory(), false);
+  ArchiverRun run = RunArchiver(ArchiveDirection::kPack, gPacket.archiveType, replyPacketName,
+                                upload, ReplyDirectory(), false);
   if (run != ArchiverRun::kDone) {
     // The replies stay in the board's folder and are packed next time; the
     // reply packet, if there was one, is as it was.
@@ -428,7 +421,8 @@ ArchiveResult PackReplies(const std::string& replyPacketName) {
 }
 
 bool UpdatePacketTags(const std::string& packetPath, const std::string& ftiPath) {
-  switch (RunArchiver(ArchiveDirection::kPack, "", packetPath, ftiPath, true)) {
+  switch (
+      RunArchiver(ArchiveDirection::kPack, gPacket.archiveType, "", packetPath, ftiPath, true)) {
     case ArchiverRun::kDone:
       return true;
     case ArchiverRun::kNoCommand:

@@ -225,14 +225,8 @@ bool OpenMailPacket() {
     return GiveUp(saved);
   }
   // A renamed packet's board is known only now; its reply packet is asked
-  // about under that name. Unpacking one examines its archive type, which
-  // must stay the mail packet's.
-  if (gPacket.boardName != boardOfTheFileName) {
-    int packetType = gPacket.archiveType;
-    bool go = TakeLeftoverReplies(saved);
-    gPacket.archiveType = packetType;
-    if (!go) return false;
-  }
+  // about under that name.
+  if (gPacket.boardName != boardOfTheFileName && !TakeLeftoverReplies(saved)) return false;
   FindEditor();
   gPacket.infPath = WorkFilePath(".INF");
   UpdateLocalInf(gPacket.boardName);

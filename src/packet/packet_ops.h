@@ -17,7 +17,9 @@ void FreeAreaList();
 void UpdateLocalInf(const std::string& boardName);
 bool ReadLocalInfHeader(const std::string& path);
 
-void DetectArchiveType(const std::string& fileName, const std::string& directory);
+// The archive type by the file's first bytes (kArchiveExternal for any
+// other file), or -1 when the file cannot be opened.
+int DetectArchiveType(const std::string& fileName, const std::string& directory);
 void ClearFiles(const std::string& directory, const std::string& pattern);
 // Deletes every file of a directory, and links, fifos and devices, without
 // following them; directories are neither entered nor removed, as the work
@@ -37,11 +39,11 @@ enum class ArchiverRun {
 };
 // The configured command line of archiveType run on archiveDir +
 // archiveName.
-ArchiverRun RunArchiver(ArchiveDirection direction, const std::string& archiveName,
+ArchiverRun RunArchiver(ArchiveDirection direction, int archiveType, const std::string& archiveName,
                         const std::string& archiveDir, const std::string& member, bool wholePath);
-// False when the archive type examined last has no command line for the
-// direction (the user has to enter one in setup).
-bool HasCommandLine(ArchiveDirection direction);
+// False when the archive type has no command line for the direction (the
+// user has to enter one in setup).
+bool HasCommandLine(ArchiveDirection direction, int archiveType);
 // How unpacking or packing a packet ended.
 enum class ArchiveResult {
   kDone,

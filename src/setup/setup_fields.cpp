@@ -191,8 +191,7 @@ std::string MissingPlaceholders(const std::string& line, bool packing) {
 }
 
 void EditCommandLines(int archiveType) {
-  static const char* const kTypeNames[] = {"ZIP", "ARC", "LZH", "PAK", "ARJ"};
-  const char* name = archiveType >= 0 && archiveType < 5 ? kTypeNames[archiveType] : "External";
+  const char* name = ArchiveTypeName(archiveType);
   int slot = archiveType >= 0 && archiveType < kArchiveSlots ? archiveType : kArchiveExternal;
   char title[40];
   std::snprintf(title, sizeof title, "Edit %s Command Lines", name);

@@ -50,11 +50,9 @@ TEST_F(ArchivesTest, DetectsTypeFromTheFirstBytes) {
   };
   for (const auto& c : cases) {
     WriteFile(down_ + "P.ARJ", c.bytes);
-    DetectArchiveType("P.ARJ", down_);
-    EXPECT_EQ(gPacket.archiveType, c.type) << c.name;
+    EXPECT_EQ(DetectArchiveType("P.ARJ", down_), c.type) << c.name;
   }
-  DetectArchiveType("MISSING.ZIP", down_);
-  EXPECT_EQ(gPacket.archiveType, -1);
+  EXPECT_EQ(DetectArchiveType("MISSING.ZIP", down_), -1);
 }
 
 TEST_F(ArchivesTest, PlaceholdersInAnyCaseAreFilledAndQuoted) {
@@ -70,9 +68,8 @@ TEST_F(ArchivesTest, PlaceholdersInAnyCaseAreFilledAndQuoted) {
   };
   ASSERT_NE(home_.find(' '), std::string::npos);
   for (const auto& c : cases) {
-    gPacket.archiveType = kArchiveExternal;
     gConfig.cfg.unpackCommand[kArchiveExternal].set(c.command);
-    EXPECT_EQ(RunArchiver(ArchiveDirection::kUnpack, "PKT", down_, work_, false),
+    EXPECT_EQ(RunArchiver(ArchiveDirection::kUnpack, kArchiveExternal, "PKT", down_, work_, false),
               ArchiverRun::kDone)
         << c.command << Screens();
     EXPECT_TRUE(fs::exists(c.created)) << c.command;
@@ -84,8 +81,8 @@ TEST_F(ArchivesTest, PackingSkipsBakFilesAndEmptiesTheDirectory) {
   std::string reply = work_ + "REPLY/";
   WriteFile(reply + "TEST.UPI", "index");
   WriteFile(reply + "OLD.BAK", "backup");
-  gPacket.archiveType = kArchiveZip;
-  EXPECT_EQ(RunArchiver(ArchiveDirection::kPack, "TEST.NEW", up_, reply, false), ArchiverRun::kDone)
+  EXPECT_EQ(RunArchiver(ArchiveDirection::kPack, kArchiveZip, "TEST.NEW", up_, reply, false),
+            ArchiverRun::kDone)
       << Screens();
   EXPECT_TRUE(FilesIn(reply).empty());
   EXPECT_EQ(Members(up_ + "TEST.NEW"), std::vector<std::string>{"TEST.UPI"});
@@ -93,15 +90,15 @@ TEST_F(ArchivesTest, PackingSkipsBakFilesAndEmptiesTheDirectory) {
 }
 
 TEST_F(ArchivesTest, FailedUnpackLeavesNothingBehind) {
-  gPacket.archiveType = kArchiveExternal;
   // Unpacks one file, then fails.
   gConfig.cfg.unpackCommand[kArchiveExternal].set("cp @F @I");
   WriteFile(down_ + "PKT", "x");
-  ASSERT_EQ(RunArchiver(ArchiveDirection::kUnpack, "PKT", down_, work_, false), ArchiverRun::kDone);
+  ASSERT_EQ(RunArchiver(ArchiveDirection::kUnpack, kArchiveExternal, "PKT", down_, work_, false),
+            ArchiverRun::kDone);
   EXPECT_FALSE(FilesIn(work_).empty());
   gConfig.cfg.unpackCommand[kArchiveExternal].set("cp @F /nonexistent/file @I");
   backend_.PushKeys("Enter");
-  EXPECT_EQ(RunArchiver(ArchiveDirection::kUnpack, "PKT", down_, work_, false),
+  EXPECT_EQ(RunArchiver(ArchiveDirection::kUnpack, kArchiveExternal, "PKT", down_, work_, false),
             ArchiverRun::kFailed);
   EXPECT_TRUE(FilesIn(work_).empty());
 }

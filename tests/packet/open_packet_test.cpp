@@ -266,8 +266,7 @@ TEST_F(OpenPacketTest, RenamedPacketTakesTheBoardNameOfItsOnlyInf) {
     ASSERT_EQ(ClosePacket(), 1);
     EXPECT_EQ(fs::exists(up_ + "TEST.NEW"), added) << c.archiver;
     if (added) {
-      DetectArchiveType("TEST.NEW", up_);
-      EXPECT_EQ(gPacket.archiveType, kArchiveArj);
+      EXPECT_EQ(DetectArchiveType("TEST.NEW", up_), kArchiveArj);
     }
     fs::remove(up_ + "TEST.NEW");
     fs::remove(down_ + name);
