@@ -175,11 +175,11 @@ long PeakResidentKib() {
 
 bool ReadAt(int index) {
   gReader.currentMessage = index;
-  if (!ReadHeader(gReader.fti, gReader.messages[index], &gReader.currentHeader)) return false;
+  if (!ReadHeader(gReader.fti, gReader.messages[index], &gReader.message.header)) return false;
   gReader.current()->attributes |= msgRead;
-  if (!LoadMessageText(gReader.dat)) return false;
-  BuildLineTable();
-  FreeLineTable();
+  if (!LoadMessageText(gReader.dat, gReader.message)) return false;
+  BuildLineTable(gReader.message);
+  FreeLineTable(gReader.message);
   return true;
 }
 
@@ -196,7 +196,7 @@ bool Browse(HeadlessBackend& backend) {
   gReader.criteria.matchAll = 1;
   gReader.hitShown = false;
   StartSearch();
-  ReadHeader(gReader.fti, gReader.messages[0], &gReader.currentHeader);
+  ReadHeader(gReader.fti, gReader.messages[0], &gReader.message.header);
   backend.PushKey(key::Esc);  // closes "No match found!"
   SearchStep();
   return !gReader.searching;

@@ -72,7 +72,7 @@ void BM_SearchNoMatch(benchmark::State& state, Order order, Subjects subjects) {
       gReader.currentMessage = 0;
       StartSearch();
       gReader.hitShown = true;  // the "No more matches" box, closed by the key below
-      ReadHeader(gReader.fti, gReader.messages[0], &gReader.currentHeader);
+      ReadHeader(gReader.fti, gReader.messages[0], &gReader.message.header);
       backend.PushKey(key::Esc);
       SearchStep();
     }
@@ -169,12 +169,12 @@ void BM_BuildLineTable(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     gReader = ReaderState{};
-    gReader.messageText.assign(text.begin(), text.end());
-    gReader.messageText.push_back(0);
-    gReader.currentHeader.textLength = static_cast<int32_t>(text.size());
+    gReader.message.text.assign(text.begin(), text.end());
+    gReader.message.text.push_back(0);
+    gReader.message.header.textLength = static_cast<int32_t>(text.size());
     state.ResumeTiming();
-    BuildLineTable();
-    benchmark::DoNotOptimize(gReader.lineTable.data());
+    BuildLineTable(gReader.message);
+    benchmark::DoNotOptimize(gReader.message.lineTable.data());
   }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
 }

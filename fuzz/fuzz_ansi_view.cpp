@@ -11,12 +11,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   gConfig = ConfigState{};
   gConfig.cfg.options = 0;
   gReader = ReaderState{};
-  gReader.messageText.assign(data, data + size);
-  gReader.messageText.push_back(0);
-  gReader.currentHeader.textLength = static_cast<int32_t>(size);
-  BuildLineTable();
+  gReader.message.text.assign(data, data + size);
+  gReader.message.text.push_back(0);
+  gReader.message.header.textLength = static_cast<int32_t>(size);
+  BuildLineTable(gReader.message);
   backend->PushKey(key::Esc);
-  ViewAnsi();
+  ViewAnsi(gReader.message);
   ui_console_write(reinterpret_cast<const char*>(data), size);
   ui_flush();
   return 0;

@@ -10,20 +10,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   gReader = ReaderState{};
   // The buffer is exactly the text and the byte after it, as loading leaves
   // it, so any read or write beyond shows up under the address sanitizer.
-  gReader.messageText.assign(data, data + size);
-  gReader.messageText.push_back(0);
-  gReader.currentHeader.textLength = static_cast<int32_t>(size);
-  BuildLineTable();
-  const auto& table = gReader.lineTable;
+  gReader.message.text.assign(data, data + size);
+  gReader.message.text.push_back(0);
+  gReader.message.header.textLength = static_cast<int32_t>(size);
+  BuildLineTable(gReader.message);
+  const auto& table = gReader.message.lineTable;
   if (table.size() == 1) std::abort();
   if (size <= 1 && !table.empty()) std::abort();
   for (size_t i = 0; i < table.size(); ++i) {
     if (table[i] < 0 || table[i] > static_cast<int32_t>(size)) std::abort();
     if (i > 0 && table[i] < table[i - 1]) std::abort();
   }
-  for (int k = 0; k < gReader.lineCount(); ++k) {
-    if (ShownLine(k).size() > 80) std::abort();
-    LineColour(k);
+  for (int k = 0; k < gReader.message.lineCount(); ++k) {
+    if (ShownLine(gReader.message, k).size() > 80) std::abort();
+    LineColour(gReader.message, k);
   }
   return 0;
 }

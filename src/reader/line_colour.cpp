@@ -1,16 +1,16 @@
 #include "config/reader_config.h"
 #include "reader/reader_ops.h"
 
-LineKind ClassifyLine(int k) {
-  if (k < 0 || k >= gReader.lineCount()) return LineKind::kText;
-  int32_t from = gReader.lineTable[k];
-  int32_t to = gReader.lineTable[k + 1];
-  if (from < to && gReader.messageText[from] == ' ') ++from;
+LineKind ClassifyLine(const MessageText& m, int k) {
+  if (k < 0 || k >= m.lineCount()) return LineKind::kText;
+  int32_t from = m.lineTable[k];
+  int32_t to = m.lineTable[k + 1];
+  if (from < to && m.text[from] == ' ') ++from;
   // Only the line's own bytes count: a short line never borrows the start
   // of the next one.
   uint8_t c[7] = {};
   for (int i = 0; i < 7 && from + i < to; ++i) {
-    c[i] = gReader.messageText[from + i];
+    c[i] = LineByte(m, from + i);
     if (c[i] == '>') return LineKind::kQuote;
   }
   if (c[0] == 0x0D) {
@@ -24,9 +24,9 @@ LineKind ClassifyLine(int k) {
   return LineKind::kText;
 }
 
-Attr LineColour(int k) {
+Attr LineColour(const MessageText& m, int k) {
   const ColourScheme& colours = Colours();
-  switch (ClassifyLine(k)) {
+  switch (ClassifyLine(m, k)) {
     case LineKind::kQuote:
       return colours.quoteColour();
     case LineKind::kSignature:

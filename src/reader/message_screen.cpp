@@ -118,9 +118,8 @@ void DrawHeaderFrame() {
   for (const Placed& label : kHeaderLabels) ui_print_abs(label.row, label.col, title, label.text);
 }
 
-void DrawHeaderValues(bool netmail) {
+void DrawHeaderValues(const FtiRecord& h, uint16_t ofCount, uint16_t marks, bool netmail) {
   const ColourScheme& colours = Colours();
-  const FtiRecord& h = gReader.currentHeader;
   std::string from = h.from.str();
   if (netmail) {
     char address[40];
@@ -131,11 +130,9 @@ void DrawHeaderValues(bool netmail) {
   PutHeaderText(2, 8, colours.quoteColour(), h.to.str());
   PutHeaderText(3, 8, colours.headerColour(), h.subject.str());
   PutText(1, 64, colours.headerColour(), Number5(h.msgNum));
-  PutText(1, 73, colours.headerColour(), Number5(gReader.highestMsgNum));
+  PutText(1, 73, colours.headerColour(), Number5(ofCount));
   PutHeaderText(2, 60, colours.headerColour(), h.date.str());
   PutText(4, 8, colours.headerColour(), FormatAttributes(h.attributes));
-  const MessageNode* node = gReader.current();
-  uint16_t marks = node ? node->attributes : 0;
   PutText(4, 69, colours.headerColour(), (marks & msgReplied) ? "Y" : "N");
   PutText(4, 77, colours.headerColour(), (marks & msgRead) ? "Y" : "N");
 
@@ -181,9 +178,9 @@ void ClearMessageFields() {
   BlankTextArea();
 }
 
-void DrawTextLine(int k, int row) {
-  Attr attr = LineColour(k);
-  std::string text = ShownLine(k);
+void DrawTextLine(const MessageText& m, int k, int row) {
+  Attr attr = LineColour(m, k);
+  std::string text = ShownLine(m, k);
   PutText(row, 0, attr, text);
   if (text.size() < 80) ui_clear_region_abs(row, static_cast<int>(text.size()), row, 79, attr);
 }
@@ -201,7 +198,7 @@ void ShowReaderHelp() {
   ui_cursor(kCursorHidden);
 }
 
-void ViewAnsi() {
+void ViewAnsi(const MessageText& m) {
   ScreenImage saved = ui_save_screen();
   ui_set_idle_hook(nullptr);
   ui_goto(0, 0);
@@ -210,9 +207,9 @@ void ViewAnsi() {
   ui_clear_screen(ui_cell(row, col).attr);
   ui_console_attr(0x07);
   std::string out;
-  for (int k = 0; k < gReader.lineCount(); ++k) {
-    for (int32_t i = gReader.lineTable[k]; i < gReader.lineTable[k + 1]; ++i) {
-      uint8_t c = gReader.messageText[i];
+  for (int k = 0; k < m.lineCount(); ++k) {
+    for (int32_t i = m.lineTable[k]; i < m.lineTable[k + 1]; ++i) {
+      uint8_t c = LineByte(m, i);
       if (c == 0x0A || c == 0x8D || c == 0xFF) continue;
       out += static_cast<char>(c);
     }

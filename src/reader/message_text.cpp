@@ -11,9 +11,6 @@
 
 namespace {
 
-// Longer texts are cut here; nothing else limits a text.
-constexpr int64_t kMaxTextLength = 16 * 1024 * 1024;
-
 bool Changed(const MessageNode& node) {
   return node.attributes != node.fileAttributes;
 }
@@ -79,8 +76,8 @@ bool ReadHeader(std::FILE* fti, const MessageNode& node, FtiRecord* out) {
   return true;
 }
 
-bool LoadMessageText(std::FILE* dat) {
-  FtiRecord& header = gReader.currentHeader;
+bool LoadMessageText(std::FILE* dat, MessageText& m) {
+  FtiRecord& header = m.header;
   // A header pointing outside the file shows the part that exists.
   int64_t length = 0;
   int64_t fileSize = std::max<int64_t>(platform::FileSizeOf(dat), 0);
@@ -89,18 +86,18 @@ bool LoadMessageText(std::FILE* dat) {
     length = std::min(length, kMaxTextLength);
   }
   header.textLength = static_cast<int32_t>(length);
-  gReader.textLength = header.textLength;
-  gReader.lineTable.clear();
+  m.textLength = header.textLength;
+  m.lineTable.clear();
   try {
-    gReader.messageText.assign(static_cast<size_t>(std::max<int64_t>(length + 1, 4)), 0);
+    m.text.assign(static_cast<size_t>(std::max<int64_t>(length + 1, 4)), 0);
   } catch (const std::bad_alloc&) {
-    gReader.messageText.clear();
+    m.text.clear();
     return false;
   }
   if (length > 0 && std::fseek(dat, header.textOffset, SEEK_SET) == 0) {
     // The byte after the text comes along when there is one.
     size_t want = static_cast<size_t>(std::min<int64_t>(length + 1, fileSize - header.textOffset));
-    size_t got = std::fread(gReader.messageText.data(), 1, want, dat);
+    size_t got = std::fread(m.text.data(), 1, want, dat);
     (void)got;
   }
   return true;

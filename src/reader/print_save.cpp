@@ -27,7 +27,8 @@ std::string AreaTitle() {
 }
 
 void AppendText(std::string& out) {
-  for (int k = 0; k < gReader.lineCount(); ++k) out += ShownLine(k) + "\n";
+  const MessageText& m = gReader.message;
+  for (int k = 0; k < m.lineCount(); ++k) out += ShownLine(m, k) + "\n";
 }
 
 // Line ends go out as CR LF on every platform. Once the file reports an
@@ -77,7 +78,7 @@ void ShowWriteError(const std::string& path, const std::string& reason) {
 }  // namespace
 
 void WriteMessageHeader(std::string& out, bool printed) {
-  const FtiRecord& h = gReader.currentHeader;
+  const FtiRecord& h = gReader.message.header;
   uint16_t last = gReader.messages.empty() ? 0 : gReader.messages.back().msgNum;
   const char* read = (h.attributes & msgRead) ? "Y" : "N";
   out += Fitted(platform::FormatText("\n  From: %-49s", h.from.str().c_str()), 55);

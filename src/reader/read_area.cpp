@@ -37,7 +37,7 @@ Outcome NextMessage(View& v) {
 Outcome PreviousMessage(View& v) {
   gReader.searchForward = false;
   if (gReader.currentMessage <= 0 ||
-      gReader.messages.front().msgNum == gReader.currentHeader.msgNum)
+      gReader.messages.front().msgNum == gReader.message.header.msgNum)
     return AtAnEnd(v);
   gReader.searchStart = gReader.currentMessage;
   --gReader.currentMessage;
@@ -73,13 +73,16 @@ void AdoptSignatureLine() {
   else
     RunHook(gReaderHooks.adoptSignature);
 }
+void ViewMessageAnsi() {
+  ViewAnsi(gReader.message);
+}
 using Command = void (*)();
 struct CommandKey {
   int code;
   Command command;
 };
 const CommandKey kCommandKeys[] = {
-    {key::AltP, PrintMessage},       {key::AltS, SaveMessage}, {key::AltV, ViewAnsi},
+    {key::AltP, PrintMessage},       {key::AltS, SaveMessage}, {key::AltV, ViewMessageAnsi},
     {key::F1, ShowReaderHelp},       {0x1352, Reply},          {0x1372, Reply},
     {0x1245, EnterMessage},          {0x1265, EnterMessage},   {key::Ins, EnterMessage},
     {key::AltA, AdoptSignatureLine},
@@ -138,9 +141,9 @@ Outcome ActOnKey(View& v, int code) {
       v.endPresses = 0;
       return ShowIf(JumpToMessage());
     case key::CtrlLeft:
-      return ShowIf(FollowReplyLink(gReader.currentHeader.replyTo));
+      return ShowIf(FollowReplyLink(gReader.message.header.replyTo));
     case key::CtrlRight:
-      return ShowIf(FollowReplyLink(gReader.currentHeader.replyAt));
+      return ShowIf(FollowReplyLink(gReader.message.header.replyAt));
     case key::Esc:
     case key::MouseCancel:
       if (gReader.searching) {
@@ -166,8 +169,8 @@ Outcome DisplayLoop(View& v) {
 
 void BeepForPersonal() {
   if (!gConfig.option(optBeepPersonal)) return;
-  if (IsUserName(gReader.currentHeader.from.str())) ui_tone(3000, 1);
-  if (IsUserName(gReader.currentHeader.to.str())) ui_tone(2000, 1);
+  if (IsUserName(gReader.message.header.from.str())) ui_tone(3000, 1);
+  if (IsUserName(gReader.message.header.to.str())) ui_tone(2000, 1);
 }
 
 bool NetmailArea() {
@@ -178,22 +181,23 @@ bool NetmailArea() {
 // held in memory (the reader then ends without storing the marks).
 bool ShowMessages(bool leave) {
   while (!leave && gReader.current()) {
-    ReadHeader(gReader.fti, *gReader.current(), &gReader.currentHeader);
+    ReadHeader(gReader.fti, *gReader.current(), &gReader.message.header);
     if (gReader.searching) SearchStep();
     if (!gReader.current()) break;
     BeepForPersonal();
     ClearMessageFields();
-    DrawHeaderValues(NetmailArea());
+    DrawHeaderValues(gReader.message.header, gReader.highestMsgNum, gReader.current()->attributes,
+                     NetmailArea());
     gReader.current()->attributes |= msgRead;
-    if (!LoadMessageText(gReader.dat)) return false;
-    BuildLineTable();
+    if (!LoadMessageText(gReader.dat, gReader.message)) return false;
+    BuildLineTable(gReader.message);
     ShowPosition();
 
     gReader.signatureCapture.clear();
     View v;
-    StartTextView(v);
+    StartTextView(v, gReader.message, &gReader.signatureCapture);
     Outcome outcome = DisplayLoop(v);
-    FreeLineTable();
+    FreeLineTable(gReader.message);
     if (outcome == Outcome::kLeave) break;
     if (outcome == Outcome::kEsc) {
       if (!gConfig.option(optAutoTitleScan) || TitleScan() == -1) break;
@@ -236,7 +240,7 @@ void ReadArea() {
   if (textsHeld &&
       (gConfig.cfg.savePointersMode == kAskAlways || gConfig.cfg.savePointersMode == kAskPrompt))
     WriteBackPointers(gReader.fti);
-  FreeLineTable();
+  FreeLineTable(gReader.message);
   gReader.messages.clear();
   gReader.currentMessage = -1;
   gReader.searching = false;

@@ -7,19 +7,10 @@
 #include "reader/reader_state.h"
 #include "ui/ui.h"
 
-// Headers and texts.
+// Headers and the read marks.
 bool ReadHeader(std::FILE* fti, const MessageNode& node, FtiRecord* out);
-bool LoadMessageText(std::FILE* dat);
-void BuildLineTable();
-void FreeLineTable();
 void WriteBackPointers(std::FILE* fti);
 bool IsUserName(const std::string& name);
-// The shown text of line k by the rule for showing a line.
-std::string ShownLine(int k);
-// What line k of the line table is, by its first characters; LineColour
-// gives each kind its colour.
-enum class LineKind { kText, kQuote, kSignature, kTear, kOrigin };
-LineKind ClassifyLine(int k);
 
 // Gathering and the title scan.
 int GatherMessages();
@@ -34,14 +25,16 @@ int TitleScan();
 
 // The message screen.
 void DrawHeaderFrame();
-void DrawHeaderValues(bool netmail);
+// The header's values; ofCount after "of", marks the message's read and
+// replied bits.
+void DrawHeaderValues(const FtiRecord& header, uint16_t ofCount, uint16_t marks, bool netmail);
 void ShowStatusLine();
 void ShowPosition();
 void ClearMessageFields();
-Attr LineColour(int k);
-void DrawTextLine(int k, int row);
+Attr LineColour(const MessageText& m, int k);
+void DrawTextLine(const MessageText& m, int k, int row);
 void ShowReaderHelp();
-void ViewAnsi();
+void ViewAnsi(const MessageText& m);
 void ShowNotAvailable();
 // The text area: TextRows() rows from kTextTop to TextBottomRow().
 constexpr int kTextTop = 6;

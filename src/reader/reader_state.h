@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "packet/fti_format.h"
+#include "reader/message_text.h"
 
 struct MessageNode {
   uint16_t msgNum = 0;
@@ -42,13 +43,8 @@ struct ReaderState {
   std::vector<MessageNode> messages;
   int currentMessage = -1;  // index into messages, -1 none
   uint16_t highestMsgNum = 0;
-  FtiRecord currentHeader;
-  // The text on screen and the byte after it (textLength + 1, at least 4).
-  std::vector<uint8_t> messageText;
-  int32_t textLength = 0;
-  // Line boundaries: line k runs from lineTable[k] to lineTable[k + 1].
-  // Empty, or at least two entries.
-  std::vector<int32_t> lineTable;
+  // The message on screen.
+  MessageText message;
   // Signature line(s) of the last drawing pass that showed one.
   std::string signatureCapture;
   std::FILE* fti = nullptr;  // open r+b while an area is read
@@ -68,7 +64,6 @@ struct ReaderState {
                ? &messages[currentMessage]
                : nullptr;
   }
-  int lineCount() const { return lineTable.empty() ? 0 : static_cast<int>(lineTable.size()) - 1; }
 };
 extern ReaderState gReader;
 

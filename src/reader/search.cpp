@@ -255,7 +255,7 @@ void RemoveSearchIndicator() {
 }
 
 void SearchStep() {
-  if (MatchesCriteria(gReader.criteria, gReader.currentHeader)) {
+  if (MatchesCriteria(gReader.criteria, gReader.message.header)) {
     gReader.hitShown = true;
     return;
   }
@@ -267,7 +267,7 @@ void SearchStep() {
   while (next >= 0 && next < count && !HeaderMatches(found, gReader.messages[next])) next += step;
   if (next >= 0 && next < count) {
     gReader.currentMessage = next;
-    ReadHeader(gReader.fti, gReader.messages[next], &gReader.currentHeader);
+    ReadHeader(gReader.fti, gReader.messages[next], &gReader.message.header);
     gReader.hitShown = true;
     return;
   }
@@ -282,7 +282,7 @@ void SearchStep() {
   if (count == 0) return;
   gReader.currentMessage =
       gReader.searchStart >= 0 && gReader.searchStart < count ? gReader.searchStart : 0;
-  ReadHeader(gReader.fti, gReader.messages[gReader.currentMessage], &gReader.currentHeader);
+  ReadHeader(gReader.fti, gReader.messages[gReader.currentMessage], &gReader.message.header);
 }
 
 // The form works on fresh criteria: leaving it leaves a running search as

@@ -9,8 +9,8 @@ namespace {
 
 constexpr size_t kCaptureLimit = 99;
 
-bool TableEmpty() {
-  return gReader.lineCount() == 0;
+int LineCount(const TextView& v) {
+  return v.message ? v.message->lineCount() : 0;
 }
 
 int Rows(const TextView& v) {
@@ -34,18 +34,18 @@ void QueueDraw(TextView& v, int line, int row, int count) {
 void DrawingPass(TextView& v) {
   std::string capture;
   bool sawSignature = false;
-  while (v.linesToDraw > 0 && !TableEmpty() && v.drawLine < gReader.lineCount()) {
-    DrawTextLine(v.drawLine, v.drawRow);
-    if (ClassifyLine(v.drawLine) == LineKind::kSignature) {
+  while (v.linesToDraw > 0 && v.drawLine < LineCount(v)) {
+    DrawTextLine(*v.message, v.drawLine, v.drawRow);
+    if (ClassifyLine(*v.message, v.drawLine) == LineKind::kSignature) {
       sawSignature = true;
-      capture += ShownLine(v.drawLine);
+      capture += ShownLine(*v.message, v.drawLine);
     }
     ++v.drawRow;
     ++v.drawLine;
     --v.linesToDraw;
   }
   v.linesToDraw = 0;
-  if (sawSignature) gReader.signatureCapture = capture.substr(0, kCaptureLimit);
+  if (sawSignature && v.signatureCapture) *v.signatureCapture = capture.substr(0, kCaptureLimit);
 }
 
 void ScrollDown(TextView& v) {
@@ -119,20 +119,23 @@ const ScrollKey kScrollKeys[] = {
 
 }  // namespace
 
-void StartTextView(TextView& v, int top) {
+void StartTextView(TextView& v, const MessageText& message, std::string* signatureCapture,
+                   int top) {
   v = TextView{};
   v.top = top;
+  v.message = &message;
+  v.signatureCapture = signatureCapture;
   v.recompute = true;
   QueueDraw(v, 0, v.top, Rows(v));
 }
 
 void DrawQueuedLines(TextView& v) {
-  if (TableEmpty()) v.recompute = false;
-  bool drew = v.linesToDraw > 0 && !TableEmpty() && v.drawLine < gReader.lineCount();
+  if (LineCount(v) == 0) v.recompute = false;
+  bool drew = v.linesToDraw > 0 && v.drawLine < LineCount(v);
   DrawingPass(v);
   if (v.recompute) {
     if (drew) v.bottomLine = v.drawLine - 1;
-    v.lastLine = gReader.lineCount() - 1;
+    v.lastLine = LineCount(v) - 1;
     v.recompute = false;
   }
   v.shownCount = v.bottomLine - v.topLine + 1;

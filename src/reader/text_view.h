@@ -3,12 +3,18 @@
 // it. The reader and the reply viewer both show texts through it.
 #pragma once
 
+#include <string>
+
 #include "reader/reader_ops.h"
 
 // Lines are indexes into the line table; an empty table behaves as a text
 // whose only line is shown.
 struct TextView {
   int top = kTextTop;  // the first row of the text area; it ends on TextBottomRow()
+  const MessageText* message = nullptr;
+  // Where a drawing pass that shows a signature line keeps it; none when
+  // null.
+  std::string* signatureCapture = nullptr;
   int topLine = 0;
   int bottomLine = 0;
   int lastLine = 0;
@@ -19,11 +25,11 @@ struct TextView {
   bool recompute = false;
 };
 
-// A text just put into the line table: its first screen waits to be drawn,
-// in the rows from `top`.
-void StartTextView(TextView& v, int top = kTextTop);
-// Draws the lines waiting (a signature line among them is kept as the
-// reader's signature capture) and settles which lines are on screen. Runs
+  int top = kTextTop;  // the first row of the text area; it ends on TextBottomRow()
+  const MessageText* message = nullptr;
+  // Where a drawing pass that shows a signature line keeps it; none when
+  // null.
+  std::string* signatureCapture = nullptr;
 // before every key wait.
 void DrawQueuedLines(TextView& v);
 // Up, Down and Ctrl-X scroll a line, PgUp and PgDn a screen, Home and End

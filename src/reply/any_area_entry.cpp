@@ -52,21 +52,17 @@ int ChooseAnyArea(const std::vector<InfArea>& areas) {
 }
 
 void WriteIn(const InfArea& a) {
-  AreaNode& scratch = gPacket.scratchArea;
-  scratch = AreaNode{};
-  scratch.echoTag = FieldText(a.echoTag);
-  scratch.title = FieldText(a.title);
-  scratch.areaFlags = a.areaFlags;
-  scratch.networkType = a.networkType;
-  scratch.areaNumber = FieldText(a.areaNumber);
-  AreaNode* before = gPacket.currentArea;
-  gPacket.currentArea = &scratch;
+  AreaNode area;
+  area.echoTag = FieldText(a.echoTag);
+  area.title = FieldText(a.title);
+  area.areaFlags = a.areaFlags;
+  area.networkType = a.networkType;
+  area.areaNumber = FieldText(a.areaNumber);
   if (a.areaFlags & areaNetmail) {
-    EnterNetmail(false);
+    EnterNetmail(area, nullptr);
   } else {
-    ComposeReply(false);
+    ComposeReply(area, nullptr);
   }
-  gPacket.currentArea = before;
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include "platform/files.h"
 #include "platform/system.h"
 #include "platform/text.h"
-#include "reader/reader_state.h"
 #include "reply/quote.h"
 #include "reply/reply_editor.h"
 #include "reply/reply_formats.h"
@@ -34,6 +33,7 @@ void CopyField(char (&field)[N], const std::string& text) {
 // One composition: the form's buffers, the text file and the reply index,
 // open from before the editor runs until Save or Kill.
 struct Composition {
+  const AreaNode* area = nullptr;
   bool isReply = false;
   ReplyHeader header;
   std::string indexPath;
@@ -107,7 +107,7 @@ bool Save(Composition& c) {
     r.to.set(c.header.to);
     r.subject.set(c.header.subject);
     r.fileName.set(c.textName);
-    r.echoTag.set(gPacket.currentArea->echoTag);
+    r.echoTag.set(c.area->echoTag);
     r.flags = AsciiUpper(c.header.pvt[0]) == 'Y' ? upiPrivate : 0;
     r.written = static_cast<uint32_t>(platform::Now());
     recorded = AppendUpiRecord(c.index, r);
@@ -124,10 +124,6 @@ bool Save(Composition& c) {
   std::string signature = GetSignatureLine();
   if (!signature.empty()) AppendToReplyText(c.textPath, "\r\n... " + signature);
   gReply.lastReplyFile = c.textPath;
-  // Written back into the FTI with the read marks when the area is left.
-  if (c.isReply) {
-    if (MessageNode* answered = gReader.current()) answered->attributes |= msgReplied;
-  }
   return true;
 }
 
@@ -160,8 +156,7 @@ bool KesPrompt(Composition& c) {
         done = true;
         break;
       case kKesEdit:
-        if (ShowReplyHeaderForm(c.header, gPacket.currentArea->areaFlags))
-          EditReplyText(c.textPath);
+        if (ShowReplyHeaderForm(c.header, c.area->areaFlags)) EditReplyText(c.textPath);
         break;
       case PromptItem::kNone:
         break;
@@ -309,14 +304,12 @@ PromptClick PromptClickAt(int row, int col) {
   return PromptClick::kNothing;
 }
 
-bool StartWriting(bool isReply, bool* quote) {
-  const AreaNode* area = gPacket.currentArea;
-  if (!area) return false;
-  if ((area->areaFlags & areaWritable) == 0) {
+bool StartWriting(const AreaNode& area, bool isReply, bool* quote) {
+  if ((area.areaFlags & areaWritable) == 0) {
     ShowReadOnlyArea();
     return false;
   }
-  if (!IsPlainAreaNumber(area->areaNumber)) {
+  if (!IsPlainAreaNumber(area.areaNumber)) {
     ShowError("This area's number cannot name a reply file.");
     return false;
   }
@@ -329,10 +322,10 @@ bool StartWriting(bool isReply, bool* quote) {
   return true;
 }
 
-FtiRecord AnsweredHeader(bool isReply) {
+FtiRecord AnsweredHeader(const MessageText* message) {
   FtiRecord answered;
-  if (isReply) {
-    answered = gReader.currentHeader;
+  if (message) {
+    answered = message->header;
     answered.subject.set(ReplySubject(FieldText(answered.subject)));
   }
   return answered;
@@ -345,18 +338,20 @@ void AppendToReplyText(const std::string& textPath, const std::string& bytes) {
   if (!written) ShowError("Disk Full");
 }
 
-bool ComposeReply(bool isReply) {
+bool ComposeReply(const AreaNode& writtenIn, const MessageText* answering) {
+  const bool isReply = answering != nullptr;
   if (!gPacket.editorFound) FindEditor();
   if (!gPacket.editorFound) {
     ShowNotice("Cannot seem to find the editor!");
     return false;
   }
   bool quote = false;
-  if (!StartWriting(isReply, &quote)) return false;
-  const AreaNode* area = gPacket.currentArea;
-  FtiRecord answered = AnsweredHeader(isReply);
+  if (!StartWriting(writtenIn, isReply, &quote)) return false;
+  const AreaNode* area = &writtenIn;
+  FtiRecord answered = AnsweredHeader(answering);
 
   Composition c;
+  c.area = area;
   c.isReply = isReply;
   c.header = InitialReplyHeader(isReply, area->areaFlags, answered);
   if (!ShowReplyHeaderForm(c.header, area->areaFlags)) return false;
@@ -379,7 +374,7 @@ bool ComposeReply(bool isReply) {
   }
   c.textName = ReplyTextName(area->areaNumber, number);
   c.textPath = dir + c.textName;
-  if (quote) WriteQuoteFile(c.textPath, answered);
+  if (quote) WriteQuoteFile(c.textPath, *answering, answered);
   EditReplyText(c.textPath);
   return KesPrompt(c);
 }

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "packet/fti_format.h"
+#include "packet/packet_state.h"
+#include "reader/message_text.h"
 
 // The header form's buffers, kept for the whole composition so that a
 // second showing starts from them.
@@ -82,14 +84,15 @@ bool ConfirmKill(const std::string& textPath);
 // messages (else "This is a read ONLY area."), its number can name a text
 // file, and, for a reply, the quote question as the configuration asks it.
 // False when the writing stops there; *quote says whether to quote.
-bool StartWriting(bool isReply, bool* quote);
+bool StartWriting(const AreaNode& area, bool isReply, bool* quote);
 // The message answered as the reply's form and quote see it, its subject
 // with "Re: " in front; an empty header for a new message. The message on
 // screen keeps its own subject.
-FtiRecord AnsweredHeader(bool isReply);
+FtiRecord AnsweredHeader(const MessageText* answering);
 // Appends bytes to a reply text ("Disk Full" when they cannot be written).
 void AppendToReplyText(const std::string& textPath, const std::string& bytes);
 
-// R (isReply) or E and Ins in the reader, and new mail in any area. True
-// when a reply was saved.
-bool ComposeReply(bool isReply);
+// R (answering the message on screen) or E and Ins (answering none) in the
+// reader, and new mail in any area: a writing in the area given. True when
+// it was saved.
+bool ComposeReply(const AreaNode& writtenIn, const MessageText* answering);

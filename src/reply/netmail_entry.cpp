@@ -72,6 +72,7 @@ NetAddress UsersAddress() {
 
 // One netmail being written: its buffers and its text file.
 struct Netmail {
+  const AreaNode* area = nullptr;
   NetmailHeader header;
   std::vector<AttributeField> row;
   std::string textName;
@@ -91,7 +92,7 @@ NetRecord RecordOf(const Netmail& m) {
   r.destPoint = to.point;
   r.attribute = NetmailAttributeWord(m.header, m.row);
   r.fileName.set(m.textName);
-  r.echoTag.set(gPacket.currentArea->echoTag);
+  r.echoTag.set(m.area->echoTag);
   r.written = static_cast<uint32_t>(platform::Now());
   return r;
 }
@@ -212,14 +213,15 @@ bool ShowNetmailHeaderForm(NetmailHeader& h, const std::vector<AttributeField>& 
   return RunHeaderForm();
 }
 
-void EnterNetmail(bool isReply) {
+void EnterNetmail(const AreaNode& writtenIn, const MessageText* answering) {
+  const bool isReply = answering != nullptr;
   if (!gPacket.editorFound) {
     ShowNotice("Cannot seem to find the editor!");
     return;
   }
   bool quote = false;
-  if (!StartWriting(isReply, &quote)) return;
-  const AreaNode* area = gPacket.currentArea;
+  if (!StartWriting(writtenIn, isReply, &quote)) return;
+  const AreaNode* area = &writtenIn;
   std::string dir = ReplyDirectory();
   int number = NextReplyNumber(dir + gPacket.boardName + ".NET", kNetLayout, area->areaNumber);
   number = FreeReplyNumber(dir, area->areaNumber, number);
@@ -228,11 +230,12 @@ void EnterNetmail(bool isReply) {
     return;
   }
   Netmail m;
+  m.area = area;
   m.textName = ReplyTextName(area->areaNumber, number);
   m.textPath = dir + m.textName;
   gReply.netAddress = UsersAddress();
 
-  FtiRecord answered = AnsweredHeader(isReply);
+  FtiRecord answered = AnsweredHeader(answering);
   m.header.names = InitialReplyHeader(isReply, area->areaFlags, answered);
   if (isReply) {
     char address[40];
@@ -256,7 +259,7 @@ void EnterNetmail(bool isReply) {
         ShowError("Disk Full");
         return;
       }
-      if (quote) WriteQuoteFile(m.textPath, answered);
+      if (quote) WriteQuoteFile(m.textPath, *answering, answered);
     }
     if (accepted) EditReplyText(m.textPath);
     if (KesPrompt(m) == Prompted::kDone) return;

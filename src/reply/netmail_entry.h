@@ -48,6 +48,7 @@ int CheckNetAddress(char* text, int* cursor);
 bool ShowNetmailHeaderForm(NetmailHeader& h, const std::vector<AttributeField>& row, bool pvtLocked,
                            bool fromLocked);
 
-// R (isReply), E and Ins in a netmail area, and new mail in any area when
-// the area chosen is a netmail area.
-void EnterNetmail(bool isReply);
+// R (answering the message on screen), E and Ins (answering none) in a
+// netmail area, and new mail in any area when the area chosen is a netmail
+// area.
+void EnterNetmail(const AreaNode& writtenIn, const MessageText* answering);

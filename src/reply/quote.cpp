@@ -5,7 +5,7 @@
 #include "config/reader_config.h"
 #include "packet/packet_formats.h"
 #include "platform/text.h"
-#include "reader/reader_state.h"
+#include "reader/line_breaks.h"
 #include "services/boxes.h"
 
 namespace {
@@ -18,6 +18,9 @@ constexpr int32_t kQuoteWidth = 71;
 // and may run to this width, so it is not wrapped again.
 constexpr int32_t kQuotedWidth = 81;
 constexpr int32_t kQuoteMarkReach = 7;
+// A wrapped paragraph's next line end flows into it; the character at a
+// cut begins the next quoted line without counting toward it.
+constexpr LineRules kQuoteLineRules{kQuoteWidth, kQuotedWidth, kQuoteMarkReach, false, true, false};
 constexpr char kLineBreak[] = "\r\n";
 
 std::string WithCrLf(const std::string& text) {
@@ -144,56 +147,7 @@ std::string ExpandQuoteHeader(const std::string& templ, const FtiRecord& header)
 }
 
 std::vector<int32_t> SplitQuoteLines(const uint8_t* t, int32_t length) {
-  std::vector<int32_t> starts;
-  if (length <= 1) return starts;
-  starts.push_back(0);
-  int32_t pos = 0, scan = 0;
-  bool join = false;
-  while (pos < length) {
-    int32_t visible = 0, hidden = 0, width = kQuoteWidth;
-    bool found = false;
-    int32_t breakAt = 0, breakOffset = 0;
-    while (visible < width && pos + visible + hidden < length) {
-      uint8_t b = t[scan];
-      if (visible < kQuoteMarkReach && b == '>') width = kQuotedWidth;
-      if (b == kCr) {
-        ++hidden;
-        found = true;
-        breakAt = scan;
-        breakOffset = visible + hidden - 1;
-      } else if (b == kLf || b == kSoftCr) {
-        ++hidden;
-      } else if (b == ' ') {
-        ++visible;
-        found = true;
-        breakAt = scan;
-        breakOffset = visible + hidden - 1;
-      } else {
-        ++visible;
-      }
-      if (visible == width) join = true;
-      if (b == kCr) {
-        // After a wrap the next line end flows into the paragraph.
-        if (!join) break;
-        join = false;
-      }
-      ++scan;
-    }
-    if (!found) {
-      breakAt = scan;
-      breakOffset = visible + hidden;
-    }
-    if (pos + visible + hidden == length) {
-      breakAt = scan;
-      pos = length;
-    } else {
-      pos += breakOffset;
-    }
-    starts.push_back(breakAt);
-    scan = breakAt + 1;
-    ++pos;
-  }
-  return starts;
+  return BreakLines(t, length, kQuoteLineRules);
 }
 
 std::string QuoteLines(const uint8_t* text, int32_t length, const std::string& prefix) {
@@ -210,13 +164,15 @@ std::string QuoteFileText(const std::string& expandedHeader, const uint8_t* text
   return WithCrLf(expandedHeader) + kLineBreak + QuoteLines(text, length, prefix);
 }
 
-bool WriteQuoteFile(const std::string& path, const FtiRecord& header) {
+bool WriteQuoteFile(const std::string& path, const MessageText& answered, const FtiRecord& header) {
   std::string prefix = QuotePrefix(FieldText(header.from));
   std::string expanded = ExpandQuoteHeader(gConfig.cfg.quoteHeader.str(), header);
-  int32_t length =
-      std::min<int32_t>(gReader.textLength, static_cast<int32_t>(gReader.messageText.size()));
-  std::string content =
-      QuoteFileText(expanded, gReader.messageText.data(), std::max(length, 0), prefix);
+  int32_t length = std::max(
+      std::min<int32_t>(answered.textLength, static_cast<int32_t>(answered.text.size()) - 1), 0);
+  // The text is quoted in the order the reader's lines read it.
+  std::vector<uint8_t> text =
+      answered.text.empty() ? std::vector<uint8_t>{} : TextAsRead(answered.text.data(), length);
+  std::string content = QuoteFileText(expanded, text.data(), length, prefix);
   std::FILE* f = std::fopen(path.c_str(), "wb");
   bool written = f && std::fwrite(content.data(), 1, content.size(), f) == content.size();
   if (f && std::fclose(f) != 0) written = false;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "packet/fti_format.h"
+#include "reader/message_text.h"
 
 // A blank, the first letter of each of the first four words of the author's
 // name, "> ": " JQP> " for John Q Public.
@@ -32,6 +33,7 @@ std::string QuoteLines(const uint8_t* text, int32_t length, const std::string& p
 // quoted lines; CP437 with CR LF line ends.
 std::string QuoteFileText(const std::string& expandedHeader, const uint8_t* text, int32_t length,
                           const std::string& prefix);
-// Writes the quote file of the message on screen (truncating a file there);
-// false after "Disk Full" when it cannot be written.
-bool WriteQuoteFile(const std::string& path, const FtiRecord& header);
+// Writes the quote file of the message answered, with `header` as the
+// quote sees it (truncating a file there); false after "Disk Full" when it
+// cannot be written.
+bool WriteQuoteFile(const std::string& path, const MessageText& answered, const FtiRecord& header);

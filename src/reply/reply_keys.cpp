@@ -10,9 +10,14 @@
 
 namespace {
 
-// Netmail areas take their messages through the netmail entry.
-bool NetmailArea() {
-  return gPacket.currentArea && (gPacket.currentArea->areaFlags & areaNetmail) != 0;
+// Netmail areas take their messages through the netmail entry. True when a
+// reply was saved.
+bool WriteIn(const AreaNode& area, const MessageText* answering) {
+  if ((area.areaFlags & areaNetmail) != 0) {
+    EnterNetmail(area, answering);
+    return false;
+  }
+  return ComposeReply(area, answering);
 }
 
 }  // namespace
@@ -24,19 +29,15 @@ void InstallReplyHooks() {
 }
 
 void ReplyToMessage() {
-  if (NetmailArea()) {
-    EnterNetmail(true);
-  } else {
-    ComposeReply(true);
+  if (!gPacket.currentArea) return;
+  // Written back into the FTI with the read marks when the area is left.
+  if (WriteIn(*gPacket.currentArea, &gReader.message)) {
+    if (MessageNode* answered = gReader.current()) answered->attributes |= msgReplied;
   }
 }
 
 void EnterMessageInArea() {
-  if (NetmailArea()) {
-    EnterNetmail(false);
-  } else {
-    ComposeReply(false);
-  }
+  if (gPacket.currentArea) WriteIn(*gPacket.currentArea, nullptr);
 }
 
 void AdoptShownSignature() {

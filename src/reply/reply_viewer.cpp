@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <new>
-#include <utility>
 
 #include "config/reader_config.h"
 #include "packet/packet_formats.h"
@@ -15,9 +14,6 @@
 #include "ui/ui.h"
 
 namespace {
-
-// Texts longer than this are shown cut, as the reader cuts them.
-constexpr int64_t kMaxShownText = 16 * 1024 * 1024;
 
 std::string AreaOf(const std::string& fileName) {
   return fileName.substr(0, fileName.find('.'));
@@ -60,20 +56,22 @@ bool FindRecord(const std::string& fileName, ReplyKind kind, Found* found) {
 
 enum class TextRead { kRead, kUnreadable, kNoMemory };
 
-TextRead LoadReplyText(const std::string& path) {
+// Texts longer than the reader's limit are shown cut, as the reader cuts
+// them.
+TextRead LoadReplyText(const std::string& path, MessageText& m) {
   std::FILE* f = path.empty() ? nullptr : std::fopen(path.c_str(), "rb");
   if (!f) return TextRead::kUnreadable;
-  int64_t size = std::min(std::max<int64_t>(platform::FileSizeOf(f), 0), kMaxShownText);
+  int64_t size = std::min(std::max<int64_t>(platform::FileSizeOf(f), 0), kMaxTextLength);
   try {
-    gReader.messageText.assign(static_cast<size_t>(std::max<int64_t>(size + 1, 4)), 0);
+    m.text.assign(static_cast<size_t>(std::max<int64_t>(size + 1, 4)), 0);
   } catch (const std::bad_alloc&) {
     std::fclose(f);
     return TextRead::kNoMemory;
   }
-  size_t got = std::fread(gReader.messageText.data(), 1, static_cast<size_t>(size), f);
+  size_t got = std::fread(m.text.data(), 1, static_cast<size_t>(size), f);
   std::fclose(f);
-  gReader.currentHeader.textLength = static_cast<int32_t>(got);
-  gReader.textLength = gReader.currentHeader.textLength;
+  m.header.textLength = static_cast<int32_t>(got);
+  m.textLength = m.header.textLength;
   return TextRead::kRead;
 }
 
@@ -85,10 +83,10 @@ void ShowReplyStatus(const std::string& echoTag) {
                Fitted(line, ui_screen_cols()).c_str());
 }
 
-void Browse() {
+void Browse(const MessageText& reply) {
   // The reply's text stands below a blank row under the header box.
   TextView v;
-  StartTextView(v, kTextTop + 1);
+  StartTextView(v, reply, nullptr, kTextTop + 1);
   for (;;) {
     DrawQueuedLines(v);
     int k = ui_get_key();
@@ -135,21 +133,18 @@ void ViewReply(const std::string& fileName, ReplyKind kind) {
                                         : "Error reading *.NET file.");
     return;
   }
-  ReaderState reader = std::move(gReader);
-  gReader = ReaderState{};
-  gReader.currentHeader = found.header;
-  gReader.highestMsgNum = found.ofCount;
-  TextRead read = LoadReplyText(ReplyTextPath(fileName));
+  MessageText reply;
+  reply.header = found.header;
+  TextRead read = LoadReplyText(ReplyTextPath(fileName), reply);
   if (read == TextRead::kRead) {
-    BuildLineTable();
+    BuildLineTable(reply);
     DrawHeaderFrame();
     ClearMessageFields();
-    DrawHeaderValues(kind == ReplyKind::kNetmail);
+    DrawHeaderValues(reply.header, found.ofCount, 0, kind == ReplyKind::kNetmail);
     ShowReplyStatus(found.echoTag);
-    Browse();
+    Browse(reply);
   } else {
     ShowError(read == TextRead::kNoMemory ? "Not enough memory to display message."
                                           : "Error reading message file.");
   }
-  gReader = std::move(reader);
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "config/reader_config.h"
+#include "reader/line_breaks.h"
 #include "reader/reader_ops.h"
 
 namespace {
@@ -11,16 +12,17 @@ namespace {
 // Loads a text as LoadMessageText leaves it: the text and one byte after.
 void SetText(const std::string& text, char after = '\0') {
   gReader = ReaderState{};
-  gReader.messageText.assign(text.begin(), text.end());
-  gReader.messageText.push_back(static_cast<uint8_t>(after));
-  while (gReader.messageText.size() < 4) gReader.messageText.push_back(0);
-  gReader.currentHeader.textLength = static_cast<int32_t>(text.size());
-  BuildLineTable();
+  gReader.message.text.assign(text.begin(), text.end());
+  gReader.message.text.push_back(static_cast<uint8_t>(after));
+  while (gReader.message.text.size() < 4) gReader.message.text.push_back(0);
+  gReader.message.header.textLength = static_cast<int32_t>(text.size());
+  BuildLineTable(gReader.message);
 }
 
 std::vector<std::string> Lines() {
   std::vector<std::string> lines;
-  for (int k = 0; k < gReader.lineCount(); ++k) lines.push_back(ShownLine(k));
+  for (int k = 0; k < gReader.message.lineCount(); ++k)
+    lines.push_back(ShownLine(gReader.message, k));
   return lines;
 }
 
@@ -80,27 +82,47 @@ TEST(LineTable, BreaksTextsIntoShownLines) {
     SetText(c.text);
     EXPECT_EQ(Lines(), c.lines) << c.name;
     if (!c.lines.empty()) {
-      ASSERT_GE(gReader.lineTable.size(), 2u) << c.name;
-      EXPECT_EQ(gReader.lineTable.front(), 0) << c.name;
+      ASSERT_GE(gReader.message.lineTable.size(), 2u) << c.name;
+      EXPECT_EQ(gReader.message.lineTable.front(), 0) << c.name;
     } else {
-      EXPECT_TRUE(gReader.lineTable.empty()) << c.name;
+      EXPECT_TRUE(gReader.message.lineTable.empty()) << c.name;
     }
   }
 }
 
 TEST(LineTable, HardLineEndStartsTheNextLine) {
   SetText("ab\r\ncd");
-  ASSERT_EQ(gReader.lineCount(), 2);
-  // The pair is exchanged so that the CR begins the second line.
-  EXPECT_EQ(gReader.messageText[gReader.lineTable[1]], 0x0D);
-  EXPECT_EQ(gReader.messageText[2], 0x0A);
+  ASSERT_EQ(gReader.message.lineCount(), 2);
+  // The lines read the pair exchanged, so that the CR begins the second
+  // line; the text itself stays as it was read.
+  EXPECT_EQ(LineByte(gReader.message, gReader.message.lineTable[1]), 0x0D);
+  EXPECT_EQ(LineByte(gReader.message, 2), 0x0A);
+  const std::vector<uint8_t>& t = gReader.message.text;
+  EXPECT_EQ(std::string(t.begin(), t.begin() + 6), "ab\r\ncd");
+}
+
+TEST(LineTable, TextAsReadExchangesEveryPair) {
+  struct Case {
+    std::string text, asRead;  // with the byte after the text
+  };
+  const Case cases[] = {
+      {std::string("ab\r\ncd\0", 7), std::string("ab\n\rcd\0", 7)},
+      {std::string("\r\x8d\r\r\n", 5), std::string("\x8d\r\r\n\r", 5)},
+      {std::string("ab\r\n", 4), std::string("ab\n\r", 4)},  // the pair reaches the byte after
+      {std::string("a\n\rb", 4), std::string("a\n\rb", 4)},
+  };
+  for (const Case& c : cases) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(c.text.data());
+    std::vector<uint8_t> read = TextAsRead(bytes, static_cast<int32_t>(c.text.size()) - 1);
+    EXPECT_EQ(std::string(read.begin(), read.end()), c.asRead) << c.text;
+  }
 }
 
 TEST(LineTable, PairAcrossTheEndStaysInsideTheBuffer) {
   SetText("ab\r", '\n');
   EXPECT_EQ(Lines(), std::vector<std::string>{"ab"});
-  EXPECT_EQ(gReader.lineTable, (std::vector<int32_t>{0, 3}));
-  EXPECT_EQ(gReader.messageText.size(), 4u);
+  EXPECT_EQ(gReader.message.lineTable, (std::vector<int32_t>{0, 3}));
+  EXPECT_EQ(gReader.message.text.size(), 4u);
 }
 
 TEST(LineTable, NoShownLineIsLongerThan80) {
@@ -108,24 +130,24 @@ TEST(LineTable, NoShownLineIsLongerThan80) {
   for (int i = 0; i < 400; ++i) text += static_cast<char>(i % 7 == 0 ? ' ' : 'a' + i % 26);
   text += std::string(170, 'q') + "\r\n" + Repeat("\x8d\n\xff", 50) + std::string(90, 'z');
   SetText(text);
-  ASSERT_GT(gReader.lineCount(), 3);
+  ASSERT_GT(gReader.message.lineCount(), 3);
   for (const std::string& line : Lines()) EXPECT_LE(line.size(), 80u) << line;
 }
 
 TEST(LineTable, LengthNeverExceedsTheBuffer) {
   gReader = ReaderState{};
-  gReader.messageText = {'a', 'b', 'c', 0};
-  gReader.currentHeader.textLength = 1000;
-  BuildLineTable();
-  EXPECT_EQ(gReader.textLength, 3);
+  gReader.message.text = {'a', 'b', 'c', 0};
+  gReader.message.header.textLength = 1000;
+  BuildLineTable(gReader.message);
+  EXPECT_EQ(gReader.message.textLength, 3);
   EXPECT_EQ(Lines(), std::vector<std::string>{"abc"});
 }
 
 TEST(LineTable, FreeReleasesTextAndLines) {
   SetText("ab\rcd");
-  FreeLineTable();
-  EXPECT_EQ(gReader.lineCount(), 0);
-  EXPECT_TRUE(gReader.messageText.empty());
+  FreeLineTable(gReader.message);
+  EXPECT_EQ(gReader.message.lineCount(), 0);
+  EXPECT_TRUE(gReader.message.text.empty());
 }
 
 struct ColourCase {
@@ -160,9 +182,9 @@ TEST(LineColour, ClassifiesByTheFirstCharacters) {
   const Attr colourOf[] = {1, 2, 3, 4, 5};
   for (const ColourCase& k : cases) {
     SetText(k.text);
-    ASSERT_GT(gReader.lineCount(), k.line) << k.name;
-    EXPECT_EQ(ClassifyLine(k.line), k.kind) << k.name;
-    EXPECT_EQ(LineColour(k.line), colourOf[static_cast<int>(k.kind)]) << k.name;
+    ASSERT_GT(gReader.message.lineCount(), k.line) << k.name;
+    EXPECT_EQ(ClassifyLine(gReader.message, k.line), k.kind) << k.name;
+    EXPECT_EQ(LineColour(gReader.message, k.line), colourOf[static_cast<int>(k.kind)]) << k.name;
   }
 }
 

@@ -31,15 +31,15 @@ TEST_F(MessageTextTest, ReadsWhatTheFileHoldsAndNoMore) {
   std::FILE* dat = std::fopen(PathOf("TEST.DAT").c_str(), "rb");
   ASSERT_TRUE(dat);
   for (const TextCase& c : cases) {
-    gReader.currentHeader.textOffset = c.offset;
-    gReader.currentHeader.textLength = c.length;
-    ASSERT_TRUE(LoadMessageText(dat)) << c.name;
-    EXPECT_EQ(gReader.textLength, static_cast<int32_t>(c.text.size())) << c.name;
-    EXPECT_EQ(gReader.currentHeader.textLength, gReader.textLength) << c.name;
-    EXPECT_GE(gReader.messageText.size(), std::max<size_t>(c.text.size() + 1, 4)) << c.name;
-    EXPECT_EQ(
-        std::string(gReader.messageText.begin(), gReader.messageText.begin() + gReader.textLength),
-        c.text)
+    gReader.message.header.textOffset = c.offset;
+    gReader.message.header.textLength = c.length;
+    ASSERT_TRUE(LoadMessageText(dat, gReader.message)) << c.name;
+    EXPECT_EQ(gReader.message.textLength, static_cast<int32_t>(c.text.size())) << c.name;
+    EXPECT_EQ(gReader.message.header.textLength, gReader.message.textLength) << c.name;
+    EXPECT_GE(gReader.message.text.size(), std::max<size_t>(c.text.size() + 1, 4)) << c.name;
+    EXPECT_EQ(std::string(gReader.message.text.begin(),
+                          gReader.message.text.begin() + gReader.message.textLength),
+              c.text)
         << c.name;
   }
   std::fclose(dat);
@@ -48,10 +48,10 @@ TEST_F(MessageTextTest, ReadsWhatTheFileHoldsAndNoMore) {
 TEST_F(MessageTextTest, KeepsTheByteAfterTheText) {
   WriteFile("TEST.DAT", "ab\r\ncd");
   std::FILE* dat = std::fopen(PathOf("TEST.DAT").c_str(), "rb");
-  gReader.currentHeader.textOffset = 0;
-  gReader.currentHeader.textLength = 3;
-  ASSERT_TRUE(LoadMessageText(dat));
-  EXPECT_EQ(gReader.messageText[3], '\n');
+  gReader.message.header.textOffset = 0;
+  gReader.message.header.textLength = 3;
+  ASSERT_TRUE(LoadMessageText(dat, gReader.message));
+  EXPECT_EQ(gReader.message.text[3], '\n');
   std::fclose(dat);
 }
 
@@ -59,10 +59,10 @@ TEST_F(MessageTextTest, LongTextsAreReadWholeUpTo16MiB) {
   const size_t big = 200000;
   WriteFile("TEST.DAT", std::string(big, 'x'));
   std::FILE* dat = std::fopen(PathOf("TEST.DAT").c_str(), "rb");
-  gReader.currentHeader.textOffset = 0;
-  gReader.currentHeader.textLength = static_cast<int32_t>(big);
-  ASSERT_TRUE(LoadMessageText(dat));
-  EXPECT_EQ(gReader.textLength, static_cast<int32_t>(big));
+  gReader.message.header.textOffset = 0;
+  gReader.message.header.textLength = static_cast<int32_t>(big);
+  ASSERT_TRUE(LoadMessageText(dat, gReader.message));
+  EXPECT_EQ(gReader.message.textLength, static_cast<int32_t>(big));
   std::fclose(dat);
 }
 
@@ -71,11 +71,11 @@ TEST_F(MessageTextTest, TextsOver16MiBAreCutThere) {
   const int32_t cut = 16 * 1024 * 1024;
   std::filesystem::resize_file(PathOf("TEST.DAT"), cut + 4096);
   std::FILE* dat = std::fopen(PathOf("TEST.DAT").c_str(), "rb");
-  gReader.currentHeader.textOffset = 0;
-  gReader.currentHeader.textLength = cut + 4000;
-  ASSERT_TRUE(LoadMessageText(dat));
-  EXPECT_EQ(gReader.textLength, cut);
-  EXPECT_EQ(gReader.messageText.size(), static_cast<size_t>(cut) + 1);
+  gReader.message.header.textOffset = 0;
+  gReader.message.header.textLength = cut + 4000;
+  ASSERT_TRUE(LoadMessageText(dat, gReader.message));
+  EXPECT_EQ(gReader.message.textLength, cut);
+  EXPECT_EQ(gReader.message.text.size(), static_cast<size_t>(cut) + 1);
   std::fclose(dat);
 }
 

@@ -46,7 +46,7 @@ class PrintSaveTest : public ReaderTest {
       gReader.messages.push_back(node);
     }
     gReader.currentMessage = 0;
-    FtiRecord& h = gReader.currentHeader;
+    FtiRecord& h = gReader.message.header;
     h.from.set("Alice Smith");
     h.to.set("Bob Jones");
     h.subject.set("Hello there");
@@ -55,9 +55,9 @@ class PrintSaveTest : public ReaderTest {
     h.attributes = attrPrivate | attrLocal;
     std::string text = kMessageText;
     h.textLength = static_cast<int32_t>(text.size());
-    gReader.messageText.assign(text.begin(), text.end());
-    gReader.messageText.push_back(0);
-    gReader.lineTable = {0, 11, static_cast<int32_t>(text.size())};
+    gReader.message.text.assign(text.begin(), text.end());
+    gReader.message.text.push_back(0);
+    gReader.message.lineTable = {0, 11, static_cast<int32_t>(text.size())};
 
     oldDir_ = fs::current_path();
     fs::current_path(dir_);
@@ -102,7 +102,7 @@ TEST_F(PrintSaveTest, HeaderLayouts) {
       {false, msgRead, CommonRows() + " Read: Y\n  Conf: General Chat\n"},
   };
   for (const Case& c : cases) {
-    gReader.currentHeader.attributes = attrPrivate | attrLocal | c.extra;
+    gReader.message.header.attributes = attrPrivate | attrLocal | c.extra;
     std::string out = "before";
     WriteMessageHeader(out, c.printed);
     EXPECT_EQ(out, "before" + c.expected) << "printed " << c.printed << " extra " << c.extra;
@@ -110,7 +110,7 @@ TEST_F(PrintSaveTest, HeaderLayouts) {
 }
 
 TEST_F(PrintSaveTest, LongNamesKeepTheRightColumnInPlace) {
-  FtiRecord& h = gReader.currentHeader;
+  FtiRecord& h = gReader.message.header;
   // Fields without a terminator: every byte of the field is the name.
   for (auto& ch : h.from.bytes) ch = 'F';
   for (auto& ch : h.to.bytes) ch = 'T';
@@ -141,7 +141,7 @@ TEST_F(PrintSaveTest, TwoSavesAppendTwoFramedCopiesWithCrLf) {
 }
 
 TEST_F(PrintSaveTest, SaveWithoutTextWritesOnlyTheFrame) {
-  gReader.lineTable.clear();
+  gReader.message.lineTable.clear();
   gConfig.saveFileName = "EMPTY.TXT";
   backend_.PushKeys("Enter");
   SaveMessage();

@@ -74,7 +74,7 @@ class SearchTest : public ReaderTest {
 
   // The reader's steps 1 and 2 of showing a message, and its moves.
   void Show() {
-    ReadHeader(gReader.fti, gReader.messages[gReader.currentMessage], &gReader.currentHeader);
+    ReadHeader(gReader.fti, gReader.messages[gReader.currentMessage], &gReader.message.header);
     if (gReader.searching) SearchStep();
   }
   void Move(bool forward) {
@@ -222,7 +222,7 @@ TEST_F(SearchTest, WalkSkipsNonMatchesBothWaysAndStaysOnAtTheEnds) {
 
   Show();
   EXPECT_EQ(gReader.currentMessage, 1);
-  EXPECT_EQ(gReader.currentHeader, headers_[1]);
+  EXPECT_EQ(gReader.message.header, headers_[1]);
   EXPECT_TRUE(gReader.hitShown);
   Move(true);
   EXPECT_EQ(gReader.currentMessage, 3);
@@ -231,7 +231,7 @@ TEST_F(SearchTest, WalkSkipsNonMatchesBothWaysAndStaysOnAtTheEnds) {
   Move(true);  // off the end after a hit
   EXPECT_NE(LastSnapshot().find("No more matches found!"), std::string::npos) << LastSnapshot();
   EXPECT_EQ(gReader.currentMessage, 3);
-  EXPECT_EQ(gReader.currentHeader, headers_[3]);
+  EXPECT_EQ(gReader.message.header, headers_[3]);
   EXPECT_TRUE(gReader.searching);
   EXPECT_TRUE(IndicatorShown()) << backend_.ScreenText();
 
@@ -257,7 +257,7 @@ TEST_F(SearchTest, NoMatchAtAllEndsTheSearchWhereItStarted) {
   EXPECT_NE(LastSnapshot().find("No match found!"), std::string::npos) << LastSnapshot();
   EXPECT_FALSE(gReader.searching);
   EXPECT_EQ(gReader.currentMessage, 1);
-  EXPECT_EQ(gReader.currentHeader, headers_[1]);
+  EXPECT_EQ(gReader.message.header, headers_[1]);
   EXPECT_TRUE(BorderPlain()) << backend_.ScreenText();
 }
 
@@ -284,14 +284,14 @@ TEST_F(SearchTest, WalkFindsTheRightHeaderInAnyReadingOrder) {
     StartSearch();
     Show();
     EXPECT_EQ(gReader.currentMessage, expected);
-    EXPECT_EQ(gReader.currentHeader, headers[137]);
+    EXPECT_EQ(gReader.message.header, headers[137]);
 
     // Backward from the last message, with a hit shown.
     gReader.currentMessage = 299;
     gReader.searchForward = false;
     Show();
     EXPECT_EQ(gReader.currentMessage, expected);
-    EXPECT_EQ(gReader.currentHeader, headers[137]);
+    EXPECT_EQ(gReader.message.header, headers[137]);
   }
 }
 
@@ -307,7 +307,7 @@ TEST_F(SearchTest, WalkOverACutFileEndsNormally) {
   Show();
   EXPECT_NE(LastSnapshot().find("No match found!"), std::string::npos) << LastSnapshot();
   EXPECT_EQ(gReader.currentMessage, 0);
-  EXPECT_EQ(gReader.currentHeader, headers_[0]);
+  EXPECT_EQ(gReader.message.header, headers_[0]);
 }
 
 TEST_F(SearchTest, PersonalScanLooksForTheAreasName) {
@@ -489,18 +489,18 @@ class SearchOrderTest : public AreaTest {
     gReader.currentMessage = 0;
     StartSearch();
     backend_.PushKeys("Esc");  // "No match found!" when nothing matches
-    ReadHeader(gReader.fti, gReader.messages[0], &gReader.currentHeader);
+    ReadHeader(gReader.fti, gReader.messages[0], &gReader.message.header);
     SearchStep();
     while (gReader.searching && found.size() < limit) {
       const MessageNode& node = gReader.messages[gReader.currentMessage];
       FtiRecord header;
       EXPECT_TRUE(ReadHeader(gReader.fti, node, &header));
-      EXPECT_EQ(gReader.currentHeader, header);
+      EXPECT_EQ(gReader.message.header, header);
       EXPECT_TRUE(MatchesCriteria(criteria, header));
       found.push_back(node.headerOffset);
       if (gReader.currentMessage + 1 == static_cast<int>(gReader.messages.size())) break;
       gReader.searchStart = gReader.currentMessage++;
-      ReadHeader(gReader.fti, gReader.messages[gReader.currentMessage], &gReader.currentHeader);
+      ReadHeader(gReader.fti, gReader.messages[gReader.currentMessage], &gReader.message.header);
       SearchStep();
       if (gReader.currentMessage == gReader.searchStart) break;  // ran off the end
     }

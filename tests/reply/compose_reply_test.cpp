@@ -41,7 +41,7 @@ class ComposeTest : public ReplyTest {
   }
   bool Compose(bool isReply, const std::string& keys) {
     EXPECT_TRUE(Keys(keys)) << keys;
-    return ComposeReply(isReply);
+    return ComposeReply(area_, isReply ? &gReader.message : nullptr);
   }
   bool NothingWritten() { return !std::filesystem::exists(dir_ + "WORK/REPLY/TEST"); }
 };
@@ -73,7 +73,7 @@ TEST_F(ComposeTest, AReplyQuotesTheMessageAndIsRecorded) {
   EXPECT_EQ(EditorRuns(), 1);
   EXPECT_EQ(backend_.suspended, 1);
   // The message on screen keeps its own subject.
-  EXPECT_EQ(gReader.currentHeader.subject.str(), "Lunch");
+  EXPECT_EQ(gReader.message.header.subject.str(), "Lunch");
 }
 
 TEST_F(ComposeTest, ANewMessageGoesToAllUnquoted) {
@@ -297,7 +297,7 @@ TEST_F(ComposeTest, PrivacyFollowsTheAreaAndTheMessage) {
   for (const Case& c : cases) {
     std::filesystem::remove_all(dir_ + "WORK/REPLY");
     area_.areaFlags = c.areaFlags;
-    gReader.currentHeader.attributes = c.messageAttributes;
+    gReader.message.header.attributes = c.messageAttributes;
     ASSERT_TRUE(Compose(true, std::string("y ") + c.typed + " F10 S")) << c.areaFlags;
     EXPECT_EQ(Records()[0].flags, c.recordFlags) << c.areaFlags << " " << c.messageAttributes;
   }
@@ -311,10 +311,10 @@ TEST_F(ComposeTest, TheSenderFollowsTheAreaFlags) {
   gConfig.cfg.anyName.set("Any Body");
   const Case cases[] = {{0x28, "Demo User"}, {0x2A, "Kes"}, {0x2C, "Any Body"}};
   for (const Case& c : cases) {
-    ReplyHeader h = InitialReplyHeader(true, c.flags, gReader.currentHeader);
+    ReplyHeader h = InitialReplyHeader(true, c.flags, gReader.message.header);
     EXPECT_STREQ(h.from, c.from) << c.flags;
   }
-  ReplyHeader fresh = InitialReplyHeader(false, 0xA8, gReader.currentHeader);
+  ReplyHeader fresh = InitialReplyHeader(false, 0xA8, gReader.message.header);
   EXPECT_STREQ(fresh.to, "All");
   EXPECT_STREQ(fresh.subject, "");
   EXPECT_STREQ(fresh.pvt, "Y");

@@ -29,9 +29,9 @@ class NetmailTest : public ReplyTest {
     inf.node = 200;
     inf.point = 0;
     SetMessage("Bob Far", "Routing", " Where does this go?\r");
-    gReader.currentHeader.origZone = 2;
-    gReader.currentHeader.origNet = 250;
-    gReader.currentHeader.origNode = 12;
+    gReader.message.header.origZone = 2;
+    gReader.message.header.origNet = 250;
+    gReader.message.header.origNode = 12;
     Editor("printf 'My answer.\\n' >> \"$1\"\n");
   }
   void Editor(const std::string& body) { SetEditor(body + "echo run >> '" + dir_ + "runs'\n"); }
@@ -48,7 +48,7 @@ class NetmailTest : public ReplyTest {
   }
   void Enter(bool isReply, const std::string& keys) {
     ASSERT_TRUE(rec_.PushKeys(keys)) << keys;
-    EnterNetmail(isReply);
+    EnterNetmail(area_, isReply ? &gReader.message : nullptr);
     EXPECT_EQ(rec_.PendingKeys(), 0u) << keys << rec_.All();
   }
   CellRecorder rec_;
@@ -86,7 +86,7 @@ TEST_F(NetmailTest, AReplyGoesToTheSendersAddress) {
   // Every reply packet carries a reply index.
   EXPECT_EQ(ReadBytes(Upi()).size(), kUpiHeaderSize);
   EXPECT_TRUE(gReply.lastReplyFile.empty());
-  EXPECT_EQ(gReader.currentHeader.subject.str(), "Routing");
+  EXPECT_EQ(gReader.message.header.subject.str(), "Routing");
 }
 
 TEST_F(NetmailTest, TheAddrFieldReadsOverTheUsersAddress) {

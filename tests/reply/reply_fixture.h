@@ -131,16 +131,16 @@ class ReplyTest : public ::testing::Test {
   // The message on screen: its header and text (CR line ends).
   void SetMessage(const std::string& from, const std::string& subject, const std::string& text,
                   uint16_t attributes = 0) {
-    FtiRecord& h = gReader.currentHeader;
+    FtiRecord& h = gReader.message.header;
     h.from.set(from);
     h.to.set("Demo User");
     h.subject.set(subject);
     h.date.set("01-02-93 10:20");
     h.attributes = attributes;
-    gReader.messageText.assign(text.begin(), text.end());
-    gReader.messageText.resize(text.size() + 4, 0);
-    gReader.textLength = static_cast<int32_t>(text.size());
-    h.textLength = gReader.textLength;
+    gReader.message.text.assign(text.begin(), text.end());
+    gReader.message.text.resize(text.size() + 4, 0);
+    gReader.message.textLength = static_cast<int32_t>(text.size());
+    h.textLength = gReader.message.textLength;
   }
   std::string ReplyDir() const { return dir_ + "WORK/REPLY/TEST/"; }
   std::string Upi() const { return ReplyDir() + "TEST.UPI"; }

@@ -1,0 +1,42 @@
+// A message as the message screen shows it: its header, its text and the
+// text's line table. The reader holds the message on screen as one; the
+// reply manager's viewer holds a reply's as another, side by side.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "packet/fti_format.h"
+
+struct MessageText {
+  FtiRecord header;
+  // The text and the byte after it (textLength + 1, at least 4), as read.
+  std::vector<uint8_t> text;
+  int32_t textLength = 0;
+  // Line boundaries: line k runs from lineTable[k] to lineTable[k + 1].
+  // Empty, or at least two entries.
+  std::vector<int32_t> lineTable;
+
+  int lineCount() const { return lineTable.empty() ? 0 : static_cast<int>(lineTable.size()) - 1; }
+};
+
+// Longer texts are cut here; nothing else limits a text.
+constexpr int64_t kMaxTextLength = 16 * 1024 * 1024;
+
+// The text of m.header from the DAT file (the part of it that is there);
+// false when there is no memory for it.
+bool LoadMessageText(std::FILE* dat, MessageText& m);
+// Breaks the text into the reader's screen lines (textLength cut to what
+// the buffer holds before its last byte); the text stays as it was read.
+void BuildLineTable(MessageText& m);
+void FreeLineTable(MessageText& m);
+// The shown text of line k by the rule for showing a line.
+std::string ShownLine(const MessageText& m, int k);
+// Byte i of the text in the order its lines read it (line_breaks.h).
+uint8_t LineByte(const MessageText& m, int32_t i);
+// What line k is, by its first characters; LineColour gives each kind its
+// colour.
+enum class LineKind { kText, kQuote, kSignature, kTear, kOrigin };
+LineKind ClassifyLine(const MessageText& m, int k);
