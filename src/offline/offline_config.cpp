@@ -39,10 +39,6 @@ std::string AreaListOf(const std::string& path) {
 
 }  // namespace
 
-std::string BoardReplyFile(const std::string& extension) {
-  return ReplyDirectory() + gPacket.boardName + extension;
-}
-
 bool MakeBoardReplyIndex() {
   MakeReplyDirectory();
   return CreateReplyIndex(BoardReplyFile(".UPI"));

@@ -35,8 +35,6 @@ struct OfflineState {
 };
 extern OfflineState gOffline;
 
-// A file of the board's reply folder: ".PDQ", ".REQ", ".UPI".
-std::string BoardReplyFile(const std::string& extension);
 // The reply folder and its reply index, so that the reply packet carries
 // one whatever it holds; false (after the index's own error box) when the
 // index cannot be made.

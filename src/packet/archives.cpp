@@ -242,6 +242,12 @@ std::string ReplyDirectory() {
   return WorkDir() + "REPLY/" + BoardFolder(gPacket.boardName) + "/";
 }
 
+std::string BoardReplyFile(const std::string& extension) {
+  std::string path = ReplyDirectory() + gPacket.boardName + extension;
+  std::string found = platform::ResolveCase(path);
+  return found.empty() ? path : found;
+}
+
 bool MakeReplyDirectory() {
   platform::MakeDirectory(WorkDir() + "REPLY");
   std::string folder = platform::WithoutTrailingSeparator(ReplyDirectory());

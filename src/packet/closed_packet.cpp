@@ -96,7 +96,7 @@ bool OpenLocalBoard() {
 
 void CloseLocalBoard(const PacketLeaveHook& leaving) {
   // A reply packet added to may have come back with its names in lower case.
-  if (!platform::ResolveCase(ReplyDirectory() + gPacket.boardName + ".UPI").empty()) {
+  if (platform::PathExists(BoardReplyFile(".UPI"))) {
     if (leaving) {
       LeavingPacket left;
       left.boardName = gPacket.boardName;

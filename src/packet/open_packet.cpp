@@ -259,11 +259,11 @@ bool OpenMailPacket() {
 int ClosePacket(const PacketLeaveHook& leaving) {
   ClosePacketInfo();
   std::string work = gConfig.cfg.workDir.str();
-  std::string upi = ReplyDirectory() + gPacket.boardName + ".UPI";
+
   std::string packetPath = gConfig.cfg.downloadDir.str() + gPacket.packetFile;
   std::string ftiPath = WorkFilePath(".FTI");
   // A reply packet added to may have come back with its names in lower case.
-  bool haveReplies = !platform::ResolveCase(upi).empty();
+  bool haveReplies = platform::PathExists(BoardReplyFile(".UPI"));
 
   bool keep = true;
   if (haveReplies || gPacket.pointersWritten) {

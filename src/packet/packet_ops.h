@@ -82,6 +82,10 @@ bool UpdatePacketTags(const std::string& packetPath, const std::string& ftiPath)
 // board are never packed with another's and their text names (the area
 // number and a count) never meet.
 std::string ReplyDirectory();
+// The board's file of an extension in its folder (".UPI", ".NET", ".PDQ",
+// ".REQ"), in whatever letter case a reply packet brought it back; as the
+// reader names it when it is not there.
+std::string BoardReplyFile(const std::string& extension);
 // Creates the board's folder when it is missing; false if it cannot be.
 bool MakeReplyDirectory();
 // Work directory + board name + extension, in whatever letter case the

@@ -358,7 +358,7 @@ bool ComposeReply(const AreaNode& writtenIn, const MessageText* answering) {
 
   std::string dir = ReplyDirectory();
   MakeReplyDirectory();
-  c.indexPath = dir + gPacket.boardName + ".UPI";
+  c.indexPath = IndexPath(ReplyKind::kReply);
   CreateReplyIndex(c.indexPath);
   c.index = std::fopen(c.indexPath.c_str(), "r+b");
   if (!c.index) {

@@ -12,6 +12,7 @@
 #include "platform/text.h"
 #include "reply/quote.h"
 #include "reply/reply_editor.h"
+#include "reply/reply_index.h"
 #include "reply/reply_state.h"
 #include "reply/signatures.h"
 #include "services/boxes.h"
@@ -101,10 +102,9 @@ NetRecord RecordOf(const Netmail& m) {
 // they are. False when the record could not be written.
 bool Save(const Netmail& m) {
   if (!StoreUnstoredText(m.textPath)) return false;
-  std::string dir = ReplyDirectory();
-  std::string upi = dir + gPacket.boardName + ".UPI";
+  std::string upi = IndexPath(ReplyKind::kReply);
   CreateReplyIndex(upi);
-  if (!AppendNetRecord(dir + gPacket.boardName + ".NET", RecordOf(m))) {
+  if (!AppendNetRecord(IndexPath(ReplyKind::kNetmail), RecordOf(m))) {
     ShowError("Error accessing netmail file.");
     return false;
   }
@@ -223,7 +223,7 @@ void EnterNetmail(const AreaNode& writtenIn, const MessageText* answering) {
   if (!StartWriting(writtenIn, isReply, &quote)) return;
   const AreaNode* area = &writtenIn;
   std::string dir = ReplyDirectory();
-  int number = NextReplyNumber(dir + gPacket.boardName + ".NET", kNetLayout, area->areaNumber);
+  int number = NextReplyNumber(IndexPath(ReplyKind::kNetmail), kNetLayout, area->areaNumber);
   number = FreeReplyNumber(dir, area->areaNumber, number);
   if (number > kMaxReplyNumber) {
     ShowError("999 replies wait in this area; no more can be written.");

@@ -25,7 +25,7 @@ std::string InFolder(const std::string& name) {
 }  // namespace
 
 std::string IndexPath(ReplyKind kind) {
-  return InFolder(gPacket.boardName + (kind == ReplyKind::kReply ? ".UPI" : ".NET"));
+  return BoardReplyFile(kind == ReplyKind::kReply ? ".UPI" : ".NET");
 }
 
 std::string ReplyTextPath(const std::string& fileName) {

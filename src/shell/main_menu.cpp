@@ -62,30 +62,31 @@ void RunMenu(int top, int left, int bottom, int right, const UiMenuOpen& open,
   if (ui_menu_failed()) FatalExit(1);
 }
 
-// While a packet is opened and in use the MAIN MENU looks idle and the
-// packet hot keys are active; it comes back when the packet is closed or
-// could not be opened.
-void OpenMailPacketItem() {
+// While a packet or a board is opened and in use, and while packets are
+// purged, the MAIN MENU looks idle, the packet hot keys are active and the
+// directories are fixed; all comes back when the work is done, whether or
+// not it could start.
+template <typename Work>
+void InPacketUse(Work work) {
   gShell.directoriesEditable = false;
   UsePacketHotKeys();
   SetMenuFrameActive(false);
-  if (OpenMailPacket()) {
-    OpenPacketMenu();
-    FreeAreaList();
-  }
+  work();
   UseMainHotKeys();
   SetMenuFrameActive(true);
   gShell.directoriesEditable = true;
 }
 
+void OpenMailPacketItem() {
+  InPacketUse([] {
+    if (!OpenMailPacket()) return;
+    OpenPacketMenu();
+    FreeAreaList();
+  });
+}
+
 void PurgeMailPacketsItem() {
-  SetMenuFrameActive(false);
-  UsePacketHotKeys();
-  gShell.directoriesEditable = false;
-  PurgePackets();
-  SetMenuFrameActive(true);
-  UseMainHotKeys();
-  gShell.directoriesEditable = true;
+  InPacketUse(PurgePackets);
 }
 
 // Alt-C: setup, its directories fixed while a packet or board is in use.
@@ -101,16 +102,11 @@ void SetupParametersItem() {
   UseMainHotKeys();
 }
 
-// A board chosen from its local INF copy is in use as an open packet is:
-// the MAIN MENU looks idle until its menu is left.
+// A board chosen from its local INF copy is in use as an open packet is.
 void ClosedPacketAction() {
-  gShell.directoriesEditable = false;
-  UsePacketHotKeys();
-  SetMenuFrameActive(false);
-  if (OpenLocalBoard()) ClosedPacketMenu();
-  UseMainHotKeys();
-  SetMenuFrameActive(true);
-  gShell.directoriesEditable = true;
+  InPacketUse([] {
+    if (OpenLocalBoard()) ClosedPacketMenu();
+  });
 }
 
 }  // namespace

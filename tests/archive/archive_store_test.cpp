@@ -17,7 +17,7 @@
 
 namespace {
 
-void WriteBytes(const std::string& path, const std::string& bytes) {
+void WriteFile(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
@@ -124,7 +124,7 @@ TEST(ArchiveOpen, DamagedFilesAreMovedAsideAndANewOneStarted) {
   const Case cases[] = {
       {"text",
        [](const std::string& path) {
-         WriteBytes(path, std::string(5000, 'x'));
+         WriteFile(path, std::string(5000, 'x'));
          return path;
        }},
       {"damaged header",
@@ -138,7 +138,7 @@ TEST(ArchiveOpen, DamagedFilesAreMovedAsideAndANewOneStarted) {
          std::string bytes;
          platform::ReadWholeFile(path, &bytes);
          for (size_t i = 0; i < 16; ++i) bytes[i] = 'Z';
-         WriteBytes(path, bytes);
+         WriteFile(path, bytes);
          return path;
        }},
   };

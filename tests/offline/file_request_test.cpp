@@ -14,14 +14,14 @@ class FileRequestTest : public OfflineTest {
   void Request(const std::string& keys) { RunWithKeys(FileRequest, keys); }
   std::vector<std::string> Names() {
     std::vector<std::string> names;
-    EXPECT_TRUE(DecodeFileRequests(ReadBytes(Req()), &names));
+    EXPECT_TRUE(DecodeFileRequests(ReadFile(Req()), &names));
     return names;
   }
   void WriteRequests(const std::vector<std::string>& names) {
     MakeReplyDirectory();
     std::string bytes;
     for (const auto& n : names) bytes += n + std::string(13 - n.size(), '\0');
-    WriteBytes(Req(), bytes);
+    WriteFile(Req(), bytes);
   }
 };
 
@@ -48,11 +48,11 @@ TEST_F(FileRequestTest, TheFormHasAsManyLinesAsTheDoorTakes) {
 TEST_F(FileRequestTest, F10WritesOneRecordForEachName) {
   UseInf("requests 3\n");
   Request("Text:FILE1.ZIP Down Down Text:LIST.TXT F10");
-  std::string bytes = ReadBytes(Req());
+  std::string bytes = ReadFile(Req());
   ASSERT_EQ(bytes.size(), 2 * kReqRecordSize);
   EXPECT_EQ(bytes.substr(0, 13), std::string("FILE1.ZIP\0\0\0\0", 13));
   EXPECT_EQ(bytes.substr(13, 13), std::string("LIST.TXT\0\0\0\0\0", 13));
-  EXPECT_EQ(ReadBytes(Upi()).size(), kUpiHeaderSize) << "the reply packet gets its index";
+  EXPECT_EQ(ReadFile(Upi()).size(), kUpiHeaderSize) << "the reply packet gets its index";
 }
 
 TEST_F(FileRequestTest, EnterOnTheLastLineAccepts) {
@@ -107,8 +107,8 @@ TEST_F(FileRequestTest, ClearingTheRequestTakesBackAnIndexLeftEmpty) {
     UseInf("requests 3\n");
     std::filesystem::remove_all(ReplyDir());
     Request("Text:ONE.ZIP F10");
-    ASSERT_EQ(ReadBytes(Upi()).size(), kUpiHeaderSize);
-    if (configuration) WriteBytes(ReplyDir() + "TEST.PDQ", "settings");
+    ASSERT_EQ(ReadFile(Upi()).size(), kUpiHeaderSize);
+    if (configuration) WriteFile(ReplyDir() + "TEST.PDQ", "settings");
     Request("Del Del Del Del Del Del Del F10");
     EXPECT_FALSE(Exists(Req()));
     EXPECT_EQ(Exists(Upi()), configuration) << "offline configuration waiting: " << configuration;
@@ -125,7 +125,7 @@ TEST_F(FileRequestTest, RequestsSwitchedOffTouchNothing) {
 TEST_F(FileRequestTest, AFileThatCannotBeWrittenSaysSo) {
   UseInf("requests 3\n");
   std::filesystem::create_directories(dir_ + "WORK/REPLY");
-  WriteBytes(dir_ + "WORK/REPLY/TEST", "in the way");
+  WriteFile(dir_ + "WORK/REPLY/TEST", "in the way");
   Request("Text:ONE F10 Esc Esc");
   EXPECT_TRUE(backend_.Showed("Error accessing drive.")) << backend_.All();
 }

@@ -59,7 +59,7 @@ TEST_F(OfflineConfigTest, ThePasswordGoesOutScrambledAsTheInfHeldIt) {
     EXPECT_EQ(pdq.storedPassword, InfText(162, 21)) << password;
     EXPECT_EQ(gOffline.working.password.str(), password) << "the working copy stays plain";
   }
-  std::string bytes = ReadBytes(Pdq());
+  std::string bytes = ReadFile(Pdq());
   EXPECT_EQ(bytes.substr(654, 21), std::string(21, '\0')) << "an empty password";
 }
 
@@ -76,7 +76,7 @@ TEST_F(OfflineConfigTest, TheAreaListFollowsTheHeaderInInfOrder) {
   gOffline.offlineChanged = true;
   ASSERT_TRUE(WritePdqWithAreas());
 
-  std::string bytes = ReadBytes(Pdq());
+  std::string bytes = ReadFile(Pdq());
   ASSERT_EQ(bytes.size(), kPdqHeaderSize + 2 * kPdqAreaTagSize);
   EXPECT_EQ(bytes.substr(678, 21), std::string("LOCAL") + std::string(16, '\0'));
   DecodedPdq pdq = ReadPdq();
@@ -84,27 +84,27 @@ TEST_F(OfflineConfigTest, TheAreaListFollowsTheHeaderInInfOrder) {
   EXPECT_EQ(pdq.keywords[1], "OFFLINE");
   EXPECT_EQ(pdq.doorFlags, 0x0125 | pdqAreaList);
   EXPECT_FALSE(gOffline.offlineChanged);
-  EXPECT_EQ(ReadBytes(Upi()).size(), kUpiHeaderSize);
+  EXPECT_EQ(ReadFile(Upi()).size(), kUpiHeaderSize);
 }
 
 TEST_F(OfflineConfigTest, NoAreaSelectedStillMarksTheAreaList) {
   UseInf("doorflags 0x0001\narea 1 ONE \"One\"\n");
   ASSERT_TRUE(SaveAreas());
-  EXPECT_EQ(ReadBytes(Pdq()).size(), kPdqHeaderSize);
+  EXPECT_EQ(ReadFile(Pdq()).size(), kPdqHeaderSize);
   EXPECT_EQ(ReadPdq().doorFlags, pdqHotkeys | pdqAreaList);
 }
 
 TEST_F(OfflineConfigTest, AHeaderOnlySaveKeepsTheAreaList) {
   UseInf(kDoorInf);
   ASSERT_TRUE(SaveAreas());
-  std::string before = ReadBytes(Pdq());
+  std::string before = ReadFile(Pdq());
 
   LoadOfflineConfigFromInf();
   gOffline.working.keywords[3].set("NEW");
   gOffline.offlineChanged = true;
   ASSERT_TRUE(Keys("y"));
   WritePdqHeader();
-  std::string after = ReadBytes(Pdq());
+  std::string after = ReadFile(Pdq());
   ASSERT_EQ(after.size(), before.size());
   EXPECT_EQ(after.substr(kPdqHeaderSize), before.substr(kPdqHeaderSize));
   DecodedPdq pdq = ReadPdq();
@@ -121,9 +121,9 @@ TEST_F(OfflineConfigTest, AHeaderOnlySaveOfANewFileIsTheHeader) {
   gOffline.offlineChanged = true;
   ASSERT_TRUE(Keys("Enter"));
   WritePdqHeader();
-  EXPECT_EQ(ReadBytes(Pdq()).size(), kPdqHeaderSize);
+  EXPECT_EQ(ReadFile(Pdq()).size(), kPdqHeaderSize);
   EXPECT_EQ(ReadPdq().storedPassword, InfText(162, 21));
-  EXPECT_EQ(ReadBytes(Upi()).size(), kUpiHeaderSize);
+  EXPECT_EQ(ReadFile(Upi()).size(), kUpiHeaderSize);
 }
 
 TEST_F(OfflineConfigTest, TheUploadQuestionDecides) {
@@ -157,7 +157,7 @@ TEST_F(OfflineConfigTest, APendingFileIsLoadedWhenTheUserWantsIt) {
   gOffline.working.password.set("Other");
   MakeReplyDirectory();
   std::string header = PdqHeaderBytes(gOffline.working);
-  WriteBytes(Pdq(), header);
+  WriteFile(Pdq(), header);
 
   const struct {
     const char* keys;
@@ -184,7 +184,7 @@ TEST_F(OfflineConfigTest, APendingFileIsLoadedWhenTheUserWantsIt) {
 TEST_F(OfflineConfigTest, APendingFileCutShortGivesTheInfsValues) {
   UseInf(kDoorInf);
   MakeReplyDirectory();
-  WriteBytes(Pdq(), std::string(100, 'x'));
+  WriteFile(Pdq(), std::string(100, 'x'));
   ASSERT_TRUE(Keys("y"));
   StartOfflineConfig();
   EXPECT_EQ(gOffline.working.keywords[0].str(), "KESTREL");
@@ -193,7 +193,7 @@ TEST_F(OfflineConfigTest, APendingFileCutShortGivesTheInfsValues) {
 TEST_F(OfflineConfigTest, APendingFileThatIsALinkIsNeitherReadNorFollowed) {
   UseInf(kDoorInf);
   std::string outside = std::string(kPdqHeaderSize, 'x') + "SECRETTAG" + std::string(12, '\0');
-  WriteBytes(dir_ + "OUTSIDE", outside);
+  WriteFile(dir_ + "OUTSIDE", outside);
   MakeReplyDirectory();
   ASSERT_TRUE(platform::MakeSymbolicLink(dir_ + "OUTSIDE", Pdq()));
   ASSERT_TRUE(Keys("y"));
@@ -204,8 +204,8 @@ TEST_F(OfflineConfigTest, APendingFileThatIsALinkIsNeitherReadNorFollowed) {
   ASSERT_TRUE(Keys("y"));
   WritePdqHeader();
   EXPECT_FALSE(std::filesystem::is_symlink(Pdq()));
-  EXPECT_EQ(ReadBytes(Pdq()).size(), kPdqHeaderSize) << "nothing of the link's target";
-  EXPECT_EQ(ReadBytes(dir_ + "OUTSIDE"), outside);
+  EXPECT_EQ(ReadFile(Pdq()).size(), kPdqHeaderSize) << "nothing of the link's target";
+  EXPECT_EQ(ReadFile(dir_ + "OUTSIDE"), outside);
 }
 
 TEST_F(OfflineConfigTest, WithoutThePendingFileNothingIsAsked) {
@@ -227,7 +227,7 @@ TEST_F(OfflineConfigTest, AFileThatCannotBeWrittenSaysSoAndKeepsTheWorkingCopy) 
   UseInf(kDoorInf);
   // The board's reply folder cannot be made: a file has its name.
   std::filesystem::create_directories(dir_ + "WORK/REPLY");
-  WriteBytes(dir_ + "WORK/REPLY/TEST", "in the way");
+  WriteFile(dir_ + "WORK/REPLY/TEST", "in the way");
   LoadOfflineConfigFromInf();
   gOffline.offlineChanged = true;
   ASSERT_TRUE(Keys("Esc"));

@@ -62,7 +62,7 @@ TEST_F(OfflineEditorTest, AnEditedKeywordIsUploaded) {
   Edit("k Down Text:CHANGED F10 q y");
   EXPECT_TRUE(backend_.Showed("Press F10 to Save, or ESC to abort edit.")) << backend_.All();
   ASSERT_TRUE(Exists(Pdq()));
-  EXPECT_EQ(ReadBytes(Pdq()).size(), kPdqHeaderSize);
+  EXPECT_EQ(ReadFile(Pdq()).size(), kPdqHeaderSize);
   DecodedPdq pdq = ReadPdq();
   EXPECT_EQ(pdq.keywords[0], "KESTREL");
   EXPECT_EQ(pdq.keywords[1], "CHANGED");
@@ -84,7 +84,7 @@ TEST_F(OfflineEditorTest, AFailedSaveGoesBackToTheBarWithTheEdits) {
     UseInf(kDoorInf);
     std::filesystem::remove_all(dir_ + "WORK/REPLY");
     std::filesystem::create_directories(dir_ + "WORK/REPLY");
-    WriteBytes(dir_ + "WORK/REPLY/TEST", "in the way");
+    WriteFile(dir_ + "WORK/REPLY/TEST", "in the way");
     backend_.screens.clear();
     backend_.whenShown = "Cannot Save Off-Line Configuration.  Error opening File.";
     backend_.action = [this] { std::filesystem::remove(dir_ + "WORK/REPLY/TEST"); };

@@ -29,7 +29,7 @@ class OfflineTest : public ReplyTest {
     ASSERT_TRUE(ParsePacketDescription(description, &d, &error)) << error;
     gPacket.infPath = dir_ + "TEST.INF";
     inf_ = InfFileBytes(d);
-    WriteBytes(gPacket.infPath, inf_);
+    WriteFile(gPacket.infPath, inf_);
     ASSERT_GE(inf_.size(), kInfHeaderSize);
     DecodeInfHeader(reinterpret_cast<const uint8_t*>(inf_.data()), &gPacket.infHeader);
   }
@@ -50,7 +50,7 @@ class OfflineTest : public ReplyTest {
   std::string Req() const { return ReplyDir() + "TEST.REQ"; }
   DecodedPdq ReadPdq() {
     DecodedPdq pdq;
-    EXPECT_TRUE(DecodeOfflineConfig(ReadBytes(Pdq()), &pdq)) << ReadBytes(Pdq()).size();
+    EXPECT_TRUE(DecodeOfflineConfig(ReadFile(Pdq()), &pdq)) << ReadFile(Pdq()).size();
     return pdq;
   }
   bool Exists(const std::string& path) const { return std::filesystem::exists(path); }

@@ -17,8 +17,10 @@
 #include "packet/packet_ops.h"
 #include "packet/packet_state.h"
 #include "platform/files.h"
+#include "support/files.h"
 #include "support/run_state.h"
 #include "support/scratch_dir.h"
+#include "support/screen_rows.h"
 #include "ui/headless.h"
 
 class RecordingBackend : public HeadlessBackend {
@@ -43,24 +45,6 @@ class RecordingBackend : public HeadlessBackend {
     return all;
   }
 };
-
-// One row of the kit's screen as it is now (CP437 bytes).
-inline std::string KitRow(int row) {
-  std::string text;
-  for (int c = 0; c < ui_screen_cols(); ++c) text += static_cast<char>(ui_cell(row, c).ch);
-  return text;
-}
-
-inline std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-inline void WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
 
 inline std::vector<std::string> FilesIn(const std::string& dir) {
   std::vector<std::string> names;

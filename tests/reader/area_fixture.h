@@ -13,8 +13,10 @@
 #include "config/reader_config.h"
 #include "packet/packet_state.h"
 #include "reader/reader_ops.h"
+#include "support/files.h"
 #include "support/run_state.h"
 #include "support/scratch_dir.h"
+#include "support/screen_rows.h"
 #include "ui/headless.h"
 
 struct TestMessage {
@@ -33,16 +35,6 @@ inline std::string NumberedLines(int n) {
   std::string text;
   for (int i = 1; i <= n; ++i) text += "Line " + std::to_string(i) + "\r";
   return text;
-}
-
-inline std::vector<uint8_t> ReadBytes(const std::string& path) {
-  std::vector<uint8_t> bytes;
-  if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
-    int c;
-    while ((c = std::fgetc(f)) != EOF) bytes.push_back(static_cast<uint8_t>(c));
-    std::fclose(f);
-  }
-  return bytes;
 }
 
 // Alt-H, bound as a hot key: pressed inside any wait, it records the screen
@@ -189,11 +181,7 @@ class AreaTest : public ReaderTest {
     ui_flush();
   }
 
-  std::string Row(int r) const {
-    std::string text;
-    for (int c = 0; c < ui_screen_cols(); ++c) text += static_cast<char>(ui_cell(r, c).ch);
-    return text;
-  }
+  std::string Row(int r) const { return KitRowBytes(r); }
   // The text of a row from col, count cells.
   std::string At(int r, int col, int count) const { return Row(r).substr(col, count); }
   ScratchDir scratch_{"kestrel_reader_"};

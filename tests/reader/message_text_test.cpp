@@ -90,9 +90,9 @@ TEST_F(WriteBackTest, OnlyTheAttributeBytesOfTheAreaChange) {
   msgs[2].attributes = attrPrivate;
   WriteArea(msgs, 2);
   gConfig.cfg.savePointersMode = kAskAlways;
-  const std::vector<uint8_t> before = ReadBytes(PathOf("TEST.FTI"));
+  const std::vector<uint8_t> before = ReadFileBytes(PathOf("TEST.FTI"));
   Read("Right Esc");
-  const std::vector<uint8_t> after = ReadBytes(PathOf("TEST.FTI"));
+  const std::vector<uint8_t> after = ReadFileBytes(PathOf("TEST.FTI"));
   ASSERT_EQ(before.size(), after.size());
   for (size_t i = 0; i < before.size(); ++i) {
     size_t record = i / kFtiRecordSize, field = i % kFtiRecordSize;
@@ -115,9 +115,9 @@ TEST_F(WriteBackTest, NeverModeLeavesTheFileUnchanged) {
   msgs[1].num = 2;
   WriteArea(msgs);
   gConfig.cfg.savePointersMode = kAskNever;
-  const std::vector<uint8_t> before = ReadBytes(PathOf("TEST.FTI"));
+  const std::vector<uint8_t> before = ReadFileBytes(PathOf("TEST.FTI"));
   Read("Right Esc");
-  EXPECT_EQ(ReadBytes(PathOf("TEST.FTI")), before);
+  EXPECT_EQ(ReadFileBytes(PathOf("TEST.FTI")), before);
   EXPECT_FALSE(gPacket.pointersWritten);
 }
 
@@ -185,7 +185,7 @@ TEST_F(WriteBackTest, WritesOnlyTheWordsThatChanged) {
     const auto fti = PathOf("TEST.FTI");
     const auto stamp = std::filesystem::last_write_time(fti) - std::chrono::hours(1);
     std::filesystem::last_write_time(fti, stamp);
-    const std::vector<uint8_t> before = ReadBytes(fti);
+    const std::vector<uint8_t> before = ReadFileBytes(fti);
     gConfig.cfg.savePointersMode = kAskAlways;
     gPacket.pointersWritten = false;
     ASSERT_EQ(c.sorted ? GatherSorted() : GatherMessages(), 0);
@@ -199,7 +199,7 @@ TEST_F(WriteBackTest, WritesOnlyTheWordsThatChanged) {
     std::vector<uint8_t> expected = before;
     for (size_t i = 0; i < msgs.size(); ++i)
       PutLE16(expected.data() + (2 + i) * kFtiRecordSize + kFtiAttributesOffset, c.shown[i]);
-    EXPECT_EQ(ReadBytes(fti), expected) << c.what;
+    EXPECT_EQ(ReadFileBytes(fti), expected) << c.what;
     if (c.inFile == c.shown) {
       EXPECT_EQ(std::filesystem::last_write_time(fti), stamp) << c.what;
     }
@@ -220,7 +220,7 @@ TEST_F(WriteBackTest, AReplyMarkReachesTheFile) {
   gReaderHooks.reply = [] { gReader.current()->attributes |= msgReplied; };
   Read("Right R Esc");
   gReaderHooks = ReaderHooks{};
-  const std::vector<uint8_t> after = ReadBytes(PathOf("TEST.FTI"));
+  const std::vector<uint8_t> after = ReadFileBytes(PathOf("TEST.FTI"));
   EXPECT_EQ(GetLE16(after.data() + 2 * kFtiRecordSize + kFtiAttributesOffset), msgRead);
   EXPECT_EQ(GetLE16(after.data() + 3 * kFtiRecordSize + kFtiAttributesOffset),
             msgRead | msgReplied);
@@ -237,7 +237,7 @@ TEST_F(WriteBackTest, ManyChangedWordsInSubjectOrder) {
     msgs[i].attributes = static_cast<uint16_t>(random() % 2 ? msgRead : 0);
   }
   WriteArea(msgs, 2);
-  const std::vector<uint8_t> before = ReadBytes(PathOf("TEST.FTI"));
+  const std::vector<uint8_t> before = ReadFileBytes(PathOf("TEST.FTI"));
   gConfig.cfg.savePointersMode = kAskAlways;
   ASSERT_EQ(GatherSorted(), 0);
   std::vector<uint8_t> expected = before;
@@ -250,7 +250,7 @@ TEST_F(WriteBackTest, ManyChangedWordsInSubjectOrder) {
   WriteBackPointers(gReader.fti);
   std::fclose(gReader.fti);
   gReader.fti = nullptr;
-  EXPECT_TRUE(ReadBytes(PathOf("TEST.FTI")) == expected);
+  EXPECT_TRUE(ReadFileBytes(PathOf("TEST.FTI")) == expected);
   for (const MessageNode& node : gReader.messages) EXPECT_EQ(node.fileAttributes, node.attributes);
 }
 

@@ -76,12 +76,7 @@ class PrintSaveTest : public ReaderTest {
     ReaderTest::TearDown();
   }
 
-  static std::string Contents(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  static std::string Contents(const fs::path& path) { return ReadFile(path.string()); }
   static std::string LastSnapshot() { return LastShotText(); }
 
   ScratchDir scratch_{"kestrel_print_save_"};

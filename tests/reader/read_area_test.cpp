@@ -165,7 +165,7 @@ TEST_F(ReadAreaTest, UnterminatedHeaderFieldsStayInsideTheBox) {
   std::vector<TestMessage> msgs(1);
   WriteArea(msgs);
   // Every byte of the subject and the date a letter, no NUL.
-  std::vector<uint8_t> bytes = ReadBytes(PathOf("TEST.FTI"));
+  std::vector<uint8_t> bytes = ReadFileBytes(PathOf("TEST.FTI"));
   std::string fti(bytes.begin(), bytes.end());
   const size_t at = gPacket.currentArea->ftiOffset;
   fti.replace(at + 72, 72, std::string(72, 'S'));

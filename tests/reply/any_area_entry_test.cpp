@@ -59,7 +59,7 @@ class AnyAreaTest : public ReplyTest {
       EncodeInfArea(a, reinterpret_cast<uint8_t*>(record.data()));
       bytes += record;
     }
-    WriteBytes(gPacket.infPath, bytes);
+    WriteFile(gPacket.infPath, bytes);
   }
   std::vector<InfArea> Numbered(int n) {
     std::vector<InfArea> areas;
@@ -118,7 +118,7 @@ TEST_F(AnyAreaTest, ANewMessageInTheAreaChosen) {
   AreaNode* before = gPacket.currentArea;
   Run("PgDn Down Enter Down Down Text:Hello F10 S");
   EXPECT_EQ(gPacket.currentArea, before);
-  std::string upi = ReadBytes(Upi());
+  std::string upi = ReadFile(Upi());
   ASSERT_EQ(upi.size(), kUpiHeaderSize + kUpiRecordSize);
   UpiRecord r;
   DecodeUpiRecord(reinterpret_cast<const uint8_t*>(upi.data()) + kUpiHeaderSize, &r);
@@ -126,7 +126,7 @@ TEST_F(AnyAreaTest, ANewMessageInTheAreaChosen) {
   EXPECT_EQ(r.echoTag.str(), "FAR");
   EXPECT_EQ(r.to.str(), "All");
   EXPECT_EQ(r.subject.str(), "Hello");
-  EXPECT_EQ(ReadBytes(ReplyDir() + "77.001"), "Text\r\n");
+  EXPECT_EQ(ReadFile(ReplyDir() + "77.001"), "Text\r\n");
   // One message a call: the list does not come back after the prompt.
   EXPECT_NE(backend_.screens.back().find("(K)ill,(E)dit,(S)ave"), std::string::npos)
       << backend_.All();
@@ -137,7 +137,7 @@ TEST_F(AnyAreaTest, ANetmailAreaOpensTheNetmailForm) {
   Run("Down Enter Down Down Text:2:250/12 Down Text:Hi F10 S");
   std::string form = backend_.ScreenWith("Addr:");
   EXPECT_NE(form.find("Addr:                           "), std::string::npos) << form;
-  std::string net = ReadBytes(ReplyDir() + "TEST.NET");
+  std::string net = ReadFile(ReplyDir() + "TEST.NET");
   ASSERT_EQ(net.size(), kNetRecordSize);
   NetRecord r;
   DecodeNetRecord(reinterpret_cast<const uint8_t*>(net.data()), &r);
@@ -169,7 +169,7 @@ TEST_F(AnyAreaTest, APacketControlFileMissingOrShort) {
   Run("");
   EXPECT_TRUE(backend_.Showed("INF file missing")) << backend_.All();
   backend_.screens.clear();
-  WriteBytes(gPacket.infPath, std::string(kInfHeaderSize - 1, '\0'));
+  WriteFile(gPacket.infPath, std::string(kInfHeaderSize - 1, '\0'));
   Run("");
   EXPECT_TRUE(backend_.Showed("INF file missing")) << backend_.All();
 }
@@ -181,7 +181,7 @@ TEST_F(AnyAreaTest, AControlFileWithoutAreasSaysSo) {
   } cases[] = {{"the header alone", 0}, {"a half area record", 40}};
   for (const auto& c : cases) {
     WriteInf({});
-    WriteBytes(gPacket.infPath, ReadBytes(gPacket.infPath) + std::string(c.tail, 'x'));
+    WriteFile(gPacket.infPath, ReadFile(gPacket.infPath) + std::string(c.tail, 'x'));
     backend_.screens.clear();
     Run("Enter");
     EXPECT_TRUE(backend_.Showed("There are no areas for TEST.")) << c.what << backend_.All();
@@ -193,7 +193,7 @@ TEST_F(AnyAreaTest, AControlFileWithoutAreasSaysSo) {
 
 TEST_F(AnyAreaTest, AHalfAreaRecordIsNotListed) {
   WriteInf(Numbered(2));
-  WriteBytes(gPacket.infPath, ReadBytes(gPacket.infPath) + std::string(40, 'x'));
+  WriteFile(gPacket.infPath, ReadFile(gPacket.infPath) + std::string(40, 'x'));
   Run("Esc");
   std::vector<std::vector<int>> expected = {{1, 2}};
   EXPECT_EQ(Pages(), expected);

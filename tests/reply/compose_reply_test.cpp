@@ -26,11 +26,11 @@ class ComposeTest : public ReplyTest {
     SetEditor("printf '%s\\n' '" + line + "' >> \"$1\"\necho run >> '" + dir_ + "runs'\n");
   }
   int EditorRuns() {
-    std::string runs = ReadBytes(dir_ + "runs");
+    std::string runs = ReadFile(dir_ + "runs");
     return static_cast<int>(std::count(runs.begin(), runs.end(), '\n'));
   }
   std::vector<UpiRecord> Records() {
-    std::string bytes = ReadBytes(Upi());
+    std::string bytes = ReadFile(Upi());
     std::vector<UpiRecord> records;
     for (size_t at = kUpiHeaderSize; at + kUpiRecordSize <= bytes.size(); at += kUpiRecordSize) {
       UpiRecord r;
@@ -55,7 +55,7 @@ TEST_F(ComposeTest, AReplyQuotesTheMessageAndIsRecorded) {
   EXPECT_NE(form.find("From: Demo User"), std::string::npos) << form;
   EXPECT_TRUE(backend_.Showed("(K)ill,(E)dit,(S)ave ==> S")) << backend_.All();
 
-  EXPECT_EQ(ReadBytes(ReplyDir() + "12.001"),
+  EXPECT_EQ(ReadFile(ReplyDir() + "12.001"),
             " -=> Quoting John Q Public to Demo User <=-\r\n\r\n"
             " JQP> Are we still on for lunch?\r\n"
             " JQP> See you.\r\n\r\n\r\n"
@@ -79,7 +79,7 @@ TEST_F(ComposeTest, AReplyQuotesTheMessageAndIsRecorded) {
 TEST_F(ComposeTest, ANewMessageGoesToAllUnquoted) {
   ASSERT_TRUE(Compose(false, "Down Down Text:Hello F10 S")) << backend_.All();
   EXPECT_FALSE(backend_.Showed("Quote Message"));
-  EXPECT_EQ(ReadBytes(ReplyDir() + "12.001"), "My answer.\r\n");
+  EXPECT_EQ(ReadFile(ReplyDir() + "12.001"), "My answer.\r\n");
   UpiRecord r = Records()[0];
   EXPECT_EQ(r.to.str(), "All");
   EXPECT_EQ(r.subject.str(), "Hello");
@@ -124,10 +124,10 @@ TEST_F(ComposeTest, KillAsksFirstWhenTheEditorWroteText) {
 // Without a reply index the packer would leave the netmail behind.
 TEST_F(ComposeTest, KillKeepsAnEmptyIndexWhileNetmailWaits) {
   std::filesystem::create_directories(ReplyDir());
-  WriteBytes(ReplyDir() + "TEST.NET", std::string(kNetRecordSize, '\0'));
+  WriteFile(ReplyDir() + "TEST.NET", std::string(kNetRecordSize, '\0'));
   EXPECT_FALSE(Compose(true, "y F10 K y"));
   EXPECT_FALSE(std::filesystem::exists(ReplyDir() + "12.001"));
-  EXPECT_EQ(ReadBytes(Upi()).size(), kUpiHeaderSize);
+  EXPECT_EQ(ReadFile(Upi()).size(), kUpiHeaderSize);
 }
 
 TEST_F(ComposeTest, KillKeepsAnIndexWithOtherReplies) {
@@ -179,7 +179,7 @@ TEST_F(ComposeTest, AnAreaNumberThatIsNoPlainNameIsRefused) {
 TEST_F(ComposeTest, AnswerNoOpensTheEditorOnNoFile) {
   SetEditor("if [ -e \"$1\" ]; then echo yes; else echo no; fi > '" + dir_ + "seen'\n");
   ASSERT_TRUE(Compose(true, "n F10 Enter Esc")) << backend_.All();
-  EXPECT_EQ(ReadBytes(dir_ + "seen"), "no\n");
+  EXPECT_EQ(ReadFile(dir_ + "seen"), "no\n");
   EXPECT_TRUE(backend_.Showed("The editor left no text file.")) << backend_.All();
   // Saved all the same, with no text.
   EXPECT_EQ(Records().size(), 1u);
@@ -190,10 +190,10 @@ TEST_F(ComposeTest, QuoteModesAlwaysAndNever) {
   gConfig.cfg.quoteMode = kAskAlways;
   ASSERT_TRUE(Compose(true, "F10 S"));
   EXPECT_FALSE(backend_.Showed("Quote Message"));
-  EXPECT_NE(ReadBytes(ReplyDir() + "12.001").find(" JQP> See you."), std::string::npos);
+  EXPECT_NE(ReadFile(ReplyDir() + "12.001").find(" JQP> See you."), std::string::npos);
   gConfig.cfg.quoteMode = kAskNever;
   ASSERT_TRUE(Compose(true, "F10 S"));
-  EXPECT_EQ(ReadBytes(ReplyDir() + "12.002"), "My answer.\r\n");
+  EXPECT_EQ(ReadFile(ReplyDir() + "12.002"), "My answer.\r\n");
 }
 
 TEST_F(ComposeTest, PromptAnswers) {
@@ -340,20 +340,20 @@ TEST_F(ComposeTest, CheckToName) {
 TEST_F(ComposeTest, TheSignatureEndsTheText) {
   gConfig.cfg.signatureMode = kSigManual;
   ASSERT_TRUE(Compose(true, "n F10 S Text:Cheers Enter")) << backend_.All();
-  EXPECT_EQ(ReadBytes(ReplyDir() + "12.001"), "My answer.\r\n\r\n... Cheers");
+  EXPECT_EQ(ReadFile(ReplyDir() + "12.001"), "My answer.\r\n\r\n... Cheers");
 }
 
 TEST_F(ComposeTest, ACtrlZTheEditorLeftBecomesABlank) {
   SetEditor("printf 'Text\\032' >> \"$1\"\n");
   ASSERT_TRUE(Compose(true, "n F10 S"));
-  EXPECT_EQ(ReadBytes(ReplyDir() + "12.001"), "Text ");
+  EXPECT_EQ(ReadFile(ReplyDir() + "12.001"), "Text ");
 }
 
 TEST_F(ComposeTest, TheNumberSkipsNamesTakenAndStopsAt999) {
   std::filesystem::create_directories(ReplyDir());
-  WriteBytes(ReplyDir() + "12.001", "left behind");
+  WriteFile(ReplyDir() + "12.001", "left behind");
   ASSERT_TRUE(Compose(true, "n F10 S"));
-  EXPECT_EQ(ReadBytes(ReplyDir() + "12.001"), "left behind");
+  EXPECT_EQ(ReadFile(ReplyDir() + "12.001"), "left behind");
   EXPECT_EQ(Records()[0].fileName.str(), "12.002");
 
   std::FILE* index = std::fopen(Upi().c_str(), "r+b");
@@ -374,14 +374,14 @@ TEST_F(ComposeTest, AnEditorThatFailsIsReportedAndItsTextKept) {
   SetEditor("printf 'Half done\\n' >> \"$1\"\nexit 3\n");
   ASSERT_TRUE(Compose(true, "n F10 Enter S")) << backend_.All();
   EXPECT_TRUE(backend_.Showed("exited with status 3.")) << backend_.All();
-  EXPECT_EQ(ReadBytes(ReplyDir() + "12.001"), "Half done\r\n");
+  EXPECT_EQ(ReadFile(ReplyDir() + "12.001"), "Half done\r\n");
 }
 
 TEST_F(ComposeTest, AnEditorThatRemovesItsFileLosesNothingSaved) {
   SetEditor("rm -f \"$1\"\n");
   ASSERT_TRUE(Compose(true, "y F10 Enter S")) << backend_.All();
   EXPECT_TRUE(backend_.Showed("The editor left no text file.")) << backend_.All();
-  EXPECT_NE(ReadBytes(ReplyDir() + "12.001").find(" JQP> See you."), std::string::npos);
+  EXPECT_NE(ReadFile(ReplyDir() + "12.001").find(" JQP> See you."), std::string::npos);
 }
 
 TEST_F(ComposeTest, AnIndexRemovedWhileTheEditorRanIsMadeAgain) {
@@ -422,7 +422,7 @@ TEST_F(ComposeTest, AReplyThatCannotBeRecordedKeepsThePrompt) {
     if (c.saved) {
       ASSERT_EQ(Records().size(), 1u);
       EXPECT_EQ(Records()[0].fileName.str(), "12.001");
-      EXPECT_EQ(ReadBytes(ReplyDir() + "12.001"), "Text\r\n");
+      EXPECT_EQ(ReadFile(ReplyDir() + "12.001"), "Text\r\n");
       EXPECT_EQ(gReply.lastReplyFile, ReplyDir() + "12.001");
     }
   }
@@ -453,7 +453,7 @@ TEST_F(ComposeTest, TypedTextSurvivesADiskFullOnStoring) {
     EXPECT_EQ(backend_.PendingKeys(), 0u) << c.keys;
     std::string box = backend_.ScreenWith("Disk Full: the edited text could not be stored.");
     EXPECT_NE(box.find("kestrel_edit_"), std::string::npos) << box;
-    EXPECT_EQ(ReadBytes(ReplyDir() + "12.001"), c.text) << c.keys;
+    EXPECT_EQ(ReadFile(ReplyDir() + "12.001"), c.text) << c.keys;
     ASSERT_EQ(Records().size(), 1u) << c.keys;
     EXPECT_EQ(Records()[0].fileName.str(), "12.001");
   }
@@ -464,7 +464,7 @@ TEST_F(ComposeTest, KillingAnUnstoredTextRemovesItsCopy) {
   SetEditor("printf 'Typed.\\n' >> \"$1\"\necho \"$1\" > '" + dir_ + "copy'\nmkdir '" + ReplyDir() +
             "12.001'\n");
   EXPECT_FALSE(Compose(true, "n F10 Enter K y"));
-  std::string copy = ReadBytes(dir_ + "copy");
+  std::string copy = ReadFile(dir_ + "copy");
   ASSERT_FALSE(copy.empty());
   copy.pop_back();
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(copy).parent_path())) << copy;

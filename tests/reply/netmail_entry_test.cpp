@@ -36,14 +36,14 @@ class NetmailTest : public ReplyTest {
   }
   void Editor(const std::string& body) { SetEditor(body + "echo run >> '" + dir_ + "runs'\n"); }
   int EditorRuns() {
-    std::string runs = ReadBytes(dir_ + "runs");
+    std::string runs = ReadFile(dir_ + "runs");
     return static_cast<int>(std::count(runs.begin(), runs.end(), '\n'));
   }
   std::string Net() const { return ReplyDir() + "TEST.NET"; }
   // Read back by the test kit's own decoder.
   std::vector<DecodedNetmail> Records() {
     std::vector<DecodedNetmail> records;
-    EXPECT_TRUE(DecodeNetmailIndex(ReadBytes(Net()), &records));
+    EXPECT_TRUE(DecodeNetmailIndex(ReadFile(Net()), &records));
     return records;
   }
   void Enter(bool isReply, const std::string& keys) {
@@ -63,7 +63,7 @@ TEST_F(NetmailTest, AReplyGoesToTheSendersAddress) {
   EXPECT_NE(form.find("Subj: Re: Routing"), std::string::npos) << form;
   EXPECT_TRUE(rec_.Showed("(K)ill,(E)dit,(S)ave ==> S")) << rec_.All();
 
-  ASSERT_EQ(ReadBytes(Net()).size(), kNetRecordSize);
+  ASSERT_EQ(ReadFile(Net()).size(), kNetRecordSize);
   DecodedNetmail r = Records()[0];
   EXPECT_EQ(r.from, "Demo User");
   EXPECT_EQ(r.to, "Bob Far");
@@ -77,14 +77,14 @@ TEST_F(NetmailTest, AReplyGoesToTheSendersAddress) {
   EXPECT_EQ(r.echoTag, "NETMAIL");
   EXPECT_NEAR(static_cast<double>(r.written), static_cast<double>(platform::Now()), 60);
   // The untouched fields stay zero.
-  std::string bytes = ReadBytes(Net());
+  std::string bytes = ReadFile(Net());
   for (size_t i = 144; i < 166; ++i) EXPECT_EQ(bytes[i], 0) << i;
-  EXPECT_EQ(ReadBytes(ReplyDir() + "3.001"),
+  EXPECT_EQ(ReadFile(ReplyDir() + "3.001"),
             " -=> Quoting Bob Far to Demo User <=-\r\n\r\n"
             " BF> Where does this go?\r\n\r\n\r\n"
             "My answer.\r\n");
   // Every reply packet carries a reply index.
-  EXPECT_EQ(ReadBytes(Upi()).size(), kUpiHeaderSize);
+  EXPECT_EQ(ReadFile(Upi()).size(), kUpiHeaderSize);
   EXPECT_TRUE(gReply.lastReplyFile.empty());
   EXPECT_EQ(gReader.message.header.subject.str(), "Routing");
 }
@@ -178,10 +178,10 @@ TEST_F(NetmailTest, EditThenEscDoesNotRunTheEditorAgain) {
 
 TEST_F(NetmailTest, ACtrlZTheEditorLeftStaysAndTheSignatureFollows) {
   Editor("printf 'Text\\r\\n\\032' >> \"$1\"\n");
-  WriteBytes(dir_ + "KSSIGS.TXT", "Per aspera\n");
+  WriteFile(dir_ + "KSSIGS.TXT", "Per aspera\n");
   gConfig.cfg.signatureMode = kSigRandom;
   Enter(false, "Down Down Text:5 Down Text:Hi F10 S");
-  EXPECT_EQ(ReadBytes(ReplyDir() + "3.001"), "Text\r\n\x1A\r\n... Per aspera\r\n");
+  EXPECT_EQ(ReadFile(ReplyDir() + "3.001"), "Text\r\n\x1A\r\n... Per aspera\r\n");
 }
 
 TEST_F(NetmailTest, WaysOutWriteNothing) {
@@ -237,7 +237,7 @@ TEST_F(NetmailTest, ANetmailIndexThatCannotBeWrittenKeepsThePrompt) {
     }
     EXPECT_EQ(std::filesystem::exists(ReplyDir() + "3.001"), c.textKept) << c.last;
     if (c.textKept) {
-      EXPECT_EQ(ReadBytes(ReplyDir() + "3.001"), "My answer.\r\n");
+      EXPECT_EQ(ReadFile(ReplyDir() + "3.001"), "My answer.\r\n");
     }
   }
 }
@@ -248,7 +248,7 @@ TEST_F(NetmailTest, NumbersFollowTheNetmailIndex) {
   ASSERT_EQ(Records().size(), 2u);
   EXPECT_EQ(Records()[0].fileName, "3.001");
   EXPECT_EQ(Records()[1].fileName, "3.002");
-  EXPECT_EQ(ReadBytes(Net()).size(), 2 * kNetRecordSize);
+  EXPECT_EQ(ReadFile(Net()).size(), 2 * kNetRecordSize);
 }
 
 }  // namespace

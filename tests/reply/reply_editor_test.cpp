@@ -68,10 +68,10 @@ TEST_F(EditTest, TheEditorWorksOnACopyOfItsOwn) {
             "where'\nprintf 'Caf\\303\\251\\n' >> \"$1\"\n"
             "d=$(dirname \"$1\"); mkdir \"$d/backups\"; echo x > \"$d/backups/old\"; "
             "echo x > \"$d/.12.001.swp\"\n");
-  WriteBytes(Text(), "Quote\r\n");
+  WriteFile(Text(), "Quote\r\n");
   EXPECT_EQ(EditReplyText(Text(), true), EditOutcome::kChanged);
-  EXPECT_EQ(ReadBytes(Text()), "Quote\r\nCaf\x82\r\n");
-  std::string where = ReadBytes(dir_ + "where");
+  EXPECT_EQ(ReadFile(Text()), "Quote\r\nCaf\x82\r\n");
+  std::string where = ReadFile(dir_ + "where");
   ASSERT_FALSE(where.empty());
   where.pop_back();
   EXPECT_EQ(std::filesystem::path(where).filename(), "12.001");
@@ -84,13 +84,13 @@ TEST_F(EditTest, TheEditorWorksOnACopyOfItsOwn) {
 TEST_F(EditTest, TheCopyIsOneWordForTheEditor) {
   std::string tmp = dir_ + "tmp\tb*";
   std::filesystem::create_directories(tmp);
-  WriteBytes(dir_ + "tmp\tb1", "a file its name would match");
+  WriteFile(dir_ + "tmp\tb1", "a file its name would match");
   EnvGuard env;
   env.Set("TMPDIR", tmp);
   SetEditor("printf '%s|%s' \"$#\" \"$1\" > '" + dir_ + "args'\n");
-  WriteBytes(Text(), "Quote\r\n");
+  WriteFile(Text(), "Quote\r\n");
   EXPECT_EQ(EditReplyText(Text(), true), EditOutcome::kUnchanged);
-  std::string args = ReadBytes(dir_ + "args");
+  std::string args = ReadFile(dir_ + "args");
   EXPECT_EQ(args.substr(0, 2 + tmp.size()), "1|" + tmp) << args;
   EXPECT_NE(args.find("12.001"), std::string::npos) << args;
 }
@@ -102,9 +102,9 @@ TEST_F(EditTest, TheEditorLineMayHoldArguments) {
   EnvGuard env;
   env.Set("PATH", dir_ + ":" + platform::GetEnv("PATH"));
   ASSERT_TRUE(gConfig.cfg.editorPath.set("editor.sh 'tw=72;$(exit 3)'"));
-  WriteBytes(Text(), "Quote\r\n");
+  WriteFile(Text(), "Quote\r\n");
   EXPECT_EQ(EditReplyText(Text(), true), EditOutcome::kUnchanged);
-  std::string args = ReadBytes(dir_ + "args");
+  std::string args = ReadFile(dir_ + "args");
   EXPECT_EQ(args.substr(0, 18), "2|tw=72;$(exit 3)|") << args;
   EXPECT_NE(args.find("12.001|"), std::string::npos) << args;
 }
@@ -115,13 +115,13 @@ TEST_F(EditTest, NoRoomForTheCopyIsSaidWithTheDirectory) {
   EnvGuard env;
   env.Set("TMPDIR", dir_ + "full");
   SetEditor("printf 'x\\n' >> \"$1\"\n");
-  WriteBytes(Text(), "Quote\r\n");
+  WriteFile(Text(), "Quote\r\n");
   Keys("Enter");
   EXPECT_EQ(EditReplyText(Text(), true), EditOutcome::kNotStored);
   EXPECT_TRUE(backend_.Showed("there is no room for the editor's copy of the text in"))
       << backend_.All();
   EXPECT_TRUE(backend_.Showed(dir_ + "full")) << backend_.All();
-  EXPECT_EQ(ReadBytes(Text()), "Quote\r\n");
+  EXPECT_EQ(ReadFile(Text()), "Quote\r\n");
 }
 
 TEST_F(EditTest, Outcomes) {
@@ -147,12 +147,12 @@ TEST_F(EditTest, Outcomes) {
   for (const Case& c : cases) {
     backend_.screens.clear();
     std::filesystem::remove(Text());
-    if (c.textBefore) WriteBytes(Text(), "Quote\r\n");
+    if (c.textBefore) WriteFile(Text(), "Quote\r\n");
     SetEditor(c.editor);
     // The key that closes the report box.
     if (c.shown) Keys("Enter");
     EXPECT_EQ(EditReplyText(Text(), true), c.outcome) << c.what;
-    EXPECT_EQ(ReadBytes(Text()), c.textAfter) << c.what;
+    EXPECT_EQ(ReadFile(Text()), c.textAfter) << c.what;
     EXPECT_EQ(backend_.PendingKeys(), 0u) << c.what;
     if (c.shown) {
       EXPECT_TRUE(backend_.Showed(c.shown)) << c.what << backend_.All();

@@ -18,6 +18,7 @@
 #include "platform/files.h"
 #include "reader/reader_state.h"
 #include "reply/reply_state.h"
+#include "support/files.h"
 #include "support/run_state.h"
 #include "support/scratch_dir.h"
 #include "ui/headless.h"
@@ -79,17 +80,6 @@ class ScreenRecorder : public HeadlessBackend {
   }
 };
 
-inline std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-inline void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
 class ReplyTest : public ::testing::Test {
  protected:
   static constexpr Attr kWindow = 0x1F;
@@ -123,7 +113,7 @@ class ReplyTest : public ::testing::Test {
   // The editor: a script run with the working copy's path as $1.
   void SetEditor(const std::string& body) {
     std::string path = dir_ + "editor.sh";
-    WriteBytes(path, "#!/bin/sh\n" + body);
+    WriteFile(path, "#!/bin/sh\n" + body);
     std::filesystem::permissions(path, std::filesystem::perms::owner_all);
     ASSERT_TRUE(gConfig.cfg.editorPath.set(path));
     gPacket.editorFound = true;

@@ -23,7 +23,7 @@ class ReplyIndexTest : public ReplyTest {
       bytes += record;
     }
     std::string path = dir_ + "index";
-    WriteBytes(path, bytes + tail);
+    WriteFile(path, bytes + tail);
     return path;
   }
 };
@@ -118,16 +118,16 @@ TEST_F(ReplyIndexTest, AppendingGoesBehindTheLastWholeRecord) {
 TEST_F(ReplyIndexTest, CreatesTheHeaderOnceAndNeverRewritesIt) {
   std::string path = dir_ + "TEST.UPI";
   ASSERT_TRUE(CreateReplyIndex(path));
-  std::string header = ReadBytes(path);
+  std::string header = ReadFile(path);
   ASSERT_EQ(header.size(), kUpiHeaderSize);
   EXPECT_EQ(header.substr(0, 9), std::string(9, '\0'));
   std::string tag = header.substr(9, 13);
   EXPECT_EQ(tag.substr(0, tag.find('\0')), "Kestrel 2.00");
   for (size_t i = 22; i < kUpiHeaderSize; ++i) EXPECT_EQ(header[i], i == 34 ? ' ' : '\0') << i;
 
-  WriteBytes(path, header + "record");
+  WriteFile(path, header + "record");
   ASSERT_TRUE(CreateReplyIndex(path));
-  EXPECT_EQ(ReadBytes(path), header + "record");
+  EXPECT_EQ(ReadFile(path), header + "record");
 }
 
 TEST_F(ReplyIndexTest, AnIndexThatCannotBeCreatedIsReported) {
@@ -149,9 +149,9 @@ TEST_F(ReplyIndexTest, StripTrailingEof) {
   };
   std::string path = dir_ + "12.001";
   for (const Case& c : cases) {
-    WriteBytes(path, c.before);
+    WriteFile(path, c.before);
     StripTrailingEof(path);
-    EXPECT_EQ(ReadBytes(path), c.after) << c.before;
+    EXPECT_EQ(ReadFile(path), c.after) << c.before;
   }
   StripTrailingEof(dir_ + "missing");
   EXPECT_FALSE(std::filesystem::exists(dir_ + "missing"));

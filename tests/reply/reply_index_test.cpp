@@ -49,7 +49,7 @@ TEST_F(IndexFileTest, PositionsOfWholeRecordsOnly) {
       {"a reply and a byte", header + UpiNamed("1.001") + "x", kUpiLayout, {55}},
   };
   for (const Case& c : cases) {
-    WriteBytes(Path(), c.bytes);
+    WriteFile(Path(), c.bytes);
     EXPECT_EQ(RecordPositions(Path(), c.layout), c.positions) << c.what;
   }
   EXPECT_TRUE(RecordPositions(dir_ + "missing", kNetLayout).empty());
@@ -78,16 +78,16 @@ TEST_F(IndexFileTest, KillLeavesTheOthersByteForByte) {
       {"header only is left", header + UpiNamed("1.001"), kUpiLayout, "1.001", header, 0},
   };
   for (const Case& k : cases) {
-    WriteBytes(Path(), k.before);
+    WriteFile(Path(), k.before);
     int left = -1;
     EXPECT_EQ(KillIndexRecords(Path(), k.layout, k.killed, &left), KillResult::kKilled) << k.what;
-    EXPECT_EQ(ReadBytes(Path()), k.after) << k.what;
+    EXPECT_EQ(ReadFile(Path()), k.after) << k.what;
     EXPECT_EQ(left, k.left) << k.what;
   }
   int left = 0;
   EXPECT_EQ(KillIndexRecords(dir_ + "missing", kNetLayout, "3.001", &left),
             KillResult::kUnreadable);
-  WriteBytes(Path(), header.substr(0, 10));
+  WriteFile(Path(), header.substr(0, 10));
   EXPECT_EQ(KillIndexRecords(Path(), kUpiLayout, "3.001", &left), KillResult::kUnreadable);
 }
 
@@ -95,9 +95,9 @@ TEST_F(IndexFileTest, RewriteReplacesOneRecordOnly) {
   const std::string a = NetNamed("3.001"), b = NetNamed("3.002");
   std::string changed = b;
   changed[72] = 'Z';
-  WriteBytes(Path(), a + b + "tail");
+  WriteFile(Path(), a + b + "tail");
   EXPECT_TRUE(RewriteIndexRecord(Path(), kNetLayout, kNetRecordSize, changed));
-  EXPECT_EQ(ReadBytes(Path()), a + changed + "tail");
+  EXPECT_EQ(ReadFile(Path()), a + changed + "tail");
   // Refused, the file as it was: the record there has another text name,
   // the position holds no whole record, or the record is of another size.
   struct Case {
@@ -114,7 +114,7 @@ TEST_F(IndexFileTest, RewriteReplacesOneRecordOnly) {
   };
   for (const Case& c : refused) {
     EXPECT_FALSE(RewriteIndexRecord(Path(), kNetLayout, c.position, c.record)) << c.what;
-    EXPECT_EQ(ReadBytes(Path()), a + changed + "tail") << c.what;
+    EXPECT_EQ(ReadFile(Path()), a + changed + "tail") << c.what;
   }
 }
 

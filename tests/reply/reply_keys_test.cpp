@@ -38,8 +38,8 @@ class ReplyKeysTest : public ReplyTest {
       EncodeFtiRecord(h, reinterpret_cast<uint8_t*>(record.data()));
       fti += record;
     }
-    WriteBytes(dir_ + "WORK/TEST.FTI", fti);
-    WriteBytes(dir_ + "WORK/TEST.DAT", dat);
+    WriteFile(dir_ + "WORK/TEST.FTI", fti);
+    WriteFile(dir_ + "WORK/TEST.DAT", dat);
     area_.totalMessages = 2;
     area_.ftiOffset = 0;
   }
@@ -49,7 +49,7 @@ class ReplyKeysTest : public ReplyTest {
     ReadArea();
   }
   uint16_t StoredAttributes(int n) {
-    std::string fti = ReadBytes(dir_ + "WORK/TEST.FTI");
+    std::string fti = ReadFile(dir_ + "WORK/TEST.FTI");
     size_t at = n * kFtiRecordSize + kFtiAttributesOffset;
     return static_cast<uint16_t>(static_cast<uint8_t>(fti[at]) |
                                  (static_cast<uint8_t>(fti[at + 1]) << 8));
@@ -74,7 +74,7 @@ TEST_F(ReplyKeysTest, ASavedReplyMarksTheMessageReplied) {
     EXPECT_EQ(StoredAttributes(1) & msgReplied, 0) << c.keys;
     EXPECT_EQ(std::filesystem::exists(ReplyDir() + "12.001"), c.text != nullptr) << c.keys;
     if (c.text) {
-      EXPECT_EQ(ReadBytes(ReplyDir() + "12.001"), c.text) << c.keys;
+      EXPECT_EQ(ReadFile(ReplyDir() + "12.001"), c.text) << c.keys;
     }
   }
 }
@@ -83,14 +83,14 @@ TEST_F(ReplyKeysTest, ASavedReplyMarksTheMessageReplied) {
 TEST_F(ReplyKeysTest, InANetmailAreaTheKeysWriteNetmail) {
   area_.areaFlags = 0x38;
   Read("r F10 S e Down Down Text:1:2/3 Down Text:New F10 S Esc");
-  EXPECT_EQ(ReadBytes(ReplyDir() + "TEST.NET").size(), 2 * kNetRecordSize) << backend_.All();
-  EXPECT_EQ(ReadBytes(Upi()).size(), kUpiHeaderSize);
+  EXPECT_EQ(ReadFile(ReplyDir() + "TEST.NET").size(), 2 * kNetRecordSize) << backend_.All();
+  EXPECT_EQ(ReadFile(Upi()).size(), kUpiHeaderSize);
   EXPECT_EQ(StoredAttributes(0) & msgReplied, 0);
 }
 
 TEST_F(ReplyKeysTest, AltAAdoptsTheSignatureLineShown) {
   Read("Alt-A Enter Esc");
-  EXPECT_EQ(ReadBytes(dir_ + "KSSIGS.TXT"), "Have a nice day    \n");
+  EXPECT_EQ(ReadFile(dir_ + "KSSIGS.TXT"), "Have a nice day    \n");
 }
 
 }  // namespace

@@ -109,14 +109,14 @@ class ManagerTest : public ReplyTest {
   }
   // Two replies and three netmails, each with its text.
   void FiveReplies() {
-    WriteBytes(Upi(), UpiHeaderBytes() +
-                          UpiBytes("Demo User", "John Public", "Re: Lunch", "12.001") +
-                          UpiBytes("Demo User", "All", "Meeting", "12.002"));
-    WriteBytes(Net(), NetBytes(Netmail("Bob Far", "Routing", "3.001")) +
-                          NetBytes(Netmail("Ann Near", "Points", "3.002", {1, 234, 567, 8})) +
-                          NetBytes(Netmail("Cy Mid", "Hello", "3.003", {3, 10, 20, 0})));
+    WriteFile(Upi(), UpiHeaderBytes() +
+                         UpiBytes("Demo User", "John Public", "Re: Lunch", "12.001") +
+                         UpiBytes("Demo User", "All", "Meeting", "12.002"));
+    WriteFile(Net(), NetBytes(Netmail("Bob Far", "Routing", "3.001")) +
+                         NetBytes(Netmail("Ann Near", "Points", "3.002", {1, 234, 567, 8})) +
+                         NetBytes(Netmail("Cy Mid", "Hello", "3.003", {3, 10, 20, 0})));
     for (const char* name : {"12.001", "12.002", "3.001", "3.002", "3.003"})
-      WriteBytes(ReplyDir() + name, std::string("Text of ") + name + "\r\n");
+      WriteFile(ReplyDir() + name, std::string("Text of ") + name + "\r\n");
   }
   void Run(const std::string& keys) {
     ASSERT_TRUE(rec_.PushKeys(keys)) << keys;
@@ -160,7 +160,7 @@ TEST_F(ManagerTest, PagesOfFourteenAndTheSingleLast) {
     std::snprintf(file, sizeof file, "12.%03d", i);
     upi += UpiBytes("Demo User", "Reader " + std::to_string(i), "Subject", file);
   }
-  WriteBytes(Upi(), upi);
+  WriteFile(Upi(), upi);
   Run("Ctrl-End PgUp Ctrl-Home PgDn Esc");
   auto shown = [&](size_t screen) {
     std::vector<int> readers;
@@ -186,7 +186,7 @@ TEST_F(ManagerTest, ViewShowsANetmailWithItsAddress) {
   std::string text;
   for (int i = 1; i <= 30; ++i) text += "Line " + std::to_string(i) + "\r\n";
   text += "\r\n... My signature\r\n";
-  WriteBytes(ReplyDir() + "3.001", text);
+  WriteFile(ReplyDir() + "3.001", text);
   Run("Down Down Enter V PgDn Esc Esc");
   std::string view = rec_.ScreenWith("Personal:");
   ASSERT_FALSE(view.empty()) << rec_.All();
@@ -214,11 +214,10 @@ TEST_F(ManagerTest, ViewShowsANetmailWithItsAddress) {
 }
 
 TEST_F(ManagerTest, ViewCountsTheLaterRepliesOfTheArea) {
-  WriteBytes(Upi(), UpiHeaderBytes() + UpiBytes("A", "B", "One", "12.001") +
-                        UpiBytes("A", "B", "Other area", "120.001") +
-                        UpiBytes("A", "B", "Two", "12.002") +
-                        UpiBytes("A", "B", "Three", "12.003"));
-  WriteBytes(ReplyDir() + "12.002", "Two\r\n");
+  WriteFile(Upi(), UpiHeaderBytes() + UpiBytes("A", "B", "One", "12.001") +
+                       UpiBytes("A", "B", "Other area", "120.001") +
+                       UpiBytes("A", "B", "Two", "12.002") + UpiBytes("A", "B", "Three", "12.003"));
+  WriteFile(ReplyDir() + "12.002", "Two\r\n");
   Run("Down Down Enter Enter Esc Esc");
   std::string view = rec_.ScreenWith("Personal:");
   EXPECT_NE(view.find("Msg Num:     1 of     2"), std::string::npos) << view;
@@ -226,16 +225,16 @@ TEST_F(ManagerTest, ViewCountsTheLaterRepliesOfTheArea) {
 
 TEST_F(ManagerTest, EditChangesToAndSubjectInPlace) {
   FiveReplies();
-  std::string before = ReadBytes(Upi());
+  std::string before = ReadFile(Upi());
   // The form starts on To: Pvt and From cannot be edited.
   Run("Enter E Text:Jane Down Text:Lunch? F10 Esc");
-  std::string after = ReadBytes(Upi());
+  std::string after = ReadFile(Upi());
   ASSERT_EQ(after.size(), before.size());
   std::string expected = before;
   expected.replace(kUpiHeaderSize, kUpiRecordSize,
                    UpiBytes("Demo User", "Jane", "Lunch?", "12.001"));
   EXPECT_EQ(after, expected);
-  EXPECT_EQ(ReadBytes(ReplyDir() + "12.001"), "Text of 12.001\r\nAdded\r\n");
+  EXPECT_EQ(ReadFile(ReplyDir() + "12.001"), "Text of 12.001\r\nAdded\r\n");
   std::string form = rec_.ScreenWith("F10 - Accept  ESC - Abort");
   EXPECT_NE(form.find("Pvt : N"), std::string::npos) << form;
   EXPECT_NE(form.find("From: Demo User"), std::string::npos) << form;
@@ -247,10 +246,10 @@ TEST_F(ManagerTest, EditANetmailsAddressAndAttributes) {
   FiveReplies();
   gPacket.infHeader.netmailFlags = netCrash | netHold;
   // A bit the board no longer offers stays.
-  std::string net = ReadBytes(Net());
+  std::string net = ReadFile(Net());
   NetRecord third = Netmail("Cy Mid", "Hello", "3.003", {3, 10, 20, 0}, netDirect | netHold);
   net.replace(2 * kNetRecordSize, kNetRecordSize, NetBytes(third));
-  WriteBytes(Net(), net);
+  WriteFile(Net(), net);
   // To, Addr ("30" keeps the netmail's own zone and net), Subj, Crash, Hold.
   Run("End Enter E Down Text:30 Down Down Text:Y Down Text:N F10 Esc");
   std::string form = rec_.ScreenWith("Crash: ");
@@ -259,7 +258,7 @@ TEST_F(ManagerTest, EditANetmailsAddressAndAttributes) {
   NetRecord expected = third;
   expected.destNode = 30;
   expected.attribute = netDirect | netCrash;
-  std::string after = ReadBytes(Net());
+  std::string after = ReadFile(Net());
   EXPECT_EQ(after.substr(0, 2 * kNetRecordSize), net.substr(0, 2 * kNetRecordSize));
   EXPECT_EQ(after.substr(2 * kNetRecordSize), NetBytes(expected));
 }
@@ -284,22 +283,22 @@ TEST_F(ManagerTest, EditingANetmailKeepsTheBitsTheFormDoesNotShow) {
   for (const Case& c : cases) {
     FiveReplies();
     gPacket.infHeader.netmailFlags = c.offered;
-    std::string net = ReadBytes(Net());
+    std::string net = ReadFile(Net());
     NetRecord third = Netmail("Cy Mid", "Hello", "3.003", {3, 10, 20, 0}, c.before);
     net.replace(2 * kNetRecordSize, kNetRecordSize, NetBytes(third));
-    WriteBytes(Net(), net);
+    WriteFile(Net(), net);
     rec_.Clear();
     Run(std::string("End Enter E ") + c.keys);
     NetRecord expected = third;
     expected.attribute = c.after;
-    EXPECT_EQ(ReadBytes(Net()).substr(2 * kNetRecordSize), NetBytes(expected))
+    EXPECT_EQ(ReadFile(Net()).substr(2 * kNetRecordSize), NetBytes(expected))
         << c.keys << rec_.All();
   }
 }
 
 TEST_F(ManagerTest, EditAbandonedChangesNothing) {
   FiveReplies();
-  std::string upi = ReadBytes(Upi());
+  std::string upi = ReadFile(Upi());
   struct Case {
     const char* keys;
     const char* shown;
@@ -312,21 +311,21 @@ TEST_F(ManagerTest, EditAbandonedChangesNothing) {
     rec_.Clear();
     Run(c.keys);
     EXPECT_TRUE(rec_.Showed(c.shown)) << c.keys;
-    EXPECT_EQ(ReadBytes(Upi()), upi) << c.keys;
-    EXPECT_EQ(ReadBytes(ReplyDir() + "12.001"), "Text of 12.001\r\n") << c.keys;
+    EXPECT_EQ(ReadFile(Upi()), upi) << c.keys;
+    EXPECT_EQ(ReadFile(ReplyDir() + "12.001"), "Text of 12.001\r\n") << c.keys;
   }
   rec_.Clear();
   gPacket.editorFound = false;
   Run("Enter E Esc");
   EXPECT_TRUE(rec_.Showed("Cannot seem to find the editor!")) << rec_.All();
-  EXPECT_EQ(ReadBytes(Upi()), upi);
+  EXPECT_EQ(ReadFile(Upi()), upi);
 }
 
 TEST_F(ManagerTest, KillingANetmailKeepsTheOthersInTheirOrder) {
   FiveReplies();
-  std::string net = ReadBytes(Net());
+  std::string net = ReadFile(Net());
   Run("Down Down Down Enter K Esc");
-  std::string after = ReadBytes(Net());
+  std::string after = ReadFile(Net());
   EXPECT_EQ(after.size(), 2 * kNetRecordSize);
   EXPECT_EQ(after, net.substr(0, kNetRecordSize) + net.substr(2 * kNetRecordSize));
   EXPECT_FALSE(std::filesystem::exists(ReplyDir() + "3.002"));
@@ -336,8 +335,8 @@ TEST_F(ManagerTest, KillingANetmailKeepsTheOthersInTheirOrder) {
 }
 
 TEST_F(ManagerTest, KillingTheOnlyReplyLeavesNothing) {
-  WriteBytes(Upi(), UpiHeaderBytes() + UpiBytes("Demo User", "All", "Only", "12.001"));
-  WriteBytes(ReplyDir() + "12.001", "Text\r\n");
+  WriteFile(Upi(), UpiHeaderBytes() + UpiBytes("Demo User", "All", "Only", "12.001"));
+  WriteFile(ReplyDir() + "12.001", "Text\r\n");
   Run("Enter K");
   EXPECT_FALSE(std::filesystem::exists(ReplyDir() + "12.001"));
   EXPECT_FALSE(std::filesystem::exists(Upi()));
@@ -346,9 +345,9 @@ TEST_F(ManagerTest, KillingTheOnlyReplyLeavesNothing) {
 }
 
 TEST_F(ManagerTest, KillingTheLastNetmail) {
-  WriteBytes(Upi(), UpiHeaderBytes());
-  WriteBytes(Net(), NetBytes(Netmail("Bob Far", "Routing", "3.001")));
-  WriteBytes(ReplyDir() + "3.001", "Text\r\n");
+  WriteFile(Upi(), UpiHeaderBytes());
+  WriteFile(Net(), NetBytes(Netmail("Bob Far", "Routing", "3.001")));
+  WriteFile(ReplyDir() + "3.001", "Text\r\n");
   Run("Enter K");
   EXPECT_FALSE(std::filesystem::exists(Net()));
   EXPECT_FALSE(std::filesystem::exists(Upi()));
@@ -358,11 +357,11 @@ TEST_F(ManagerTest, KillingTheLastNetmail) {
 // The reply index is what the packer looks for: while anything else waits,
 // it stays even without records.
 TEST_F(ManagerTest, TheReplyIndexStaysWhileOthersWait) {
-  WriteBytes(Upi(), UpiHeaderBytes() + UpiBytes("Demo User", "All", "Only", "12.001"));
-  WriteBytes(ReplyDir() + "12.001", "Text\r\n");
-  WriteBytes(ReplyDir() + "TEST.PDQ", "settings");
+  WriteFile(Upi(), UpiHeaderBytes() + UpiBytes("Demo User", "All", "Only", "12.001"));
+  WriteFile(ReplyDir() + "12.001", "Text\r\n");
+  WriteFile(ReplyDir() + "TEST.PDQ", "settings");
   Run("Enter K");
-  EXPECT_EQ(ReadBytes(Upi()), UpiHeaderBytes());
+  EXPECT_EQ(ReadFile(Upi()), UpiHeaderBytes());
   EXPECT_TRUE(rec_.Showed("There are no replies for TEST.")) << rec_.All();
 }
 
@@ -382,8 +381,8 @@ TEST_F(ManagerTest, NothingToList) {
     rec_.Clear();
     std::filesystem::remove(Upi());
     std::filesystem::remove(Net());
-    if (c.upi != "-") WriteBytes(Upi(), c.upi);
-    if (c.net != "-") WriteBytes(Net(), c.net);
+    if (c.upi != "-") WriteFile(Upi(), c.upi);
+    if (c.net != "-") WriteFile(Net(), c.net);
     Run("");
     EXPECT_TRUE(rec_.Showed("There are no replies for TEST.")) << c.what << rec_.All();
     EXPECT_FALSE(rec_.Showed("Subject")) << c.what;
@@ -416,18 +415,18 @@ TEST_F(ManagerTest, ANameThatIsNoReplyTextIsNeverOpened) {
   // Killing a record that names the index itself once deleted the index
   // with every other reply in it.
   for (const char* odd : {"../../outside", "test.upi", "TEST.PDQ", "TEST"}) {
-    WriteBytes(dir_ + "outside", "Keep me");
-    WriteBytes(ReplyDir() + "TEST.PDQ", "settings");
-    WriteBytes(ReplyDir() + "TEST", "other");
-    WriteBytes(Upi(), UpiHeaderBytes() + UpiBytes("Demo User", "All", "Odd", odd) +
-                          UpiBytes("Demo User", "All", "Fine", "12.001"));
+    WriteFile(dir_ + "outside", "Keep me");
+    WriteFile(ReplyDir() + "TEST.PDQ", "settings");
+    WriteFile(ReplyDir() + "TEST", "other");
+    WriteFile(Upi(), UpiHeaderBytes() + UpiBytes("Demo User", "All", "Odd", odd) +
+                         UpiBytes("Demo User", "All", "Fine", "12.001"));
     rec_.Clear();
     Run("Enter V Enter K Esc");
     EXPECT_FALSE(rec_.Showed("Personal:")) << odd << rec_.All();
-    EXPECT_EQ(ReadBytes(dir_ + "outside"), "Keep me") << odd;
-    EXPECT_EQ(ReadBytes(ReplyDir() + "TEST.PDQ"), "settings") << odd;
-    EXPECT_EQ(ReadBytes(ReplyDir() + "TEST"), "other") << odd;
-    EXPECT_EQ(ReadBytes(Upi()), UpiHeaderBytes() + UpiBytes("Demo User", "All", "Fine", "12.001"))
+    EXPECT_EQ(ReadFile(dir_ + "outside"), "Keep me") << odd;
+    EXPECT_EQ(ReadFile(ReplyDir() + "TEST.PDQ"), "settings") << odd;
+    EXPECT_EQ(ReadFile(ReplyDir() + "TEST"), "other") << odd;
+    EXPECT_EQ(ReadFile(Upi()), UpiHeaderBytes() + UpiBytes("Demo User", "All", "Fine", "12.001"))
         << odd;
   }
 }
@@ -436,7 +435,7 @@ TEST_F(ManagerTest, IndexNamesInAnyLetterCase) {
   FiveReplies();
   std::filesystem::rename(Upi(), ReplyDir() + "test.upi");
   Run("Enter K Esc");
-  EXPECT_EQ(ReadBytes(ReplyDir() + "test.upi").size(), kUpiHeaderSize + kUpiRecordSize);
+  EXPECT_EQ(ReadFile(ReplyDir() + "test.upi").size(), kUpiHeaderSize + kUpiRecordSize);
   EXPECT_FALSE(std::filesystem::exists(ReplyDir() + "12.001"));
 }
 

@@ -14,7 +14,7 @@ class SignatureTest : public ReplyTest {
  protected:
   std::string SigFile() const { return dir_ + "KSSIGS.TXT"; }
   std::vector<std::string> Candidates(const std::string& contents) {
-    WriteBytes(SigFile(), contents);
+    WriteFile(SigFile(), contents);
     SignatureIndex index;
     EXPECT_TRUE(LoadSignatureIndex(SigFile(), &index));
     std::vector<std::string> lines;
@@ -88,7 +88,7 @@ TEST(DrawnSignatureTest, EveryLineCanBeDrawnAndNoneBeyond) {
 }
 
 TEST_F(SignatureTest, NoSignatureMode) {
-  WriteBytes(SigFile(), "Cheers\n");
+  WriteFile(SigFile(), "Cheers\n");
   gConfig.cfg.signatureMode = kSigNone;
   EXPECT_EQ(Get(""), "");
   EXPECT_TRUE(backend_.screens.empty());
@@ -96,11 +96,11 @@ TEST_F(SignatureTest, NoSignatureMode) {
 
 TEST_F(SignatureTest, RandomDrawsACandidate) {
   gConfig.cfg.signatureMode = kSigRandom;
-  WriteBytes(SigFile(), "; comment\n\nOnly line\n");
+  WriteFile(SigFile(), "; comment\n\nOnly line\n");
   EXPECT_EQ(Get(""), "Only line");
-  WriteBytes(SigFile(), "; nothing to draw\n\n");
+  WriteFile(SigFile(), "; nothing to draw\n\n");
   EXPECT_EQ(Get(""), "");
-  WriteBytes(SigFile(), std::string(90, 'x') + "\n");
+  WriteFile(SigFile(), std::string(90, 'x') + "\n");
   EXPECT_EQ(Get(""), std::string(kSignatureUsed, 'x'));
 }
 
@@ -117,7 +117,7 @@ TEST_F(SignatureTest, AMissingFileIsReportedAndTheLineTyped) {
 
 TEST_F(SignatureTest, PromptPicksFromTheList) {
   gConfig.cfg.signatureMode = kSigPrompt;
-  WriteBytes(SigFile(), "First\n;comment\nSecond " + std::string(80, 'y') + "\n");
+  WriteFile(SigFile(), "First\n;comment\nSecond " + std::string(80, 'y') + "\n");
   EXPECT_EQ(Get("Down Enter"), "Second " + std::string(63, 'y'));
   std::string list = backend_.ScreenWith(" Choose a Signature ");
   EXPECT_NE(list.find(" Press F10 for Manual Entry "), std::string::npos) << list;
@@ -133,7 +133,7 @@ TEST_F(SignatureTest, PromptPicksFromTheList) {
 
 TEST_F(SignatureTest, PromptPagesThroughFifteenAtATime) {
   gConfig.cfg.signatureMode = kSigPrompt;
-  WriteBytes(SigFile(), Numbered(40));
+  WriteFile(SigFile(), Numbered(40));
   struct Case {
     const char* keys;
     const char* line;
@@ -148,30 +148,30 @@ TEST_F(SignatureTest, PromptPagesThroughFifteenAtATime) {
 
 TEST_F(SignatureTest, PromptWithNoCandidateGivesNoLine) {
   gConfig.cfg.signatureMode = kSigPrompt;
-  WriteBytes(SigFile(), "; only comments\n\n");
+  WriteFile(SigFile(), "; only comments\n\n");
   EXPECT_EQ(Get(""), "");
   EXPECT_FALSE(backend_.Showed(" Choose a Signature "));
 }
 
 TEST_F(SignatureTest, ManualEntryWithF9AddsTheLineToTheFile) {
   gConfig.cfg.signatureMode = kSigManual;
-  WriteBytes(SigFile(), "Old\n");
+  WriteFile(SigFile(), "Old\n");
   EXPECT_EQ(Get("Text:Fresh F9"), "Fresh");
-  EXPECT_EQ(ReadBytes(SigFile()), "Old\nFresh\n");
+  EXPECT_EQ(ReadFile(SigFile()), "Old\nFresh\n");
   EXPECT_TRUE(backend_.Showed(" Adopting Signature ")) << backend_.All();
   EXPECT_EQ(Get("Text:Once Enter"), "Once");
   EXPECT_EQ(Get("Text:Gone Esc"), "");
-  EXPECT_EQ(ReadBytes(SigFile()), "Old\nFresh\n");
+  EXPECT_EQ(ReadFile(SigFile()), "Old\nFresh\n");
 }
 
 TEST_F(SignatureTest, AdoptingAMessagesSignatureLine) {
   Keys("Enter");
   AdoptSignature("... Have a nice day", true);
-  EXPECT_EQ(ReadBytes(SigFile()), "Have a nice day    \n");
+  EXPECT_EQ(ReadFile(SigFile()), "Have a nice day    \n");
   std::string box = backend_.ScreenWith(" Adopting Signature ");
   EXPECT_NE(box.find("Have a nice day"), std::string::npos) << box;
   AdoptSignature(std::string(90, 'z'), false);
-  EXPECT_EQ(ReadBytes(SigFile()), "Have a nice day    \n" + std::string(75, 'z') + "\n");
+  EXPECT_EQ(ReadFile(SigFile()), "Have a nice day    \n" + std::string(75, 'z') + "\n");
 }
 
 TEST_F(SignatureTest, AFileThatCannotBeAppendedToIsReported) {
@@ -190,12 +190,12 @@ TEST_F(SignatureTest, AFileThatCannotBeAppendedToIsReported) {
 }
 
 TEST_F(SignatureTest, TheFileIsFoundInAnyLetterCase) {
-  WriteBytes(dir_ + "kssigs.txt", "Lower case\n");
+  WriteFile(dir_ + "kssigs.txt", "Lower case\n");
   gConfig.cfg.signatureMode = kSigRandom;
   EXPECT_EQ(Get(""), "Lower case");
   Keys("Enter");
   AdoptSignature("Added", false);
-  EXPECT_EQ(ReadBytes(dir_ + "kssigs.txt"), "Lower case\nAdded\n");
+  EXPECT_EQ(ReadFile(dir_ + "kssigs.txt"), "Lower case\nAdded\n");
   EXPECT_FALSE(std::filesystem::exists(SigFile()));
 }
 

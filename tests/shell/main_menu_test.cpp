@@ -288,16 +288,12 @@ class ClosedPacketMenuTest : public MainMenuTest {
     std::filesystem::create_directories(Dir() + "cfg/UP");
     ReaderConfig cfg;
     uint8_t bytes[kConfigSize];
-    std::string old = ReadFileBytes(gConfig.configPath);
+    std::string old = ReadFile(gConfig.configPath);
     DecodeReaderConfig(reinterpret_cast<const uint8_t*>(old.data()), &cfg);
     cfg.uploadDir.set(Dir() + "cfg/UP/");
     cfg.packCommand[kArchiveZip].set("zip -j -q @F @I");
     EncodeReaderConfig(cfg, bytes);
     WriteFile(gConfig.configPath, std::string(reinterpret_cast<char*>(bytes), kConfigSize));
-  }
-  static std::string ReadFileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
   }
   // A board's local INF beside the configuration.
   void WriteLocalInf(const std::string& board, const std::string& description) {
@@ -363,7 +359,7 @@ TEST_F(ClosedPacketMenuTest, ARequestMadeThereLeavesInTheReplyPacket) {
   WriteLocalInf("ONE", "requests 2\n");
   ASSERT_TRUE(backend_.PushKeys("Space c f Text:WANTED.ZIP F10 q Esc y"));
   EXPECT_EXIT(RunReader(&backend_), testing::ExitedWithCode(0), "code 0: menu\\+ .*menu- framed ");
-  std::string packet = ReadFileBytes(Dir() + "cfg/UP/ONE.NEW");
+  std::string packet = ReadFile(Dir() + "cfg/UP/ONE.NEW");
   EXPECT_EQ(packet.substr(0, 2), "PK");
   EXPECT_NE(packet.find("ONE.REQ"), std::string::npos);
   EXPECT_NE(packet.find("ONE.UPI"), std::string::npos);

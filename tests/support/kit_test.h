@@ -14,27 +14,11 @@
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/system.h"
+#include "support/files.h"
 #include "support/run_state.h"
 #include "support/scratch_dir.h"
+#include "support/screen_rows.h"
 #include "ui/headless.h"
-
-// The kit's virtual screen as text, one line per row (what the next
-// Present would show).
-inline std::string KitScreenText() {
-  std::string text;
-  for (int r = 0; r < ui_screen_rows(); ++r) {
-    std::string row;
-    for (int c = 0; c < ui_screen_cols(); ++c) row += static_cast<char>(ui_cell(r, c).ch);
-    text += platform::Cp437ToUtf8(row) + "\n";
-  }
-  return text;
-}
-
-inline std::string KitRow(int row) {
-  std::string bytes;
-  for (int c = 0; c < ui_screen_cols(); ++c) bytes += static_cast<char>(ui_cell(row, c).ch);
-  return platform::Cp437ToUtf8(bytes);
-}
 
 // A headless backend that looks at the screen each time the program waits
 // for a key or hands the terminal over.
@@ -56,10 +40,6 @@ class WatchingBackend : public HeadlessBackend {
     return HeadlessBackend::ReadKey(timeoutMs, mouseRow, mouseCol);
   }
 };
-
-inline void WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
 
 inline void WriteScript(const std::string& path, const std::string& body) {
   WriteFile(path, "#!/bin/sh\n" + body);

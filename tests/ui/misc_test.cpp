@@ -6,6 +6,7 @@
 
 #include "platform/system.h"
 #include "support/case_name.h"
+#include "support/files.h"
 #include "support/scratch_dir.h"
 #include "ui_fixture.h"
 
@@ -156,8 +157,7 @@ TEST_F(PrinterTest, LineFeedsGoOutAsCrLf) {
   platform::SetEnv("KSTRL_PRINT", "dd status=none of=" + path);
   const char text[] = "one\ntwo\r\n\x0C";
   EXPECT_EQ(ui_printer_write(text, sizeof text - 1), 0);
-  std::ifstream in(path, std::ios::binary);
-  std::string printed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string printed = ReadFile(path);
   EXPECT_EQ(printed, "one\r\ntwo\r\r\n\x0C");
 }
 
