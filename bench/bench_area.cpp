@@ -11,7 +11,10 @@
 #include "kit/packet_builder.h"
 #include "packet/packet_state.h"
 #include "platform/files.h"
-#include "reader/reader_ops.h"
+#include "reader/gather.h"
+#include "reader/message_text.h"
+#include "reader/reader_state.h"
+#include "reader/search.h"
 #include "ui/headless.h"
 
 namespace {

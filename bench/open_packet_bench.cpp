@@ -11,7 +11,7 @@
 #include "bench_area.h"
 #include "config/reader_config.h"
 #include "kit/packet_builder.h"
-#include "packet/packet_ops.h"
+#include "packet/open_packet.h"
 #include "packet/packet_state.h"
 #include "platform/files.h"
 #include "platform/process.h"

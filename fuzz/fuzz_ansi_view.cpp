@@ -3,7 +3,9 @@
 
 #include "config/reader_config.h"
 #include "fuzz_headless.h"
-#include "reader/reader_ops.h"
+#include "reader/message_screen.h"
+#include "reader/message_text.h"
+#include "reader/reader_state.h"
 #include "ui/keys.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -10,7 +10,8 @@
 #include "fuzz_headless.h"
 #include "fuzz_scratch.h"
 #include "packet/packet_state.h"
-#include "reader/reader_ops.h"
+#include "reader/gather.h"
+#include "reader/reader_state.h"
 
 namespace {
 

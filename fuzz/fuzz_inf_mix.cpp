@@ -9,7 +9,7 @@
 #include <string>
 
 #include "fuzz_scratch.h"
-#include "packet/packet_ops.h"
+#include "packet/area_list.h"
 #include "packet/packet_state.h"
 
 namespace {

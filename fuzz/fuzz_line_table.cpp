@@ -4,7 +4,9 @@
 #include <cstdlib>
 
 #include "config/reader_config.h"
-#include "reader/reader_ops.h"
+#include "reader/message_screen.h"
+#include "reader/message_text.h"
+#include "reader/reader_state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   gReader = ReaderState{};

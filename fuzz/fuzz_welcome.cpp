@@ -6,7 +6,7 @@
 
 #include "config/reader_config.h"
 #include "fuzz_scratch.h"
-#include "packet/packet_ops.h"
+#include "packet/open_packet.h"
 #include "ui/headless.h"
 
 namespace {

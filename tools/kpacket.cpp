@@ -11,7 +11,7 @@
 
 #include "config/reader_config.h"
 #include "kit/packet_builder.h"
-#include "packet/packet_ops.h"
+#include "packet/archives.h"
 #include "platform/files.h"
 #include "tool_arguments.h"
 

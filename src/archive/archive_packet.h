@@ -8,7 +8,7 @@
 #include <string>
 
 #include "archive/archive_db.h"
-#include "packet/packet_ops.h"
+#include "packet/open_packet.h"
 
 // Called now and then with the messages done and the messages in all.
 using ArchiveProgress = std::function<void(int64_t done, int64_t total)>;

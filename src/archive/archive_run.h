@@ -5,7 +5,7 @@
 #include <string>
 
 #include "archive/archive_db.h"
-#include "packet/packet_ops.h"
+#include "packet/open_packet.h"
 
 // KESTREL.DB beside the configuration file.
 std::string ArchivePath();

@@ -7,7 +7,7 @@
 
 #include "config/reader_config.h"
 #include "offline/offline_config.h"
-#include "packet/packet_ops.h"
+#include "packet/archives.h"
 #include "packet/packet_state.h"
 #include "platform/binary.h"
 #include "platform/files.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "config/reader_config.h"
-#include "packet/packet_ops.h"
+#include "packet/archives.h"
 #include "packet/packet_state.h"
 #include "platform/files.h"
 #include "reply/reply_formats.h"

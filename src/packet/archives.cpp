@@ -1,3 +1,5 @@
+#include "packet/archives.h"
+
 #include <cctype>
 #include <cstdio>
 #include <set>
@@ -5,7 +7,6 @@
 #include <vector>
 
 #include "config/reader_config.h"
-#include "packet/packet_ops.h"
 #include "packet/packet_state.h"
 #include "packet/reply_records.h"
 #include "platform/files.h"

@@ -1,6 +1,7 @@
+#include "packet/area_list.h"
+
 #include <cstdio>
 
-#include "packet/packet_ops.h"
 #include "packet/packet_state.h"
 #include "platform/files.h"
 #include "platform/text.h"

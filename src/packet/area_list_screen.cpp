@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "config/reader_config.h"
-#include "packet/packet_ops.h"
+#include "packet/area_list.h"
 #include "packet/packet_state.h"
 #include "services/boxes.h"
 #include "services/pick_list.h"

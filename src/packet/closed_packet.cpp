@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "config/reader_config.h"
-#include "packet/packet_ops.h"
+#include "packet/archives.h"
+#include "packet/local_inf.h"
+#include "packet/open_packet.h"
 #include "packet/packet_state.h"
 #include "platform/files.h"
 #include "platform/text.h"

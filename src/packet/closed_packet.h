@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "packet/packet_ops.h"
+#include "packet/open_packet.h"
 
 constexpr int kBoardsShown = 36;
 constexpr int kBoardsPerPage = 7;

@@ -1,8 +1,9 @@
+#include "packet/local_inf.h"
+
 #include <cstdio>
 #include <string>
 
 #include "config/reader_config.h"
-#include "packet/packet_ops.h"
 #include "packet/packet_state.h"
 #include "platform/files.h"
 

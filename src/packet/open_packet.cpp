@@ -1,3 +1,5 @@
+#include "packet/open_packet.h"
+
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -5,7 +7,9 @@
 #include <vector>
 
 #include "config/reader_config.h"
-#include "packet/packet_ops.h"
+#include "packet/archives.h"
+#include "packet/area_list.h"
+#include "packet/local_inf.h"
 #include "packet/packet_state.h"
 #include "platform/files.h"
 #include "platform/process.h"

@@ -1,7 +1,7 @@
 #include <string>
 
 #include "config/reader_config.h"
-#include "packet/packet_ops.h"
+#include "packet/open_packet.h"
 #include "packet/packet_state.h"
 #include "ui/ui.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "config/reader_config.h"
-#include "packet/packet_ops.h"
+#include "packet/open_packet.h"
 #include "packet/packet_state.h"
 #include "platform/text.h"
 #include "services/boxes.h"

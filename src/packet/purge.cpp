@@ -5,7 +5,7 @@
 
 #include "config/reader_config.h"
 #include "packet/packet_formats.h"
-#include "packet/packet_ops.h"
+#include "packet/open_packet.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "services/boxes.h"

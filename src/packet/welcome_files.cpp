@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "config/reader_config.h"
-#include "packet/packet_ops.h"
+#include "packet/open_packet.h"
 #include "packet/packet_state.h"
 #include "platform/files.h"
 #include "platform/text.h"

@@ -1,3 +1,5 @@
+#include "reader/gather.h"
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -10,7 +12,7 @@
 #include "platform/text.h"
 #include "platform/text_words.h"
 #include "reader/area_headers.h"
-#include "reader/reader_ops.h"
+#include "reader/reader_state.h"
 #include "services/boxes.h"
 
 namespace {

@@ -1,5 +1,6 @@
 #include "config/reader_config.h"
-#include "reader/reader_ops.h"
+#include "reader/message_screen.h"
+#include "reader/message_text.h"
 
 LineKind ClassifyLine(const MessageText& m, int k) {
   if (k < 0 || k >= m.lineCount()) return LineKind::kText;

@@ -1,10 +1,13 @@
+#include "reader/message_screen.h"
+
 #include <algorithm>
 #include <cstdio>
 
 #include "config/reader_config.h"
 #include "packet/packet_state.h"
 #include "platform/text.h"
-#include "reader/reader_ops.h"
+#include "reader/message_text.h"
+#include "reader/reader_state.h"
 #include "services/boxes.h"
 #include "services/clock.h"
 

@@ -1,3 +1,5 @@
+#include "reader/message_text.h"
+
 #include <algorithm>
 #include <bit>
 #include <new>
@@ -7,7 +9,7 @@
 #include "packet/packet_state.h"
 #include "platform/files.h"
 #include "platform/text.h"
-#include "reader/reader_ops.h"
+#include "reader/reader_state.h"
 
 namespace {
 

@@ -22,6 +22,13 @@ struct MessageText {
   int lineCount() const { return lineTable.empty() ? 0 : static_cast<int>(lineTable.size()) - 1; }
 };
 
+struct MessageNode;
+
+// Headers and the read marks.
+bool ReadHeader(std::FILE* fti, const MessageNode& node, FtiRecord* out);
+void WriteBackPointers(std::FILE* fti);
+bool IsUserName(const std::string& name);
+
 // Longer texts are cut here; nothing else limits a text.
 constexpr int64_t kMaxTextLength = 16 * 1024 * 1024;
 

@@ -1,6 +1,8 @@
 // The message on screen to the printer (Alt-P) or appended to a text file
 // (Alt-S): a framed header block, then the text as it is broken into lines
 // on screen.
+#include "reader/print_save.h"
+
 #include <cstdio>
 #include <string>
 
@@ -10,7 +12,8 @@
 #include "platform/system.h"
 #include "platform/text.h"
 #include "platform/text_format.h"
-#include "reader/reader_ops.h"
+#include "reader/message_text.h"
+#include "reader/reader_state.h"
 #include "services/boxes.h"
 
 namespace {

@@ -1,10 +1,17 @@
+#include "reader/read_area.h"
+
 #include <algorithm>
 
 #include "config/reader_config.h"
 #include "packet/packet_state.h"
 #include "platform/files.h"
+#include "reader/gather.h"
+#include "reader/message_screen.h"
+#include "reader/message_text.h"
+#include "reader/print_save.h"
 #include "reader/reader_hooks.h"
-#include "reader/reader_ops.h"
+#include "reader/reader_state.h"
+#include "reader/search.h"
 #include "reader/text_view.h"
 #include "services/boxes.h"
 

@@ -1,7 +1,9 @@
 #include "config/reader_config.h"
-#include "packet/packet_ops.h"
+#include "packet/area_list.h"
 #include "packet/packet_state.h"
-#include "reader/reader_ops.h"
+#include "reader/gather.h"
+#include "reader/read_area.h"
+#include "reader/reader_state.h"
 #include "services/boxes.h"
 #include "services/clock.h"
 

@@ -1,6 +1,6 @@
 #include "reader/reader_state.h"
 
-#include "packet/packet_ops.h"
+#include "packet/open_packet.h"
 #include "reader/reader_hooks.h"
 
 ReaderState gReader;

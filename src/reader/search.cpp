@@ -1,6 +1,8 @@
 // Moving by other means than next and previous: the header search (a mode
 // of the reader), the personal scan, the jump to a number and the reply
 // links.
+#include "reader/search.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstdio>
@@ -16,7 +18,10 @@
 #include "platform/text.h"
 #include "platform/text_words.h"
 #include "reader/area_headers.h"
-#include "reader/reader_ops.h"
+#include "reader/gather.h"
+#include "reader/message_screen.h"
+#include "reader/message_text.h"
+#include "reader/reader_state.h"
 #include "services/boxes.h"
 
 namespace {

@@ -5,7 +5,8 @@
 
 #include <string>
 
-#include "reader/reader_ops.h"
+#include "reader/message_screen.h"
+#include "reader/message_text.h"
 
 // Lines are indexes into the line table; an empty table behaves as a text
 // whose only line is shown.

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "config/reader_config.h"
-#include "packet/packet_ops.h"
+#include "packet/area_list.h"
 #include "packet/packet_state.h"
 #include "reply/compose_reply.h"
 #include "reply/netmail_entry.h"

@@ -4,7 +4,8 @@
 #include <cstring>
 
 #include "config/reader_config.h"
-#include "packet/packet_ops.h"
+#include "packet/archives.h"
+#include "packet/open_packet.h"
 #include "packet/packet_state.h"
 #include "platform/files.h"
 #include "platform/system.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "config/reader_config.h"
-#include "packet/packet_ops.h"
+#include "packet/archives.h"
 #include "packet/packet_state.h"
 #include "platform/files.h"
 #include "platform/system.h"

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
+#include "packet/archives.h"
 #include "packet/packet_formats.h"
-#include "packet/packet_ops.h"
 #include "packet/packet_state.h"
 #include "platform/files.h"
 #include "platform/text.h"

@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "config/reader_config.h"
-#include "packet/packet_ops.h"
 #include "packet/packet_state.h"
 #include "platform/files.h"
 #include "platform/text.h"

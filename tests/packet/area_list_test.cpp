@@ -1,3 +1,5 @@
+#include "packet/area_list.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -7,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "packet/packet_ops.h"
 #include "packet/packet_state.h"
 #include "support/run_state.h"
 #include "support/scratch_dir.h"

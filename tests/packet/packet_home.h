@@ -14,7 +14,10 @@
 
 #include "config/reader_config.h"
 #include "kit/packet_builder.h"
-#include "packet/packet_ops.h"
+#include "packet/archives.h"
+#include "packet/area_list.h"
+#include "packet/local_inf.h"
+#include "packet/open_packet.h"
 #include "packet/packet_state.h"
 #include "platform/files.h"
 #include "support/files.h"

@@ -5,7 +5,9 @@
 
 #include "config/reader_config.h"
 #include "reader/line_breaks.h"
-#include "reader/reader_ops.h"
+#include "reader/message_screen.h"
+#include "reader/message_text.h"
+#include "reader/reader_state.h"
 
 namespace {
 

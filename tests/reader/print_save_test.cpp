@@ -1,3 +1,5 @@
+#include "reader/print_save.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,7 +12,7 @@
 #include "packet/packet_state.h"
 #include "platform/system.h"
 #include "reader/area_fixture.h"
-#include "reader/reader_ops.h"
+#include "reader/reader_state.h"
 #include "ui/headless.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "reader/reader_ops.h"
+#include "reader/read_area.h"
 
 namespace {
 

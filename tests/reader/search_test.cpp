@@ -1,3 +1,5 @@
+#include "reader/search.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +12,9 @@
 #include "config/reader_config.h"
 #include "packet/packet_state.h"
 #include "reader/area_fixture.h"
-#include "reader/reader_ops.h"
+#include "reader/gather.h"
+#include "reader/message_text.h"
+#include "reader/reader_state.h"
 #include "ui/headless.h"
 
 namespace {

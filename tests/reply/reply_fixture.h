@@ -13,7 +13,10 @@
 #include <vector>
 
 #include "config/reader_config.h"
-#include "packet/packet_ops.h"
+#include "packet/archives.h"
+#include "packet/area_list.h"
+#include "packet/local_inf.h"
+#include "packet/open_packet.h"
 #include "packet/packet_state.h"
 #include "platform/files.h"
 #include "reader/reader_state.h"

@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "packet/fti_format.h"
+#include "reader/gather.h"
+#include "reader/read_area.h"
 #include "reader/reader_hooks.h"
-#include "reader/reader_ops.h"
 #include "reply/reply_formats.h"
 #include "reply_fixture.h"
 

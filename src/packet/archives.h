@@ -1,21 +1,9 @@
-// Operations on packets the menus and the reader call.
+// Archives: detecting their type, running the configured archivers,
+// unpacking mail and reply packets, packing the replies, and each board's
+// folder in the reply directory.
 #pragma once
 
-#include <cstdint>
-#include <cstdio>
-#include <functional>
 #include <string>
-#include <vector>
-
-#include "services/pick_list.h"
-#include "ui/ui.h"
-
-// Area list from the INF (open, positioned after the header) and the MIX;
-// false when the MIX cannot be opened. Closes the INF.
-bool LoadAreaList(std::FILE* inf, const std::string& mixPath);
-void FreeAreaList();
-void UpdateLocalInf(const std::string& boardName);
-bool ReadLocalInfHeader(const std::string& path);
 
 // The archive type by the file's first bytes (kArchiveExternal for any
 // other file), or -1 when the file cannot be opened.
@@ -88,60 +76,3 @@ std::string ReplyDirectory();
 std::string BoardReplyFile(const std::string& extension);
 // Creates the board's folder when it is missing; false if it cannot be.
 bool MakeReplyDirectory();
-// Work directory + board name + extension, in whatever letter case the
-// archiver gave the file.
-std::string WorkFilePath(const std::string& extension);
-
-struct AreaNode;
-// A packet (or a board of the closed-packet menu) being left, as whoever
-// keeps its messages (the message archive) sees it: after the read marks
-// question, before its replies are packed and the work directory emptied.
-struct LeavingPacket {
-  std::string boardName;
-  std::string packetFile;  // "" for a board of the closed-packet menu
-  std::string packetPath;  // in the download directory
-  std::string ftiPath, datPath;
-  const std::vector<AreaNode>* areas = nullptr;  // the packet's, in MIX order
-  bool repliesPacked = false;                    // the board's reply folder is packed next
-};
-using PacketLeaveHook = std::function<void(const LeavingPacket&)>;
-
-// The packet chosen from the download directory unpacked, checked and
-// loaded: true when it is open. Otherwise the screen is restored; the menu
-// frame and hot keys are the caller's.
-bool OpenMailPacket();
-// A packet's row in the packet lists (opening, purging): name, date and
-// size, 46 characters whatever the size, so that it stays inside their
-// frames; from 10 MB on the size is in kilobytes.
-std::string PacketListRow(const std::string& name, uint16_t dosDate, uint32_t size);
-// Closes the open packet (0: Esc at the read marks question, the packet
-// stays open; 1: closed), handing it to `leaving` on its way.
-int ClosePacket(const PacketLeaveHook& leaving = {});
-int AskPacketPassword();
-void ShowWelcomeFiles();
-int DisplayTextFile(const std::string& path);
-void ShowPacketInfo(bool showFileName);
-void ClosePacketInfo();
-void FindEditor();
-// The leftover reply packet question; returns the ReadYesNoKey answer.
-int AskAddToReplyPacket();
-// A reply packet left in the upload directory for the board: asks whether
-// to add to it, then unpacks it into the board's folder or deletes it.
-// False (the screen restored, an error shown) when the board must not be
-// opened.
-bool TakeLeftoverReplies(const ScreenImage& saved);
-
-void ShowAreaListScreen();
-int ChooseArea();
-// The screen every list of a board's areas stands on: the shaded
-// background, a title box `titleCols` wide centred across rows 2 to 4, and
-// the list window with its two heading rows.
-struct AreaScreen {
-  WindowHandle background = 0, title = 0, list = 0;
-};
-AreaScreen OpenAreaScreen(int titleCols, const char* title, const char* heading1,
-                          const char* heading2);
-// Areas on a page of that list (screen lines - 16), and the pick list's
-// frame for the page starting at `top` of `count`.
-int AreaPageSize();
-PickArgs AreaPagePickArgs(int top, int count, int selection);

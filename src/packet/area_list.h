@@ -1,0 +1,29 @@
+// The area list of the packet in use, built from its INF and MIX, and the
+// screens that list a board's areas.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "services/pick_list.h"
+#include "ui/ui.h"
+
+// Area list from the INF (open, positioned after the header) and the MIX;
+// false when the MIX cannot be opened. Closes the INF.
+bool LoadAreaList(std::FILE* inf, const std::string& mixPath);
+void FreeAreaList();
+
+void ShowAreaListScreen();
+int ChooseArea();
+// The screen every list of a board's areas stands on: the shaded
+// background, a title box `titleCols` wide centred across rows 2 to 4, and
+// the list window with its two heading rows.
+struct AreaScreen {
+  WindowHandle background = 0, title = 0, list = 0;
+};
+AreaScreen OpenAreaScreen(int titleCols, const char* title, const char* heading1,
+                          const char* heading2);
+// Areas on a page of that list (screen lines - 16), and the pick list's
+// frame for the page starting at `top` of `count`.
+int AreaPageSize();
+PickArgs AreaPagePickArgs(int top, int count, int selection);

@@ -1,0 +1,54 @@
+// Opening and closing a mail packet, and what opening one shows: the
+// leftover reply packet question, the password, the welcome files and the
+// information bar.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ui/ui.h"
+
+// Work directory + board name + extension, in whatever letter case the
+// archiver gave the file.
+std::string WorkFilePath(const std::string& extension);
+
+struct AreaNode;
+// A packet (or a board of the closed-packet menu) being left, as whoever
+// keeps its messages (the message archive) sees it: after the read marks
+// question, before its replies are packed and the work directory emptied.
+struct LeavingPacket {
+  std::string boardName;
+  std::string packetFile;  // "" for a board of the closed-packet menu
+  std::string packetPath;  // in the download directory
+  std::string ftiPath, datPath;
+  const std::vector<AreaNode>* areas = nullptr;  // the packet's, in MIX order
+  bool repliesPacked = false;                    // the board's reply folder is packed next
+};
+using PacketLeaveHook = std::function<void(const LeavingPacket&)>;
+
+// The packet chosen from the download directory unpacked, checked and
+// loaded: true when it is open. Otherwise the screen is restored; the menu
+// frame and hot keys are the caller's.
+bool OpenMailPacket();
+// A packet's row in the packet lists (opening, purging): name, date and
+// size, 46 characters whatever the size, so that it stays inside their
+// frames; from 10 MB on the size is in kilobytes.
+std::string PacketListRow(const std::string& name, uint16_t dosDate, uint32_t size);
+// Closes the open packet (0: Esc at the read marks question, the packet
+// stays open; 1: closed), handing it to `leaving` on its way.
+int ClosePacket(const PacketLeaveHook& leaving = {});
+int AskPacketPassword();
+void ShowWelcomeFiles();
+int DisplayTextFile(const std::string& path);
+void ShowPacketInfo(bool showFileName);
+void ClosePacketInfo();
+void FindEditor();
+// The leftover reply packet question; returns the ReadYesNoKey answer.
+int AskAddToReplyPacket();
+// A reply packet left in the upload directory for the board: asks whether
+// to add to it, then unpacks it into the board's folder or deletes it.
+// False (the screen restored, an error shown) when the board must not be
+// opened.
+bool TakeLeftoverReplies(const ScreenImage& saved);

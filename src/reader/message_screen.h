@@ -1,0 +1,28 @@
+// The message screen: the header box and its values, the status line,
+// the text area and its lines, the help window and the ANSI view.
+#pragma once
+
+#include <cstdint>
+
+#include "packet/fti_format.h"
+#include "reader/message_text.h"
+#include "ui/ui.h"
+
+void DrawHeaderFrame();
+// The header's values; ofCount after "of", marks the message's read and
+// replied bits.
+void DrawHeaderValues(const FtiRecord& header, uint16_t ofCount, uint16_t marks, bool netmail);
+void ShowStatusLine();
+void ShowPosition();
+void ClearMessageFields();
+Attr LineColour(const MessageText& m, int k);
+void DrawTextLine(const MessageText& m, int k, int row);
+void ShowReaderHelp();
+void ViewAnsi(const MessageText& m);
+void ShowNotAvailable();
+// The text area: TextRows() rows from kTextTop to TextBottomRow().
+constexpr int kTextTop = 6;
+int TextRows();
+int TextBottomRow();
+void BlankTextArea();
+Attr HeaderHighlight();
