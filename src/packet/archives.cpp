@@ -385,10 +385,9 @@ ArchiveResult UnpackReplyPacket(const std::string& replyPacketName) {
 int CountRepliesInReplyPacket(const std::string& replyPacketName) {
   std::string aside = UnpackingDirectory();
   platform::MakeDirectory(platform::WithoutTrailingSeparator(aside));
-  int archiveType = gPacket.archiveType;
-  ArchiveResult result =
-      UnpackInto(replyPacketName, gConfig.cfg.uploadDir.str(), aside, "Reply packet");
-  gPacket.archiveType = archiveType;
+  int replyPacketType = -1;
+  ArchiveResult result = UnpackInto(replyPacketName, gConfig.cfg.uploadDir.str(), aside,
+                                    "Reply packet", &replyPacketType);
   int count = -1;
   if (result == ArchiveResult::kDone) {
     count = 0;
