@@ -7,6 +7,7 @@
 
 #include "archive/archive_store.h"
 #include "archive/archive_text.h"
+#include "packet/area_list.h"
 #include "packet/fti_format.h"
 #include "packet/packet_formats.h"
 #include "packet/packet_state.h"

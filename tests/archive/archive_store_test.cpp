@@ -4,7 +4,6 @@
 #include <sqlite3.h>
 
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -13,13 +12,10 @@
 #include "archive/archive_text.h"
 #include "packet/fti_format.h"
 #include "platform/files.h"
+#include "support/files.h"
 #include "support/scratch_dir.h"
 
 namespace {
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
 
 std::string One(const ArchiveDb& db, const char* sql) {
   DbStatement s(db, sql);
