@@ -15,7 +15,8 @@
 #include "packet/packet_state.h"
 #include "platform/files.h"
 #include "platform/process.h"
-#include "reader/reader_ops.h"
+#include "reader/gather.h"
+#include "reader/message_text.h"
 #include "reader/reader_state.h"
 #include "ui/headless.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "packet/packet_home.h"
-#include "reader/reader_ops.h"
+#include "reader/read_area.h"
 
 namespace {
 
