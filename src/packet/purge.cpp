@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "config/reader_config.h"
-#include "packet/packet_formats.h"
 #include "packet/open_packet.h"
+#include "packet/packet_formats.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "services/boxes.h"

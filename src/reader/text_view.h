@@ -26,11 +26,12 @@ struct TextView {
   bool recompute = false;
 };
 
-  int top = kTextTop;  // the first row of the text area; it ends on TextBottomRow()
-  const MessageText* message = nullptr;
-  // Where a drawing pass that shows a signature line keeps it; none when
-  // null.
-  std::string* signatureCapture = nullptr;
+// A text just broken into lines: its first screen waits to be drawn, in
+// the rows from `top`.
+void StartTextView(TextView& v, const MessageText& message, std::string* signatureCapture,
+                   int top = kTextTop);
+// Draws the lines waiting (a signature line among them is kept in the
+// signature capture) and settles which lines are on screen. Runs
 // before every key wait.
 void DrawQueuedLines(TextView& v);
 // Up, Down and Ctrl-X scroll a line, PgUp and PgDn a screen, Home and End
