@@ -94,6 +94,19 @@ int64_t FileSizeOf(std::FILE* file) {
   return fstat(fileno(file), &st) == 0 ? static_cast<int64_t>(st.st_size) : -1;
 }
 
+size_t ReadAt(std::FILE* file, int64_t offset, void* bytes, size_t n) {
+  const int fd = fileno(file);
+  size_t done = 0;
+  while (done < n && offset >= 0) {
+    const ssize_t got = pread(fd, static_cast<char*>(bytes) + done, n - done,
+                              static_cast<off_t>(offset + static_cast<int64_t>(done)));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    done += static_cast<size_t>(got);
+  }
+  return done;
+}
+
 bool FileDosStamp(const std::string& path, uint16_t* date, uint16_t* time) {
   struct stat st;
   if (!StatPath(path, &st)) return false;

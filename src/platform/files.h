@@ -53,6 +53,11 @@ int64_t FileSizeOf(const std::string& path);
 // Size of an open file as it is on disk (bytes still buffered for writing
 // not counted), -1 when it cannot be told; the position is kept.
 int64_t FileSizeOf(std::FILE* file);
+// Reads up to n bytes from the offset of an open file straight into bytes,
+// in as few reads as the system allows, past the file's buffer (bytes it
+// holds for writing are not seen) and keeping its position. The count
+// read: less than n only at the end of the file or on an error.
+size_t ReadAt(std::FILE* file, int64_t offset, void* bytes, size_t n);
 // DOS date and time (from the modification time, local time).
 bool FileDosStamp(const std::string& path, uint16_t* date, uint16_t* time);
 // DOS date and time of a moment (local time); moments before 1980 give

@@ -11,7 +11,8 @@
 
 class AreaHeaders {
  public:
-  // The `count` headers that begin at byte `start` of the open FTI file.
+  // The `count` headers that begin at byte `start` of the open FTI file,
+  // read past its buffer and without moving its position.
   AreaHeaders(std::FILE* fti, int64_t start, size_t count);
 
   // The next header's bytes (kFtiRecordSize of them, good until the next
@@ -29,8 +30,8 @@ class AreaHeaders {
   bool Refill();
 
   std::FILE* fti_;
-  int64_t start_;
-  size_t left_;  // headers of the area not read yet
+  int64_t start_;  // of the headers not read yet
+  size_t left_;    // headers of the area not read yet
   size_t held_ = 0, at_ = 0;
   bool started_ = false, ended_ = false;
   std::unique_ptr<uint8_t[]> chunk_;

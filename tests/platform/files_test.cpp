@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -143,6 +144,30 @@ TEST_F(FileTestsTest, FileSizeKeepsThePosition) {
   std::fseek(f, 3, SEEK_SET);
   EXPECT_EQ(platform::FileSizeOf(f), 10);
   EXPECT_EQ(std::ftell(f), 3);
+  std::fclose(f);
+}
+
+// Reads at an offset see the file's bytes, stop at its end, and leave
+// its position and what its buffer holds as they were.
+TEST_F(FileTestsTest, ReadAtReadsFromTheOffsetAndKeepsThePosition) {
+  Write("f", "0123456789");
+  std::FILE* f = std::fopen((dir + "f").c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  ASSERT_EQ(std::fgetc(f), '0');  // fills the file's buffer
+  const struct {
+    int64_t offset;
+    size_t n;
+    std::string read;
+  } cases[] = {
+      {0, 10, "0123456789"}, {4, 3, "456"}, {7, 10, "789"}, {10, 5, ""}, {50, 5, ""}, {-1, 5, ""},
+  };
+  for (const auto& c : cases) {
+    std::string bytes(c.n, '\0');
+    const size_t got = platform::ReadAt(f, c.offset, bytes.data(), c.n);
+    EXPECT_EQ(bytes.substr(0, got), c.read) << c.offset << " " << c.n;
+  }
+  EXPECT_EQ(std::ftell(f), 1);
+  EXPECT_EQ(std::fgetc(f), '1');
   std::fclose(f);
 }
 
