@@ -13,6 +13,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "config/reader_config.h"
 #include "packet/packet_state.h"
 #include "platform/text.h"
@@ -100,12 +104,16 @@ using Bytes16 = uint8_t __attribute__((vector_size(16)));
 // The places of a comparison of sixteen bytes that held, as the bits of a
 // number, the first place the lowest bit.
 uint32_t PlacesOf(Bytes16 held) {
+#if defined(__SSE2__)
+  return static_cast<uint32_t>(_mm_movemask_epi8(reinterpret_cast<__m128i>(held)));
+#else
   uint64_t halves[2];
   std::memcpy(halves, &held, sizeof halves);
   auto bits = [](uint64_t half) {
     return static_cast<uint32_t>(((half & text_words::kTops) * 0x0002040810204081u) >> 56);
   };
   return bits(halves[0]) | bits(halves[1]) << 8;
+#endif
 }
 
 // True when the pattern occurs in the text of a header's field of `size`
@@ -124,7 +132,7 @@ bool Contains(const uint8_t* field, size_t size, const FoldedPattern& pattern) {
     std::memcpy(&next, field + at + 1, sizeof next);
     const uint32_t nuls = PlacesOf(block == 0);
     // The text's places in this block.
-    const size_t end = std::min<size_t>(size - at, nuls ? std::countr_zero(nuls) : 16);
+    const size_t end = std::min<size_t>(size - at, std::countr_zero(nuls | 0x10000));
     uint32_t hits = PlacesOf(((block | pattern.firstBits) == pattern.first) &
                              ((next | pattern.secondBits) == pattern.second));
     for (hits &= (uint32_t{1} << end) - 1; hits; hits &= hits - 1) {
