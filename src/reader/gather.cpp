@@ -39,9 +39,14 @@ std::FILE* StartGathering(int boxWidth, const char* text) {
   return fti;
 }
 
+// The byte where the area's headers begin.
+int64_t FirstHeaderOffset() {
+  return gPacket.currentArea ? gPacket.currentArea->ftiOffset : 0;
+}
+
 AreaHeaders CurrentAreaHeaders(std::FILE* fti) {
   const AreaNode* area = gPacket.currentArea;
-  return AreaHeaders(fti, area ? area->ftiOffset : 0, area ? area->totalMessages : 0);
+  return AreaHeaders(fti, FirstHeaderOffset(), area ? area->totalMessages : 0);
 }
 
 // What a node takes from its header.
@@ -55,12 +60,12 @@ HeaderFacts FactsOf(const uint8_t* header) {
 }
 
 // The node of the area's i-th header, at `position` in the reading order.
-MessageNode NodeOf(const HeaderFacts& facts, size_t i, size_t position) {
+MessageNode NodeOf(const HeaderFacts& facts, int64_t first, size_t i, size_t position) {
   MessageNode node;
   node.msgNum = facts.msgNum;
   node.position = static_cast<uint16_t>(position);
   node.attributes = node.fileAttributes = facts.attributes;
-  node.headerOffset = static_cast<int32_t>(gPacket.currentArea->ftiOffset + i * kFtiRecordSize);
+  node.headerOffset = static_cast<int32_t>(first + static_cast<int64_t>(i * kFtiRecordSize));
   return node;
 }
 
@@ -196,10 +201,8 @@ class KeySet {
   };
 
   static uint64_t HashOf(const SortKey& key) {
-    uint64_t h = key.words[0] * 0x9E3779B97F4A7C15u ^ key.words[1] * 0xC2B2AE3D27D4EB4Fu;
-    h ^= h >> 32;
-    h *= 0xBF58476D1CE4E5B9u;
-    return h ^ (h >> 29);
+    const uint64_t w = key.words[0] ^ (key.words[1] << 29 | key.words[1] >> 35);
+    return (w ^ w >> 32) * 0x9E3779B97F4A7C15u;
   }
   size_t SlotOf(uint64_t hash) const { return static_cast<size_t>(hash >> (64 - bits_)); }
   void Put(uint64_t hash, uint32_t number) {
@@ -228,10 +231,7 @@ class KeySet {
 // file order puts each node after the nodes of every key before its own.
 class SubjectSort {
  public:
-  explicit SubjectSort(size_t capacity) {
-    keyOf_.reserve(capacity);
-    facts_.reserve(capacity);
-  }
+  explicit SubjectSort(size_t capacity) { headers_.reserve(capacity); }
 
   void Add(const uint8_t* header) {
     bool added;
@@ -242,12 +242,11 @@ class SubjectSort {
     }
     const uint32_t key = sortKeyOf_[raw];
     ++counts_[key];
-    keyOf_.push_back(key);
-    facts_.push_back(FactsOf(header));
+    headers_.push_back({key, FactsOf(header)});
   }
 
   void WriteNodes(std::vector<MessageNode>& nodes) const {
-    nodes.resize(keyOf_.size());
+    nodes.resize(headers_.size());
     // The keys as numbers that order as their bytes do, the first byte
     // the highest.
     struct Ordered {
@@ -265,9 +264,10 @@ class SubjectSort {
     std::vector<uint32_t> next(keys.size());
     uint32_t at = 0;
     for (const Ordered& o : ordered) next[o.key] = std::exchange(at, at + counts_[o.key]);
-    for (size_t i = 0; i < keyOf_.size(); ++i) {
-      const uint32_t place = next[keyOf_[i]]++;
-      nodes[place] = NodeOf(facts_[i], i, place + 1);
+    const int64_t first = FirstHeaderOffset();
+    for (size_t i = 0; i < headers_.size(); ++i) {
+      const uint32_t place = next[headers_[i].key]++;
+      nodes[place] = NodeOf(headers_[i].facts, first, i, place + 1);
     }
   }
 
@@ -278,8 +278,11 @@ class SubjectSort {
     return reversed;
   }
 
-  std::vector<uint32_t> keyOf_;  // each header's key number, in file order
-  std::vector<HeaderFacts> facts_;
+  struct Header {
+    uint32_t key;  // the number of its sort key
+    HeaderFacts facts;
+  };
+  std::vector<Header> headers_;  // in file order
   KeySet raw_, sorted_;
   std::vector<uint32_t> sortKeyOf_;  // the sort key number of each raw key
   std::vector<uint32_t> counts_;     // headers of each sort key
@@ -305,9 +308,10 @@ int GatherMessages() {
   if (!fti) return -1;
   AreaHeaders headers = CurrentAreaHeaders(fti);
   gReader.messages.reserve(gPacket.currentArea ? gPacket.currentArea->totalMessages : 0);
+  const int64_t first = FirstHeaderOffset();
   while (const uint8_t* header = headers.Next()) {
     size_t i = gReader.messages.size();
-    gReader.messages.push_back(NodeOf(FactsOf(header), i, i + 1));
+    gReader.messages.push_back(NodeOf(FactsOf(header), first, i, i + 1));
   }
   if (!gReader.messages.empty()) gReader.highestMsgNum = gReader.messages.back().msgNum;
   FinishGathering(fti);
