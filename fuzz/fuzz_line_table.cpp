@@ -1,9 +1,10 @@
-// Line breaking of arbitrary texts: no shown line is wider than 80, the
+// Line breaking of arbitrary texts: no shown line is wider than 80 columns, the
 // table stays inside the text, and colouring reads only the line's bytes.
 #include <cstdint>
 #include <cstdlib>
 
 #include "config/reader_config.h"
+#include "platform/charset.h"
 #include "reader/message_screen.h"
 #include "reader/message_text.h"
 #include "reader/reader_state.h"
@@ -24,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (i > 0 && table[i] < table[i - 1]) std::abort();
   }
   for (int k = 0; k < gReader.message.lineCount(); ++k) {
-    if (ShownLine(gReader.message, k).size() > 80) std::abort();
+    if (platform::TextColumns(ShownLine(gReader.message, k)) > 80) std::abort();
     LineColour(gReader.message, k);
   }
   return 0;

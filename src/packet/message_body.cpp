@@ -26,7 +26,7 @@ std::string WithoutControlLines(std::string_view raw, char end) {
 }  // namespace
 
 bool IsControlLine(std::string_view line) {
-  size_t at = line.find_first_not_of(std::string_view("\n\x8D", 2));
+  size_t at = line.find_first_not_of(std::string_view("\r\n\x8D", 3));
   if (at == std::string_view::npos) return false;
   line.remove_prefix(at);
   return line.front() == kKludgeMark || line.substr(0, kSeenBy.size()) == kSeenBy;
@@ -34,7 +34,8 @@ bool IsControlLine(std::string_view line) {
 
 MessageBody DecodeMessageBody(std::string_view raw, bool withControlLines) {
   MessageBody body;
-  body.charset = platform::DetectTextCharset(raw);
+  body.charsetByKludge = platform::FindCharsetKludge(raw, &body.charset);
+  if (!body.charsetByKludge) body.charset = platform::DetectFieldCharset(raw);
   // A text without any CR ends its lines at LF, as the systems that wrote
   // it do; texts with CR keep the packets' own line rules.
   bool lfEnds = raw.find(kCr) == std::string_view::npos;

@@ -13,13 +13,14 @@
 
 struct MessageBody {
   platform::Charset charset = platform::Charset::kCp437;
+  bool charsetByKludge = false;
   // UTF-8, lines ended by CR as in the packets; a CP437 text keeps its soft
   // line ends (0x8D) and its 0xFF bytes for the line rules.
   std::string text;
 };
 
 // True for a line (the bytes after its line end) that carries the network's
-// control information: 0x01 or "SEEN-BY:" after any LF or soft line end.
+// control information: 0x01 or "SEEN-BY:" after any CR, LF or soft line end.
 bool IsControlLine(std::string_view line);
 
 // `withControlLines` keeps the kludge and SEEN-BY lines (their 0x01 too).

@@ -4,6 +4,7 @@
 #include <langinfo.h>
 #include <locale.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cwchar>
@@ -213,6 +214,31 @@ int CharWidth(char32_t cp) {
 
 int CellWidth(char32_t cp) {
   return cp >= 0x1100 && CharWidth(cp) == 2 ? 2 : 1;
+}
+
+int TextColumns(std::string_view utf8) {
+  int columns = 0;
+  for (size_t i = 0; i < utf8.size();) {
+    TextUnit unit = NextTextUnit(utf8, i);
+    columns += unit.raw ? 1 : CellWidth(unit.cp);
+    i += static_cast<size_t>(unit.length);
+  }
+  return columns;
+}
+
+std::string FittedColumns(std::string_view utf8, int columns) {
+  std::string out;
+  int used = 0;
+  for (size_t i = 0; i < utf8.size();) {
+    TextUnit unit = NextTextUnit(utf8, i);
+    int width = unit.raw ? 1 : CellWidth(unit.cp);
+    if (used + width > columns) break;
+    out.append(utf8.substr(i, static_cast<size_t>(unit.length)));
+    used += width;
+    i += static_cast<size_t>(unit.length);
+  }
+  out.append(static_cast<size_t>(std::max(columns - used, 0)), ' ');
+  return out;
 }
 
 TextUnit NextTextUnit(std::string_view text, size_t at) {

@@ -56,6 +56,12 @@ int CharWidth(char32_t cp);
 // (one the terminal cannot show takes its cell as '?').
 int CellWidth(char32_t cp);
 
+// Columns a UTF-8 text takes in cells.
+int TextColumns(std::string_view utf8);
+// A UTF-8 text cut to whole characters within `columns` cells and padded with
+// blanks to exactly that many.
+std::string FittedColumns(std::string_view utf8, int columns);
+
 // One character of a decoded text at a byte offset: its code point and its
 // length in bytes. A byte that starts no valid sequence (such as the marks
 // a CP437 text keeps) is a unit of one byte with `raw` set and the byte as

@@ -1,6 +1,9 @@
 #include "reader/line_breaks.h"
 
 #include <cstddef>
+#include <string_view>
+
+#include "platform/charset.h"
 
 namespace {
 
@@ -22,12 +25,26 @@ std::vector<int32_t> BreakLines(const uint8_t* t, int32_t length, const LineRule
   int32_t pos = 0;  // characters consumed
   int32_t p = 0;    // scan position
   bool join = false;
+  // A decoded text's character may take more than one byte or two cells:
+  // `visible` counts columns, `bytes` the bytes that show.
+  const std::string_view text(reinterpret_cast<const char*>(t), static_cast<size_t>(length));
   while (pos < length) {
-    int32_t visible = 0, hidden = 0, width = rules.width;
+    int32_t visible = 0, bytes = 0, hidden = 0, width = rules.width;
     Break kind = Break::kNone;
     int32_t breakAt = 0, breakLength = 0;
-    while (visible < width && pos + visible + hidden < length) {
+    while (visible < width && pos + bytes + hidden < length) {
       uint8_t c = t[p];
+      if (rules.decoded && c >= 0x80 && c != kSoftCr) {
+        platform::TextUnit unit = platform::NextTextUnit(text, static_cast<size_t>(p));
+        int32_t columns = unit.raw ? 1 : platform::CellWidth(unit.cp);
+        // A wide character that no longer fits starts the next line.
+        if (visible + columns > width) break;
+        visible += columns;
+        bytes += unit.length;
+        p += unit.length;
+        if (rules.wrapJoinsNextCr && visible == width) join = true;
+        continue;
+      }
       if (visible < rules.markReach && c == '>') width = rules.markedWidth;
       bool ends = false;
       if (c == kCr) {
@@ -38,17 +55,19 @@ std::vector<int32_t> BreakLines(const uint8_t* t, int32_t length, const LineRule
         ++hidden;
         kind = Break::kHardEnd;
         breakAt = p;
-        breakLength = visible + hidden - 1;
+        breakLength = bytes + hidden - 1;
         ends = true;
       } else if (IsLineFeed(c)) {
         ++hidden;
       } else if (c == ' ') {
         ++visible;
+        ++bytes;
         kind = Break::kBlank;
         breakAt = p;
-        breakLength = visible + hidden - 1;
+        breakLength = bytes + hidden - 1;
       } else {
         ++visible;
+        ++bytes;
       }
       if (rules.wrapJoinsNextCr) {
         if (visible == width) join = true;
@@ -62,9 +81,9 @@ std::vector<int32_t> BreakLines(const uint8_t* t, int32_t length, const LineRule
     }
     if (kind == Break::kNone) {
       breakAt = p;
-      breakLength = visible + hidden;
+      breakLength = bytes + hidden;
     }
-    if (pos + visible + hidden == length) {
+    if (pos + bytes + hidden == length) {
       breakAt = p;
       pos = length;
     } else {

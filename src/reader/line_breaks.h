@@ -23,10 +23,15 @@ struct LineRules {
   // end), the character at the cut counts toward the next line; otherwise
   // the next line's count begins after it.
   bool cutCharacterCounts = true;
+  // The text is decoded UTF-8 (MessageBody): a character's bytes are read
+  // as one, its columns counted as the screen shows it, and a wide one that
+  // would pass the width starts the next line. Otherwise every byte is a
+  // character of one column.
+  bool decoded = false;
 };
 
 // The screen lines of the reader.
-inline constexpr LineRules kReaderLineRules{80, 0, 0, true, false, true};
+inline constexpr LineRules kReaderLineRules{80, 0, 0, true, false, true, true};
 
 // Line starts of a text: line k runs from starts[k] to starts[k + 1]; the
 // last entry only ends the last line. Empty for a text of 0 or 1 byte.

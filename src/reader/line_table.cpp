@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <string_view>
 
+#include "platform/charset.h"
 #include "reader/line_breaks.h"
 #include "reader/message_text.h"
 
@@ -8,6 +10,9 @@ namespace {
 constexpr uint8_t kCr = 0x0D;
 constexpr uint8_t kLf = 0x0A;
 constexpr uint8_t kSoftCr = 0x8D;
+// A kludge line shown (Alt-K) has this in place of its 0x01.
+constexpr uint8_t kKludgeMark = 0x01;
+constexpr char kKludgeShown = '@';
 
 }  // namespace
 
@@ -30,10 +35,18 @@ std::string ShownLine(const MessageText& m, int k) {
   int32_t from = m.lineTable[k];
   int32_t to = m.lineTable[k + 1];
   if (from < to && m.text[from] == ' ') ++from;
-  for (int32_t i = from; i < to; ++i) {
+  const std::string_view text(reinterpret_cast<const char*>(m.text.data()),
+                              static_cast<size_t>(to));
+  for (int32_t i = from; i < to;) {
+    platform::TextUnit unit = platform::NextTextUnit(text, static_cast<size_t>(i));
     uint8_t c = m.text[i];
-    if (c == kCr || c == kLf || c == kSoftCr || c == 0xFF) continue;
-    line += static_cast<char>(c);
+    if (unit.length > 1)
+      line.append(text.substr(static_cast<size_t>(i), static_cast<size_t>(unit.length)));
+    else if (c == kKludgeMark)
+      line += kKludgeShown;
+    else if (c != kCr && c != kLf && c != kSoftCr && c != 0xFF)
+      line += static_cast<char>(c);
+    i += unit.length;
   }
   return line;
 }

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string_view>
 
 #include "config/reader_config.h"
 #include "packet/packet_state.h"
+#include "platform/charset.h"
+#include "platform/cp437.h"
 #include "platform/text.h"
 #include "reader/message_text.h"
 #include "reader/reader_state.h"
@@ -24,8 +27,9 @@ void PutText(int row, int col, Attr attr, const std::string& text,
 // A header field that lacks its terminator runs to the end of its area; the
 // box's right border stays in place all the same.
 constexpr int kHeaderLastCol = 78;
+// A header field, decoded, in the columns it has.
 void PutHeaderText(int row, int col, Attr attr, const std::string& text) {
-  PutText(row, col, attr, text, kHeaderLastCol);
+  ui_put_text_abs(row, col, attr, text, kHeaderLastCol);
 }
 
 void PutWindowText(int row, int col, Attr attr, const std::string& text) {
@@ -94,6 +98,7 @@ const Placed kHelpTexts[] = {
     {12, 40, " <Alt-V> - View ANSI Message"},
     {13, 40, "<Ctrl-\x1B> - Read Original Message"},
     {14, 40, "<Ctrl-\x1A> - Read Message Reply"},
+    {15, 40, " <Alt-K> - Kludge Lines On/Off"},
 };
 }  // namespace
 
@@ -121,20 +126,21 @@ void DrawHeaderFrame() {
   for (const Placed& label : kHeaderLabels) ui_print_abs(label.row, label.col, title, label.text);
 }
 
-void DrawHeaderValues(const FtiRecord& h, uint16_t ofCount, uint16_t marks, bool netmail) {
+void DrawHeaderValues(const MessageText& m, uint16_t ofCount, uint16_t marks, bool netmail) {
   const ColourScheme& colours = Colours();
-  std::string from = h.from.str();
+  const FtiRecord& h = m.header;
+  std::string from = HeaderFieldText(m, h.from.str());
   if (netmail) {
     char address[40];
     std::snprintf(address, sizeof address, ", %d:%d/%d", h.origZone, h.origNet, h.origNode);
-    from = Fitted(from + address, 46);
+    from = platform::FittedColumns(from + address, 46);
   }
   PutHeaderText(1, 8, colours.textColour(), from);
-  PutHeaderText(2, 8, colours.quoteColour(), h.to.str());
-  PutHeaderText(3, 8, colours.headerColour(), h.subject.str());
+  PutHeaderText(2, 8, colours.quoteColour(), HeaderFieldText(m, h.to.str()));
+  PutHeaderText(3, 8, colours.headerColour(), HeaderFieldText(m, h.subject.str()));
   PutText(1, 64, colours.headerColour(), Number5(h.msgNum));
   PutText(1, 73, colours.headerColour(), Number5(ofCount));
-  PutHeaderText(2, 60, colours.headerColour(), h.date.str());
+  PutHeaderText(2, 60, colours.headerColour(), HeaderFieldText(m, h.date.str()));
   PutText(4, 8, colours.headerColour(), FormatAttributes(h.attributes));
   PutText(4, 69, colours.headerColour(), (marks & msgReplied) ? "Y" : "N");
   PutText(4, 77, colours.headerColour(), (marks & msgRead) ? "Y" : "N");
@@ -183,14 +189,16 @@ void ClearMessageFields() {
 
 void DrawTextLine(const MessageText& m, int k, int row) {
   Attr attr = LineColour(m, k);
-  std::string text = ShownLine(m, k);
-  PutText(row, 0, attr, text);
-  if (text.size() < 80) ui_clear_region_abs(row, static_cast<int>(text.size()), row, 79, attr);
+  int end = ui_put_text_abs(row, 0, attr, ShownLine(m, k));
+  if (end < ui_screen_cols()) ui_clear_region_abs(row, end, row, ui_screen_cols() - 1, attr);
 }
 
 void ShowReaderHelp() {
   Attr w = Colours().windowColour();
-  ui_open_window(0, 0, 16, 74, 0, w, w, kCentreBoth);
+  // One row more than the keys had before Alt-K, below the same top row.
+  constexpr int kHelpRows = 18;
+  int top = std::max((ScreenLines() - (kHelpRows - 1)) / 2, 0);
+  ui_open_window(top, 0, top + kHelpRows - 1, 74, 0, w, w, kCentreH);
   AddShadow();
   PutCentred(0, w, "Kestrel Message Command Keys");
   PutCentred(1, 0x1E, "MOVEMENT");
@@ -209,14 +217,22 @@ void ViewAnsi(const MessageText& m) {
   ui_get_cursor_abs(&row, &col);
   ui_clear_screen(ui_cell(row, col).attr);
   ui_console_attr(0x07);
+  // The console is a PC's: the decoded lines go to it in CP437 again.
+  const std::string_view text(reinterpret_cast<const char*>(m.text.data()),
+                              static_cast<size_t>(m.textLength));
   std::string out;
   for (int k = 0; k < m.lineCount(); ++k) {
-    for (int32_t i = m.lineTable[k]; i < m.lineTable[k + 1]; ++i) {
+    std::string line;
+    for (int32_t i = m.lineTable[k]; i < m.lineTable[k + 1];) {
+      platform::TextUnit unit = platform::NextTextUnit(text, static_cast<size_t>(i));
       uint8_t c = LineByte(m, i);
-      if (c == 0x0A || c == 0x8D || c == 0xFF) continue;
-      out += static_cast<char>(c);
+      if (unit.length > 1)
+        line.append(text.substr(static_cast<size_t>(i), static_cast<size_t>(unit.length)));
+      else if (c != 0x0A && c != 0x8D && c != 0xFF)
+        line += static_cast<char>(c);
+      i += unit.length;
     }
-    out += "\r\n";
+    out += platform::Utf8ToCp437(line) + "\r\n";
   }
   ui_console_write(out);
   ui_get_key();

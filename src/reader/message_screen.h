@@ -11,7 +11,8 @@
 void DrawHeaderFrame();
 // The header's values; ofCount after "of", marks the message's read and
 // replied bits.
-void DrawHeaderValues(const FtiRecord& header, uint16_t ofCount, uint16_t marks, bool netmail);
+// The header of m, its fields read as HeaderFieldText reads them.
+void DrawHeaderValues(const MessageText& m, uint16_t ofCount, uint16_t marks, bool netmail);
 void ShowStatusLine();
 void ShowPosition();
 void ClearMessageFields();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "config/reader_config.h"
+#include "packet/message_body.h"
 #include "packet/packet_state.h"
 #include "platform/files.h"
 #include "platform/text.h"
@@ -68,6 +69,17 @@ bool StoreChangedWords(std::FILE* fti) {
   return true;
 }
 
+void ApplyBody(MessageText& m, const MessageBody& body) {
+  m.charset = body.charset;
+  m.charsetByKludge = body.charsetByKludge;
+  m.lineTable.clear();
+  m.text.assign(body.text.begin(), body.text.end());
+  // The line rules may look at the byte after the text.
+  m.text.resize(std::max<size_t>(body.text.size() + 1, 4), 0);
+  m.textLength = static_cast<int32_t>(body.text.size());
+  m.header.textLength = m.textLength;
+}
+
 }  // namespace
 
 bool ReadHeader(std::FILE* fti, const MessageNode& node, FtiRecord* out) {
@@ -103,6 +115,31 @@ bool LoadMessageText(std::FILE* dat, MessageText& m) {
     (void)got;
   }
   return true;
+}
+
+bool DecodeMessageText(MessageText& m, bool withControlLines) {
+  int32_t length = std::clamp<int32_t>(m.textLength, 0, static_cast<int32_t>(m.text.size()));
+  try {
+    m.rawText.assign(m.text.begin(), m.text.begin() + length);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return RedecodeMessageText(m, withControlLines);
+}
+
+bool RedecodeMessageText(MessageText& m, bool withControlLines) {
+  try {
+    ApplyBody(m, DecodeMessageBody(m.rawText, withControlLines));
+  } catch (const std::bad_alloc&) {
+    FreeLineTable(m);
+    return false;
+  }
+  return true;
+}
+
+std::string HeaderFieldText(const MessageText& m, const std::string& field) {
+  if (m.charsetByKludge) return platform::DecodeToUtf8(field, m.charset);
+  return platform::DecodeFieldToUtf8(field);
 }
 
 void WriteBackPointers(std::FILE* fti) {

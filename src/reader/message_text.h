@@ -9,12 +9,19 @@
 #include <vector>
 
 #include "packet/fti_format.h"
+#include "platform/charset.h"
 
 struct MessageText {
   FtiRecord header;
-  // The text and the byte after it (textLength + 1, at least 4), as read.
+  // The text and the byte after it (textLength + 1, at least 4), as read;
+  // once decoded (DecodeMessageText) UTF-8, as MessageBody makes it.
   std::vector<uint8_t> text;
   int32_t textLength = 0;
+  // The text as the packet holds it, its character set and whether a kludge
+  // named the set (the header's fields are then read in it too).
+  std::string rawText;
+  platform::Charset charset = platform::Charset::kCp437;
+  bool charsetByKludge = false;
   // Line boundaries: line k runs from lineTable[k] to lineTable[k + 1].
   // Empty, or at least two entries.
   std::vector<int32_t> lineTable;
@@ -35,6 +42,15 @@ constexpr int64_t kMaxTextLength = 16 * 1024 * 1024;
 // The text of m.header from the DAT file (the part of it that is there);
 // false when there is no memory for it.
 bool LoadMessageText(std::FILE* dat, MessageText& m);
+// The text just loaded made ready to be read (MessageBody), in place, its
+// bytes kept as rawText; with `withControlLines` its kludge lines stay.
+// False when memory ran out (the text is then empty).
+bool DecodeMessageText(MessageText& m, bool withControlLines);
+// The text decoded again from rawText (after Alt-K).
+bool RedecodeMessageText(MessageText& m, bool withControlLines);
+// A header field of the message in UTF-8: in the text's set when a kludge
+// named it, else by the field's own bytes.
+std::string HeaderFieldText(const MessageText& m, const std::string& field);
 // Breaks the text into the reader's screen lines (textLength cut to what
 // the buffer holds before its last byte); the text stays as it was read.
 void BuildLineTable(MessageText& m);
@@ -45,5 +61,5 @@ std::string ShownLine(const MessageText& m, int k);
 uint8_t LineByte(const MessageText& m, int32_t i);
 // What line k is, by its first characters; LineColour gives each kind its
 // colour.
-enum class LineKind { kText, kQuote, kSignature, kTear, kOrigin };
+enum class LineKind { kText, kQuote, kSignature, kTear, kOrigin, kControl };
 LineKind ClassifyLine(const MessageText& m, int k);

@@ -95,6 +95,17 @@ const CommandKey kCommandKeys[] = {
     {key::AltA, AdoptSignatureLine},
 };
 
+// Alt-K: the text again from its top, its kludge and SEEN-BY lines shown or
+// hidden, for this text and the ones after it.
+void ToggleControlLines(View& v) {
+  gReader.showControlLines = !gReader.showControlLines;
+  RedecodeMessageText(gReader.message, gReader.showControlLines);
+  BuildLineTable(gReader.message);
+  BlankTextArea();
+  gReader.signatureCapture.clear();
+  StartTextView(v, gReader.message, &gReader.signatureCapture);
+}
+
 Outcome ShowIf(bool chosen) {
   return chosen ? Outcome::kShow : Outcome::kStay;
 }
@@ -111,6 +122,9 @@ Outcome ActOnKey(View& v, int code) {
     return Outcome::kStay;
   }
   switch (code) {
+    case key::AltK:
+      ToggleControlLines(v);
+      return Outcome::kStay;
     case key::Space:
       if (v.bottomLine != v.lastLine) {
         ui_stuff_key(key::PgDn);
@@ -193,10 +207,13 @@ bool ShowMessages(bool leave) {
     if (!gReader.current()) break;
     BeepForPersonal();
     ClearMessageFields();
-    DrawHeaderValues(gReader.message.header, gReader.highestMsgNum, gReader.current()->attributes,
+    // The header is read in the text's character set: the text comes first.
+    if (!LoadMessageText(gReader.dat, gReader.message) ||
+        !DecodeMessageText(gReader.message, gReader.showControlLines))
+      return false;
+    DrawHeaderValues(gReader.message, gReader.highestMsgNum, gReader.current()->attributes,
                      NetmailArea());
     gReader.current()->attributes |= msgRead;
-    if (!LoadMessageText(gReader.dat, gReader.message)) return false;
     BuildLineTable(gReader.message);
     ShowPosition();
 

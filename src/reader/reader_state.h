@@ -45,6 +45,9 @@ struct ReaderState {
   uint16_t highestMsgNum = 0;
   // The message on screen.
   MessageText message;
+  // Alt-K: the kludge and SEEN-BY lines shown, for every text until pressed
+  // again.
+  bool showControlLines = false;
   // Signature line(s) of the last drawing pass that showed one.
   std::string signatureCapture;
   std::FILE* fti = nullptr;  // open r+b while an area is read

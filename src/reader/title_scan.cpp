@@ -1,7 +1,11 @@
+#include <algorithm>
 #include <cstdio>
+#include <string_view>
+#include <utility>
 
 #include "config/reader_config.h"
 #include "packet/packet_state.h"
+#include "platform/charset.h"
 #include "platform/files.h"
 #include "reader/gather.h"
 #include "reader/message_text.h"
@@ -33,6 +37,45 @@ void DrawHeading() {
   PutRun(2, 58, 0x1A, 0xC4, 20);
 }
 
+// A line of the scan as its columns, each the UTF-8 of the character there
+// (empty right of a wide one), so that the brackets of a monochrome screen
+// go into columns whatever the bytes of the names.
+class ScanLine {
+ public:
+  // Appends the text; returns the column after it.
+  int Add(std::string_view utf8) {
+    for (size_t i = 0; i < utf8.size();) {
+      platform::TextUnit unit = platform::NextTextUnit(utf8, i);
+      columns_.emplace_back(utf8.substr(i, static_cast<size_t>(unit.length)));
+      if (!unit.raw && platform::CellWidth(unit.cp) == 2) columns_.emplace_back();
+      i += static_cast<size_t>(unit.length);
+    }
+    return static_cast<int>(columns_.size());
+  }
+  void Set(int column, std::string text) {
+    if (column >= 0 && column < static_cast<int>(columns_.size()))
+      columns_[column] = std::move(text);
+  }
+  std::string Text() const {
+    std::string out;
+    for (const std::string& c : columns_) out += c;
+    return out;
+  }
+
+ private:
+  std::vector<std::string> columns_;
+};
+
+// A header field decoded by its own bytes into its columns, padded; returns
+// the columns the field itself takes.
+int AddField(ScanLine& line, const std::string& field, int columns) {
+  std::string decoded = platform::DecodeFieldToUtf8(field);
+  int width = std::min(platform::TextColumns(decoded), columns);
+  line.Add(platform::FittedColumns(decoded, width));
+  line.Add(std::string(static_cast<size_t>(columns - width), ' '));
+  return width;
+}
+
 struct Page {
   std::vector<std::string> lines;
   std::vector<Attr> attrs;
@@ -47,27 +90,30 @@ Page BuildPage(std::FILE* fti, int pageBase, int pageSize) {
     FtiRecord header;
     bool ok = ReadHeader(fti, node, &header);
     char marker = (node.attributes & msgReplied) ? '~' : (node.attributes & msgRead) ? '*' : ' ';
-    std::string from = header.from.str().substr(0, 19);
-    std::string to = header.to.str().substr(0, 19);
-    char line[96];
-    std::snprintf(line, sizeof line, "%c%5d  %-19s %-19s %-28s", marker, header.msgNum,
-                  from.c_str(), to.c_str(), header.subject.str().substr(0, 28).c_str());
-    std::string text(line);
+    char number[16];
+    std::snprintf(number, sizeof number, "%c%5d ", marker, header.msgNum);
+    ScanLine line;
+    line.Add(number);
+    int fromCol = line.Add(" ") - 1;
+    int fromWidth = AddField(line, header.from.str(), 19);
+    int toCol = line.Add(" ") - 1;
+    int toWidth = AddField(line, header.to.str(), 19);
+    line.Add(" ");
+    AddField(line, header.subject.str(), 28);
     Attr attr = kScanAttr;
     // A monochrome screen brackets the user's name; a colour one colours the line.
-    auto mark = [&](const std::string& field, const std::string& shown, size_t column,
-                    Attr colour) {
+    auto mark = [&](const std::string& field, int column, int width, Attr colour) {
       if (!IsUserName(field)) return;
       if (mono) {
-        text[column] = '[';
-        text[column + 1 + shown.size()] = ']';
+        line.Set(column, "[");
+        line.Set(column + 1 + width, "]");
       } else {
         attr = colour;
       }
     };
-    mark(header.from.str(), from, 7, kFromUserAttr);
-    mark(header.to.str(), to, 27, kToUserAttr);
-    page.lines.push_back(text);
+    mark(header.from.str(), fromCol, fromWidth, kFromUserAttr);
+    mark(header.to.str(), toCol, toWidth, kToUserAttr);
+    page.lines.push_back(line.Text());
     page.attrs.push_back(attr);
     if (!ok) break;
   }
@@ -124,6 +170,7 @@ int TitleScan() {
     args.hasPrevious = pageBase > 0;
     args.hasNext = pageBase + static_cast<int>(page.lines.size()) < count;
     args.itemAttrs = page.attrs;
+    args.utf8Items = true;
     PickResult picked = PickList(args);
     if (!TurnPage(picked, pageSize, count, &pageBase, &selection)) {
       if (picked.exit == PickExit::kChosen) chosen = pageBase + picked.index;

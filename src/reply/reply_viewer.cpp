@@ -137,11 +137,12 @@ void ViewReply(const std::string& fileName, ReplyKind kind) {
   MessageText reply;
   reply.header = found.header;
   TextRead read = LoadReplyText(ReplyTextPath(fileName), reply);
+  if (read == TextRead::kRead && !DecodeMessageText(reply, false)) read = TextRead::kNoMemory;
   if (read == TextRead::kRead) {
     BuildLineTable(reply);
     DrawHeaderFrame();
     ClearMessageFields();
-    DrawHeaderValues(reply.header, found.ofCount, 0, kind == ReplyKind::kNetmail);
+    DrawHeaderValues(reply, found.ofCount, 0, kind == ReplyKind::kNetmail);
     ShowReplyStatus(found.echoTag);
     Browse(reply);
   } else {

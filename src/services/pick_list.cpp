@@ -30,7 +30,8 @@ struct Page {
   void Recolour(int index, Attr attr) const {
     for (int col = a.left + 2; col <= a.right - 2; ++col) {
       Cell cell = ui_cell(Row(index), col);
-      ui_put_cell_abs(Row(index), col, cell.ch, attr);
+      cell.attr = attr;
+      ui_set_cell_abs(Row(index), col, cell);
     }
   }
 
@@ -54,8 +55,12 @@ struct Page {
   void DrawItems() const {
     int width = a.right - 1 - (a.left + 2) + 1;
     for (int i = 0; i < count; ++i) {
-      std::string text = a.items[i].substr(0, std::max(width, 0));
-      ui_print_abs(Row(i), a.left + 2, attrs[i], text.c_str());
+      if (a.utf8Items) {
+        ui_put_text_abs(Row(i), a.left + 2, attrs[i], a.items[i], a.left + 1 + width);
+      } else {
+        std::string text = a.items[i].substr(0, std::max(width, 0));
+        ui_print_abs(Row(i), a.left + 2, attrs[i], text.c_str());
+      }
       if (a.tags) {
         bool tagged = a.tags[i] != 0;
         ui_put_cell_abs(Row(i), a.left + 1, tagged ? kTagMark : ' ', kTagAttr);

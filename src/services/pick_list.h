@@ -17,6 +17,9 @@ struct PickArgs {
   uint8_t* tags = nullptr;  // one byte per item, or none
   int extraKey = -1;
   std::vector<Attr> itemAttrs;  // empty: every item in normalAttr
+  // Items are UTF-8 texts shown as they are (message headers in any
+  // character set); otherwise CP437 with the kit's print escapes.
+  bool utf8Items = false;
 };
 
 // How a pick list was left.

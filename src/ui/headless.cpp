@@ -177,8 +177,13 @@ void HeadlessBackend::PushClick(int row, int col) {
 std::string HeadlessBackend::RowText(int row) const {
   std::string out;
   if (row < 0 || row >= rows_) return out;
-  for (int c = 0; c < kKitCols; ++c)
-    platform::AppendUtf8(out, platform::Cp437ToUnicode(CellAt(row, c).ch));
+  // As a UTF-8 terminal shows the row: the right half of a wide character
+  // adds nothing.
+  for (int c = 0; c < kKitCols; ++c) {
+    const Cell& cell = CellAt(row, c);
+    if (cell.uc != kWideTail)
+      platform::AppendUtf8(out, cell.uc ? cell.uc : platform::Cp437ToUnicode(cell.ch));
+  }
   return out;
 }
 

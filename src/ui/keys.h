@@ -46,6 +46,7 @@ constexpr int AltA = 0x1E00;
 constexpr int AltC = 0x2E00;
 constexpr int AltD = 0x2000;
 constexpr int AltI = 0x1700;
+constexpr int AltK = 0x2500;
 constexpr int AltP = 0x1900;
 constexpr int AltS = 0x1F00;
 constexpr int AltV = 0x2F00;

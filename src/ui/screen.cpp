@@ -105,9 +105,8 @@ void ui_flush() {
                           gKit.cursorShape);
     return;
   }
-  std::vector<Cell> mapped(gKit.screen.size());
-  for (size_t i = 0; i < mapped.size(); ++i)
-    mapped[i] = Cell{gKit.screen[i].ch, ui_mono_attr(gKit.screen[i].attr)};
+  std::vector<Cell> mapped(gKit.screen);
+  for (Cell& cell : mapped) cell.attr = ui_mono_attr(cell.attr);
   gKit.backend->Present(mapped.data(), gKit.rows, gKit.cursorRow, gKit.cursorCol, gKit.cursorShape);
 }
 

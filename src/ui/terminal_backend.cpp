@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdio>
 
+#include "platform/charset.h"
 #include "platform/cp437.h"
 #include "platform/system.h"
 #include "platform/terminal.h"
@@ -129,12 +130,45 @@ void TerminalBackend::DrawCell(int row, int col, Cell cell) {
   // The bottom-right cell reports ERR although it is drawn: results are
   // not checked.
   if (utf8_) {
-    wchar_t text[2] = {static_cast<wchar_t>(platform::Cp437ToUnicode(cell.ch)), 0};
+    char32_t shown = cell.uc ? cell.uc : platform::Cp437ToUnicode(cell.ch);
+    wchar_t text[2] = {static_cast<wchar_t>(shown), 0};
     cchar_t wide;
     setcchar(&wide, text, bits, pair, nullptr);
     mvadd_wch(row, col, &wide);
   } else {
     mvaddch(row, col, static_cast<chtype>(glyphs_[cell.ch]) | bits | COLOR_PAIR(pair));
+  }
+}
+
+// A wide character's cells are drawn by its first; where a window's edge
+// left one half alone, that half shows as a blank.
+void TerminalBackend::DrawFrameCell(const Cell* cells, size_t i) {
+  Cell cell = cells[i];
+  int col = static_cast<int>(i) % kKitCols;
+  auto wideHead = [](const Cell& c) {
+    return c.uc != 0 && c.uc != kWideTail && platform::CellWidth(c.uc) == 2;
+  };
+  if (cell.uc == kWideTail) {
+    if (col > 0 && wideHead(cells[i - 1])) return;
+    cell = Cell{' ', cell.attr};
+  } else if (wideHead(cell) && !(col + 1 < kKitCols && cells[i + 1].uc == kWideTail)) {
+    cell = Cell{' ', cell.attr};
+  }
+  DrawCell(static_cast<int>(i) / kKitCols, col, cell);
+}
+
+// A row holding wide characters is drawn whole when anything in it changed:
+// curses blanks a wide character written over in part.
+void TerminalBackend::MarkWideRows(const Cell* cells, size_t count) {
+  for (size_t first = 0; first + kKitCols <= count; first += kKitCols) {
+    bool wide = false, changed = false;
+    for (size_t i = first; i < first + kKitCols; ++i) {
+      wide = wide || cells[i].uc == kWideTail || shown_[i].uc == kWideTail;
+      changed = changed || dirty_[i] || !(shown_[i] == cells[i]);
+    }
+    if (wide && changed)
+      std::fill(dirty_.begin() + static_cast<std::ptrdiff_t>(first),
+                dirty_.begin() + static_cast<std::ptrdiff_t>(first + kKitCols), true);
   }
 }
 
@@ -150,9 +184,10 @@ void TerminalBackend::Present(const Cell* cells, int rows, int cursorRow, int cu
   cursorCol_ = cursorCol;
   cursorShape_ = cursorShape;
   if (tooSmall_ || suspended_) return;
+  MarkWideRows(cells, count);
   for (size_t i = 0; i < count; ++i) {
     if (!dirty_[i] && shown_[i] == cells[i]) continue;
-    DrawCell(static_cast<int>(i) / kKitCols, static_cast<int>(i) % kKitCols, cells[i]);
+    DrawFrameCell(cells, i);
     shown_[i] = cells[i];
     dirty_[i] = false;
   }

@@ -37,6 +37,8 @@ class TerminalBackend : public UiBackend {
  private:
   void SetUpColours();
   void DrawCell(int row, int col, Cell cell);
+  void DrawFrameCell(const Cell* cells, size_t i);
+  void MarkWideRows(const Cell* cells, size_t count);
   void ShowCursor();
   void CheckSize();
   // Decodes what is already read; false when nothing is waiting.

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/system.h"
@@ -17,8 +18,13 @@ using Attr = uint8_t;
 struct Cell {
   uint8_t ch = ' ';
   Attr attr = 0x07;
+  // A character beyond CP437 that a UTF-8 terminal shows in place of ch (ch
+  // then holds '?', what other terminals show); kWideTail in the cell right
+  // of a character two cells wide.
+  char32_t uc = 0;
   bool operator==(const Cell&) const = default;
 };
+constexpr char32_t kWideTail = 0x110000;
 
 class UiBackend;
 
@@ -170,6 +176,18 @@ void ui_console_attr(Attr attr);
 
 void ui_print_abs(int row, int col, Attr attr, const char* text);
 void ui_put_cell_abs(int row, int col, uint8_t ch, Attr attr);
+// Writes a cell as it is, content and attribute.
+void ui_set_cell_abs(int row, int col, Cell cell);
+// Writes UTF-8 text into the cells of a row from col to lastCol at most, with
+// no print escapes: a character with a CP437 form as that byte, another as
+// a Unicode cell (two for a wide one), one the terminal cannot show as '?';
+// a wide character that would pass lastCol ends the text as a blank.
+// Returns the column after the last cell written.
+int ui_put_text_abs(int row, int col, Attr attr, std::string_view utf8, int lastCol);
+// As far as the row goes.
+inline int ui_put_text_abs(int row, int col, Attr attr, std::string_view utf8) {
+  return ui_put_text_abs(row, col, attr, utf8, ui_screen_cols() - 1);
+}
 void ui_fill_attr_abs(int top, int left, int bottom, int right, uint8_t ch, Attr attr);
 void ui_draw_box_abs(int top, int left, int bottom, int right, int borderStyle, Attr attr);
 void ui_clear_region_abs(int top, int left, int bottom, int right, Attr attr);

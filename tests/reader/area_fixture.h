@@ -12,6 +12,7 @@
 
 #include "config/reader_config.h"
 #include "packet/packet_state.h"
+#include "platform/cp437.h"
 #include "reader/gather.h"
 #include "reader/message_screen.h"
 #include "reader/message_text.h"
@@ -95,6 +96,16 @@ class ReaderTest : public ::testing::Test {
     std::string s;
     for (int c = 0; c < ui_screen_cols(); ++c)
       s += static_cast<char>(shot[r * ui_screen_cols() + c].ch);
+    return s;
+  }
+  // A row of a snapshot as a UTF-8 terminal shows it.
+  static std::string ShotUtf8Row(const std::vector<Cell>& shot, int r) {
+    std::string s;
+    for (int c = 0; c < ui_screen_cols(); ++c) {
+      const Cell& cell = shot[r * ui_screen_cols() + c];
+      if (cell.uc != kWideTail)
+        platform::AppendUtf8(s, cell.uc ? cell.uc : platform::Cp437ToUnicode(cell.ch));
+    }
     return s;
   }
   static Attr ShotAttr(const std::vector<Cell>& shot, int r, int c) {

@@ -92,6 +92,28 @@ TEST(LineTable, BreaksTextsIntoShownLines) {
   }
 }
 
+TEST(LineTable, BreaksDecodedTextsByColumns) {
+  const std::string o = "\xC3\xB6";         // two bytes, one column
+  const std::string e = "\xD1\x8D";         // its second byte is the soft CR's
+  const std::string wide = "\xE4\xB8\xAD";  // three bytes, two columns
+  const std::vector<LineCase> cases = {
+      {"80 columns of two-byte letters", Repeat(o, 100), {Repeat(o, 80), Repeat(o, 20)}},
+      {"word wrap counts columns",
+       Repeat(o + o + o + " ", 25),
+       {Repeat(o + o + o + " ", 19) + o + o + o, Repeat(o + o + o + " ", 5)}},
+      {"a wide character that does not fit starts the next line",
+       std::string(79, 'x') + wide + "y",
+       {std::string(79, 'x'), wide + "y"}},
+      {"wide characters fill 40 to a line", Repeat(wide, 50), {Repeat(wide, 40), Repeat(wide, 10)}},
+      {"a continuation byte 0x8D is no soft CR", e + e + "\r" + e, {e + e, e}},
+      {"a kludge line shows its mark", "\x01MSGID: 1\rtext", {"@MSGID: 1", "text"}},
+  };
+  for (const LineCase& c : cases) {
+    SetText(c.text);
+    EXPECT_EQ(Lines(), c.lines) << c.name;
+  }
+}
+
 TEST(LineTable, HardLineEndStartsTheNextLine) {
   SetText("ab\r\ncd");
   ASSERT_EQ(gReader.message.lineCount(), 2);

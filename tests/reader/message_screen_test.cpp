@@ -32,6 +32,7 @@ TEST_F(MessageScreenTest, HelpWindowListsTheKeys) {
   EXPECT_NE(all.find("Kestrel Message Command Keys"), std::string::npos) << all;
   EXPECT_NE(all.find("\x1b - Previous Message in Area"), std::string::npos) << all;
   EXPECT_NE(all.find("<Ctrl-\x1a> - Read Message Reply"), std::string::npos) << all;
+  EXPECT_NE(all.find("<Alt-K> - Kludge Lines On/Off"), std::string::npos) << all;
   EXPECT_EQ(At(6, 0, 2), "Hi") << Dump();  // closed again
 }
 
@@ -60,9 +61,8 @@ TEST_F(MessageScreenTest, ControlBytesShowAsGlyphs) {
             "AO here")
       << Dump();
   EXPECT_EQ(ui_cell(3, 12).attr, kHeader);
-  EXPECT_EQ(At(6, 0, 9),
-            "Tab\x09"
-            "bell\x07");
+  // A tab advances to the next multiple of 8 columns.
+  EXPECT_EQ(At(6, 0, 13), "Tab     bell\x07");
 }
 
 }  // namespace

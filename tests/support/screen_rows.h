@@ -13,8 +13,19 @@ inline std::string KitRowBytes(int row) {
   return bytes;
 }
 
+// A row in UTF-8: a Unicode cell as its character, the right half of a wide
+// one as nothing.
 inline std::string KitRow(int row) {
-  return platform::Cp437ToUtf8(KitRowBytes(row));
+  std::string text;
+  for (int c = 0; c < ui_screen_cols(); ++c) {
+    Cell cell = ui_cell(row, c);
+    if (cell.uc == kWideTail) continue;
+    if (cell.uc)
+      platform::AppendUtf8(text, cell.uc);
+    else
+      text += platform::Cp437ToUtf8(std::string(1, static_cast<char>(cell.ch)));
+  }
+  return text;
 }
 
 // The whole screen, one line per row.
