@@ -250,6 +250,18 @@ TextUnit NextTextUnit(std::string_view text, size_t at) {
   return TextUnit{cp, static_cast<int>(next - at), false};
 }
 
+std::string DecodedToCp437(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    TextUnit unit = NextTextUnit(text, i);
+    int b = unit.raw ? static_cast<int>(unit.cp) : UnicodeToCp437(unit.cp);
+    out += b < 0 ? '?' : static_cast<char>(b);
+    i += static_cast<size_t>(unit.length);
+  }
+  return out;
+}
+
 std::string LocaleCharsetName() {
   const char* codeset = nl_langinfo(CODESET);
   return codeset && *codeset ? codeset : "ASCII";

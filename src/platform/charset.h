@@ -73,6 +73,11 @@ struct TextUnit {
 };
 TextUnit NextTextUnit(std::string_view text, size_t at);
 
+// A decoded text in CP437 again, for the formats that hold CP437: a
+// character without a CP437 form becomes '?'; control characters and the
+// bytes DecodeToUtf8 kept stay as they are.
+std::string DecodedToCp437(std::string_view text);
+
 // The name of the locale's character set, as iconv knows it.
 std::string LocaleCharsetName();
 // UTF-8 text in the locale's character set; characters that set has no

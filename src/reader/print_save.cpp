@@ -1,6 +1,7 @@
 // The message on screen to the printer (Alt-P) or appended to a text file
 // (Alt-S): a framed header block, then the text as it is broken into lines
-// on screen.
+// on screen, in the locale's character set with LF line ends, so that the
+// user's own tools read it right.
 #include "reader/print_save.h"
 
 #include <cstdio>
@@ -8,6 +9,8 @@
 
 #include "config/reader_config.h"
 #include "packet/packet_state.h"
+#include "platform/charset.h"
+#include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/system.h"
 #include "platform/text.h"
@@ -26,7 +29,11 @@ std::string Separator() {
 }
 
 std::string AreaTitle() {
-  return gPacket.currentArea ? gPacket.currentArea->title : "";
+  return gPacket.currentArea ? platform::Cp437ToUtf8(gPacket.currentArea->title) : "";
+}
+
+std::string Field(const FixedText<36>& field, int columns) {
+  return platform::FittedColumns(HeaderFieldText(gReader.message, field.str()), columns);
 }
 
 void AppendText(std::string& out) {
@@ -34,15 +41,9 @@ void AppendText(std::string& out) {
   for (int k = 0; k < m.lineCount(); ++k) out += ShownLine(m, k) + "\n";
 }
 
-// Line ends go out as CR LF on every platform. Once the file reports an
-// error the rest of the text is dropped; line ends are still tried.
-void WriteSaved(std::FILE* file, const std::string& text) {
-  for (char c : text) {
-    if (c == '\n')
-      std::fputs("\r\n", file);
-    else if (!std::ferror(file))
-      std::fputc(c, file);
-  }
+void WriteSaved(std::FILE* file, const std::string& utf8) {
+  std::string text = platform::Utf8ToLocale(utf8);
+  std::fwrite(text.data(), 1, text.size(), file);
 }
 
 // The save form; false when the user left it with Esc or an empty name.
@@ -84,11 +85,11 @@ void WriteMessageHeader(std::string& out, bool printed) {
   const FtiRecord& h = gReader.message.header;
   uint16_t last = gReader.messages.empty() ? 0 : gReader.messages.back().msgNum;
   const char* read = (h.attributes & msgRead) ? "Y" : "N";
-  out += Fitted(platform::FormatText("\n  From: %-49s", h.from.str().c_str()), 55);
+  out += "\n  From: " + Field(h.from, 46);
   out += platform::FormatText("Msg Num: %5d of %5d\n", h.msgNum, last);
-  out += Fitted(platform::FormatText("    To: %-46s", h.to.str().c_str()), 53);
-  out += platform::FormatText("Date: %s\n", h.date.str().c_str());
-  out += platform::FormatText("  Subj: %s\n", h.subject.str().c_str());
+  out += "    To: " + Field(h.to, 45);
+  out += "Date: " + HeaderFieldText(gReader.message, h.date.str()) + "\n";
+  out += "  Subj: " + HeaderFieldText(gReader.message, h.subject.str()) + "\n";
   out += Fitted(platform::FormatText("  Attr: %s", FormatAttributes(h.attributes).c_str()), 69);
   if (printed) {
     out += platform::FormatText("Conf: %s\n", AreaTitle().c_str());
@@ -105,7 +106,8 @@ void PrintMessage() {
   out += "\n" + Separator() + "\n";
   AppendText(out);
   if (gConfig.option(optFormFeed)) out += kFormFeed;
-  if (ui_printer_write(out.data(), out.size()) != 0) ShowError("Printer not available.");
+  std::string text = platform::Utf8ToLocale(out);
+  if (ui_printer_write(text.data(), text.size()) != 0) ShowError("Printer not available.");
 }
 
 void SaveMessage() {

@@ -7,6 +7,7 @@
 #include "packet/archives.h"
 #include "packet/open_packet.h"
 #include "packet/packet_state.h"
+#include "platform/charset.h"
 #include "platform/files.h"
 #include "platform/system.h"
 #include "platform/text.h"
@@ -139,8 +140,33 @@ void Kill(Composition& c) {
 // The Kill/Edit/Save prompt; true when the reply was saved. A Save that
 // cannot record the reply keeps the prompt: without its record the text
 // would never be sent, and the user may free room and save again.
+// Above the prompt, what Save would turn into '?': false when nothing.
+bool OpenLostCharactersNote(const std::string& textPath) {
+  LostCharacters lost = CharactersLostInEdit(textPath);
+  if (lost.count == 0) return false;
+  std::string text = std::to_string(lost.count) +
+                     (lost.count == 1 ? " character has" : " characters have") +
+                     " no form in CP437 and goes as '?': ";
+  if (lost.count != 1) text.replace(text.find(" goes "), 6, " go ");
+  int width = std::min(platform::TextColumns(text + lost.shown) + 2, ui_screen_cols() - 4);
+  Attr attr = Colours().windowColour();
+  int row = ScreenLines() - 18;
+  WindowHandle note = ui_open_window(row, 0, row + 2, width + 1, 0, attr, attr, kCentreH);
+  WindowRect inside{};
+  if (!note || !ui_window_interior(note, &inside)) return note != 0;
+  ui_put_text_abs(inside.top, inside.left + 1, attr, text + lost.shown, inside.right);
+  return true;
+}
+
 bool KesPrompt(Composition& c) {
+  bool noted = OpenLostCharactersNote(c.textPath);
   OpenKesPrompt(true);
+  auto reopen = [&c, &noted]() {
+    ui_close_window();
+    if (noted) ui_close_window();
+    noted = OpenLostCharactersNote(c.textPath);
+    OpenKesPrompt(true);
+  };
   bool saved = false;
   for (bool done = false; !done;) {
     ui_cursor(kCursorNormal);
@@ -158,12 +184,14 @@ bool KesPrompt(Composition& c) {
         break;
       case kKesEdit:
         if (ShowReplyHeaderForm(c.header, c.area->areaFlags)) EditReplyText(c.textPath);
+        reopen();
         break;
       case PromptItem::kNone:
         break;
     }
   }
   ui_close_window();
+  if (noted) ui_close_window();
   return saved;
 }
 
@@ -327,7 +355,13 @@ FtiRecord AnsweredHeader(const MessageText* message) {
   FtiRecord answered;
   if (message) {
     answered = message->header;
-    answered.subject.set(ReplySubject(FieldText(answered.subject)));
+    // The reply's header is CP437, as its text is.
+    auto inCp437 = [message](const std::string& field) {
+      return platform::DecodedToCp437(HeaderFieldText(*message, field));
+    };
+    answered.from.set(inCp437(FieldText(answered.from)));
+    answered.to.set(inCp437(FieldText(answered.to)));
+    answered.subject.set(ReplySubject(inCp437(FieldText(answered.subject))));
   }
   return answered;
 }

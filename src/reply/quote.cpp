@@ -4,6 +4,7 @@
 
 #include "config/reader_config.h"
 #include "packet/packet_formats.h"
+#include "platform/charset.h"
 #include "platform/text.h"
 #include "reader/line_breaks.h"
 #include "services/boxes.h"
@@ -169,9 +170,14 @@ bool WriteQuoteFile(const std::string& path, const MessageText& answered, const 
   std::string expanded = ExpandQuoteHeader(gConfig.cfg.quoteHeader.str(), header);
   int32_t length = std::max(
       std::min<int32_t>(answered.textLength, static_cast<int32_t>(answered.text.size()) - 1), 0);
-  // The text is quoted in the order the reader's lines read it.
-  std::vector<uint8_t> text =
-      answered.text.empty() ? std::vector<uint8_t>{} : TextAsRead(answered.text.data(), length);
+  // A reply is CP437 (the door's format): the decoded text is quoted in
+  // CP437, one byte a character, so that a text in any set quotes as its
+  // CP437 twin does; it is quoted in the order the reader's lines read it.
+  std::string pc = platform::DecodedToCp437(std::string_view(
+      reinterpret_cast<const char*>(answered.text.data()), static_cast<size_t>(length)));
+  length = static_cast<int32_t>(pc.size());
+  pc += '\0';
+  std::vector<uint8_t> text = TextAsRead(reinterpret_cast<const uint8_t*>(pc.data()), length);
   std::string content = QuoteFileText(expanded, text.data(), length, prefix);
   std::FILE* f = std::fopen(path.c_str(), "wb");
   bool written = f && std::fwrite(content.data(), 1, content.size(), f) == content.size();

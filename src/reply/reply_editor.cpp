@@ -3,6 +3,7 @@
 #include <map>
 
 #include "config/reader_config.h"
+#include "platform/charset.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/process.h"
@@ -39,9 +40,15 @@ std::string TempDirectoryShown() {
   return dir.empty() ? "/tmp" : dir;
 }
 
+std::map<std::string, LostCharacters>& LostInEdits() {
+  static std::map<std::string, LostCharacters> lost;
+  return lost;
+}
+
 bool StoreCopy(const std::string& copy, const std::string& textPath, bool utf8) {
   std::string edited;
   if (!platform::ReadWholeFile(copy, &edited)) return false;
+  LostInEdits()[textPath] = utf8 ? CharactersWithoutCp437Form(edited) : LostCharacters{};
   std::string stored = FromWorkingCopy(edited, utf8);
   return platform::WriteFileAtomic(textPath, stored.data(), stored.size());
 }
@@ -51,6 +58,32 @@ void RemoveCopy(const std::string& copy) {
 }
 
 }  // namespace
+
+LostCharacters CharactersWithoutCp437Form(const std::string& utf8) {
+  LostCharacters lost;
+  for (size_t i = 0; i < utf8.size();) {
+    platform::TextUnit unit = platform::NextTextUnit(utf8, i);
+    std::string character = utf8.substr(i, static_cast<size_t>(unit.length));
+    i += static_cast<size_t>(unit.length);
+    if (!unit.raw && (unit.cp < 0x20 || unit.cp == 0x7F)) continue;
+    // As the conversion back goes: a glyph whose only PC form is a control
+    // code has none in a text.
+    int b = unit.raw ? -1 : platform::UnicodeToCp437(unit.cp);
+    if (b >= 0x20 && b != 0x7F) continue;
+    ++lost.count;
+    if (unit.raw) continue;
+    if (lost.shown.find(character) == std::string::npos) {
+      if (!lost.shown.empty()) lost.shown += ' ';
+      lost.shown += character;
+    }
+  }
+  return lost;
+}
+
+LostCharacters CharactersLostInEdit(const std::string& textPath) {
+  auto it = LostInEdits().find(textPath);
+  return it == LostInEdits().end() ? LostCharacters{} : it->second;
+}
 
 std::string ToWorkingCopy(const std::string& text, bool utf8) {
   std::string lf;

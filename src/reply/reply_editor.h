@@ -25,6 +25,16 @@ enum class EditOutcome {
 EditOutcome EditReplyText(const std::string& textPath, bool utf8);
 EditOutcome EditReplyText(const std::string& textPath);
 
+// The characters of an editor's UTF-8 text that have no form in CP437 and
+// go into the reply as '?': how many, and each one once.
+struct LostCharacters {
+  int count = 0;
+  std::string shown;  // UTF-8, separated by blanks
+};
+LostCharacters CharactersWithoutCp437Form(const std::string& utf8);
+// What the last edit of a reply text lost so (nothing before any edit).
+LostCharacters CharactersLostInEdit(const std::string& textPath);
+
 // Stores the kept copy of an edited text that could not be stored before
 // (the Save after the user made room); true when nothing was waiting or it
 // is stored now, false (the box says where the copy is) when it still

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -131,7 +132,8 @@ TEST_F(PrintSaveTest, TwoSavesAppendTwoFramedCopiesWithCrLf) {
   SaveMessage();
   std::string one = "\n" + Stars() + CommonRows() + " Read: N\n  Conf: General Chat\n" + Stars() +
                     "\nHello world\nSecond line\n\n";
-  EXPECT_EQ(Contents(dir_ / "MSGS.TXT"), Crlf(one + one));
+  // LF line ends: the file reads right in the user's own tools.
+  EXPECT_EQ(Contents(dir_ / "MSGS.TXT"), one + one);
   EXPECT_EQ(gConfig.saveFileName, "MSGS.TXT");
   EXPECT_EQ(ui_window_count(), 0);
   EXPECT_EQ(backend_.PendingKeys(), 0u);
@@ -142,9 +144,8 @@ TEST_F(PrintSaveTest, SaveWithoutTextWritesOnlyTheFrame) {
   gConfig.saveFileName = "EMPTY.TXT";
   backend_.PushKeys("Enter");
   SaveMessage();
-  EXPECT_EQ(
-      Contents(dir_ / "EMPTY.TXT"),
-      Crlf("\n" + Stars() + CommonRows() + " Read: N\n  Conf: General Chat\n" + Stars() + "\n\n"));
+  EXPECT_EQ(Contents(dir_ / "EMPTY.TXT"),
+            "\n" + Stars() + CommonRows() + " Read: N\n  Conf: General Chat\n" + Stars() + "\n\n");
 }
 
 TEST_F(PrintSaveTest, EscOrAnEmptyNameCreatesNoFile) {
@@ -203,6 +204,44 @@ TEST_F(PrintSaveTest, TheSaveFileNameMayBeginAtTheHomeDirectory) {
   }
   EXPECT_TRUE(fs::is_regular_file(dir_ / "home" / "SAVED.TXT"));
   EXPECT_TRUE(fs::is_regular_file(dir_ / "~name"));
+}
+
+// The saved text and header are in the locale's character set.
+TEST_F(PrintSaveTest, SavesInTheLocalesCharacterSet) {
+  const std::string raw =
+      "\x01"
+      "CHRS: UTF-8 4\rGr\xC3\xBC\xC3\x9F"
+      "e \xE2\x82\xAC\r";
+  MessageText& m = gReader.message;
+  m.header.from.set("J\xC3\xB6rg M\xC3\xBCller");
+  m.text.assign(raw.begin(), raw.end());
+  m.text.push_back(0);
+  m.textLength = static_cast<int32_t>(raw.size());
+  m.header.textLength = m.textLength;
+  ASSERT_TRUE(DecodeMessageText(m, false));
+  BuildLineTable(m);
+  std::string previous = std::setlocale(LC_CTYPE, nullptr);
+  struct Case {
+    const char* locale;
+    const char* file;
+    std::string from, text;
+  } cases[] = {
+      {"C.UTF-8", "UTF8.TXT", "J\xC3\xB6rg M\xC3\xBCller",
+       "Gr\xC3\xBC\xC3\x9F"
+       "e \xE2\x82\xAC\n"},
+      {"C", "ASCII.TXT", "J?rg M?ller", "Gr??e ?\n"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_NE(std::setlocale(LC_CTYPE, c.locale), nullptr) << c.locale;
+    gConfig.saveFileName = c.file;
+    backend_.PushKeys("Enter");
+    SaveMessage();
+    std::string saved = Contents(dir_ / c.file);
+    EXPECT_NE(saved.find("  From: " + c.from + " "), std::string::npos) << c.locale << saved;
+    EXPECT_NE(saved.find(Stars() + "\n" + c.text), std::string::npos) << c.locale << saved;
+    EXPECT_EQ(saved.find('\r'), std::string::npos) << c.locale;
+  }
+  std::setlocale(LC_CTYPE, previous.c_str());
 }
 
 TEST_F(PrintSaveTest, PrintGoesToThePrintCommand) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <clocale>
 #include <cstring>
 #include <string>
 
@@ -83,6 +84,22 @@ TEST_F(ComposeTest, ANewMessageGoesToAllUnquoted) {
   UpiRecord r = Records()[0];
   EXPECT_EQ(r.to.str(), "All");
   EXPECT_EQ(r.subject.str(), "Hello");
+}
+
+// Replies stay CP437: the prompt says before Save what goes as '?'.
+TEST_F(ComposeTest, TheSavePromptSaysWhichCharactersHaveNoCp437Form) {
+  const std::string previous = std::setlocale(LC_CTYPE, nullptr);
+  ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
+  AppendingEditor("5 \xE2\x82\xAC \xE2\x80\x94 6 \xE2\x82\xAC");
+  bool saved = Compose(false, "Down Down Text:Hello F10 S");
+  std::setlocale(LC_CTYPE, previous.c_str());
+  ASSERT_TRUE(saved) << backend_.All();
+  EXPECT_TRUE(backend_.Showed(
+      "3 characters have no form in CP437 and go as '?': \xE2\x82\xAC \xE2\x80\x94"))
+      << backend_.All();
+  EXPECT_TRUE(backend_.Showed("(K)ill,(E)dit,(S)ave ==> S")) << backend_.All();
+  EXPECT_EQ(ReadFile(ReplyDir() + "12.001"), "5 ? ? 6 ?\r\n");
+  EXPECT_EQ(ui_window_count(), 0);
 }
 
 TEST_F(ComposeTest, KillRightAfterTheEditorLeavesNothing) {

@@ -57,6 +57,28 @@ TEST(WorkingCopyTest, WhatTheEditorSavedBecomesTheReplyText) {
   }
 }
 
+TEST(WorkingCopyTest, CharactersWithoutACp437Form) {
+  struct Case {
+    const char* what;
+    std::string utf8;
+    int count;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"all in CP437", "Caf\xC3\xA9 \xE2\x95\x94\r\n\t", 0, ""},
+      {"euro, dash, curly quotes", "5 \xE2\x82\xAC \xE2\x80\x94 \xE2\x80\x9Cx\xE2\x80\x9D", 4,
+       "\xE2\x82\xAC \xE2\x80\x94 \xE2\x80\x9C \xE2\x80\x9D"},
+      {"each shown once", "\xE2\x82\xAC\xE2\x82\xAC", 2, "\xE2\x82\xAC"},
+      {"a glyph whose only form is a control code", "\xE2\x80\xA2", 1, "\xE2\x80\xA2"},
+      {"a broken byte counts, unshown", "a\xFF", 1, ""},
+  };
+  for (const Case& c : cases) {
+    LostCharacters lost = CharactersWithoutCp437Form(c.utf8);
+    EXPECT_EQ(lost.count, c.count) << c.what;
+    EXPECT_EQ(lost.shown, c.shown) << c.what;
+  }
+}
+
 class EditTest : public ReplyTest {
  protected:
   std::string Text() const { return dir_ + "12.001"; }
