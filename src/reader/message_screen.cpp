@@ -84,6 +84,8 @@ const Placed kHelpTexts[] = {
     {3, 45, " <End> - End of Message"},
     {4, 45, "<PgUp> - Up one screen"},
     {5, 45, "<PgDn> - Down one screen"},
+    {6, 1, "<Tab> - Next Unread Message"},
+    {6, 45, "   <Q> - Leave   <?> - Help"},
     {8, 1, "S - Search Message Headers"},
     {9, 1, "R - Reply to Current Message"},
     {10, 1, "E - Enter Message in Current Area"},

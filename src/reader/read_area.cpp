@@ -5,6 +5,7 @@
 #include "config/reader_config.h"
 #include "packet/packet_state.h"
 #include "platform/files.h"
+#include "reader/area_headers.h"
 #include "reader/gather.h"
 #include "reader/message_screen.h"
 #include "reader/message_text.h"
@@ -51,6 +52,37 @@ Outcome PreviousMessage(View& v) {
   return Outcome::kShow;
 }
 
+// Whether the area's headers in the open FTI file hold one not marked read.
+bool HoldsUnread(const AreaNode& area) {
+  AreaHeaders headers(gReader.fti, area.ftiOffset, area.totalMessages);
+  while (const uint8_t* header = headers.Next())
+    if (!(GetLE16(header + kFtiAttributesOffset) & msgRead)) return true;
+  return false;
+}
+
+// Tab: the next message of the reading order not marked read; when the
+// area has none left, the first one of the next area that has one (the
+// reader leaves for it).
+Outcome NextUnread() {
+  const int count = static_cast<int>(gReader.messages.size());
+  for (int i = gReader.currentMessage + 1; i < count; ++i) {
+    if (gReader.messages[i].attributes & msgRead) continue;
+    gReader.searchStart = gReader.currentMessage;
+    gReader.currentMessage = i;
+    return Outcome::kShow;
+  }
+  const std::vector<AreaNode>& areas = gPacket.areaList;
+  const auto here = std::find_if(areas.begin(), areas.end(),
+                                 [](const AreaNode& a) { return &a == gPacket.currentArea; });
+  for (auto next = here == areas.end() ? here : here + 1; next != areas.end(); ++next) {
+    if (!HoldsUnread(*next)) continue;
+    gReader.unreadArea = static_cast<int>(next - areas.begin());
+    return Outcome::kLeave;
+  }
+  ShowTimedBox(28, 0 | ExplodeStyle(), Colours().windowColour(), " No unread messages left.", 50);
+  return Outcome::kStay;
+}
+
 int TranslateClick() {
   int row = 0, col = 0;
   ui_mouse_position(&row, &col);
@@ -89,10 +121,10 @@ struct CommandKey {
   Command command;
 };
 const CommandKey kCommandKeys[] = {
-    {key::AltP, PrintMessage},       {key::AltS, SaveMessage}, {key::AltV, ViewMessageAnsi},
-    {key::F1, ShowReaderHelp},       {0x1352, Reply},          {0x1372, Reply},
-    {0x1245, EnterMessage},          {0x1265, EnterMessage},   {key::Ins, EnterMessage},
-    {key::AltA, AdoptSignatureLine},
+    {key::AltP, PrintMessage}, {key::AltS, SaveMessage},        {key::AltV, ViewMessageAnsi},
+    {key::F1, ShowReaderHelp}, {0x353F, ShowReaderHelp},        {0x1352, Reply},
+    {0x1372, Reply},           {0x1245, EnterMessage},          {0x1265, EnterMessage},
+    {key::Ins, EnterMessage},  {key::AltA, AdoptSignatureLine},
 };
 
 // Alt-K: the text again from its top, its kludge and SEEN-BY lines shown or
@@ -165,8 +197,13 @@ Outcome ActOnKey(View& v, int code) {
       return ShowIf(FollowReplyLink(gReader.message.header.replyTo));
     case key::CtrlRight:
       return ShowIf(FollowReplyLink(gReader.message.header.replyAt));
+    case key::Tab:
+      v.endPresses = 0;
+      return NextUnread();
     case key::Esc:
     case key::MouseCancel:
+    case 0x1051:  // Q
+    case 0x1071:  // q
       if (gReader.searching) {
         gReader.searching = false;
         RemoveSearchIndicator();
@@ -238,7 +275,7 @@ void CloseAreaFiles() {
 
 }  // namespace
 
-void ReadArea() {
+void ReadArea(int first) {
   int previousMouse = ui_mouse_mode(3);
   gReader.fti = platform::OpenNoFollow(FtiPath(), "r+b");
   gReader.dat = gReader.fti ? platform::OpenNoFollow(DatPath(), "rb") : nullptr;
@@ -255,10 +292,12 @@ void ReadArea() {
   gReader.hitShown = false;
   gReader.searchStart = -1;
   gReader.matches = SearchMatches{};
-  gReader.currentMessage = gReader.messages.empty() ? -1 : 0;
+  gReader.unreadArea = -1;
+  const int count = static_cast<int>(gReader.messages.size());
+  gReader.currentMessage = count == 0 ? -1 : first >= 0 && first < count ? first : 0;
   DrawHeaderFrame();
   ShowStatusLine();
-  bool leave = gConfig.option(optAutoTitleScan) && TitleScan() == -1;
+  bool leave = first < 0 && gConfig.option(optAutoTitleScan) && TitleScan() == -1;
 
   bool textsHeld = ShowMessages(leave);
   if (textsHeld &&

@@ -7,4 +7,6 @@
 void ReadMailPacket();
 // The save file of an area: its echo tag made into a file name.
 std::string AreaSaveFileName(const std::string& echoTag);
-void ReadArea();
+// Reads the gathered area from the message at `first` of the reading order,
+// or (-1) from its start with the title scan when that is on.
+void ReadArea(int first = -1);

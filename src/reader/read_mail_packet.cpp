@@ -24,11 +24,23 @@ void ShowNoMessages() {
   ShowTimedBox(29, 0 | ExplodeStyle(), Colours().promptColour(), " No messages in this area.", 56);
 }
 
+// The first message of the reading order not marked read, or -1.
+int FirstUnread() {
+  for (size_t i = 0; i < gReader.messages.size(); ++i)
+    if (!(gReader.messages[i].attributes & msgRead)) return static_cast<int>(i);
+  return -1;
+}
+
 }  // namespace
 
 void ReadMailPacket() {
   ShowAreaListScreen();
-  while (ChooseArea() >= 0 && gPacket.currentArea) {
+  // The area Tab went on to, read from its first unread message.
+  int unreadArea = -1;
+  while ((unreadArea >= 0 || ChooseArea() >= 0) && gPacket.currentArea) {
+    const bool onToUnread = unreadArea >= 0;
+    if (onToUnread) gPacket.currentArea = &gPacket.areaList[static_cast<size_t>(unreadArea)];
+    unreadArea = -1;
     const AreaNode& area = *gPacket.currentArea;
     if (gConfig.option(optAreaSaveFile)) gConfig.saveFileName = AreaSaveFileName(area.echoTag);
     if (area.totalMessages == 0) {
@@ -48,7 +60,8 @@ void ReadMailPacket() {
     }
     ScreenImage saved = ui_save_screen();
     SetClockColour(MessageClockColour());
-    ReadArea();
+    ReadArea(onToUnread ? FirstUnread() : -1);
+    unreadArea = gReader.unreadArea;
     SetClockColour(kFrameClockColour);
     ui_restore_screen(saved);
   }

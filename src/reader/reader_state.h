@@ -52,6 +52,9 @@ struct ReaderState {
   std::string signatureCapture;
   std::FILE* fti = nullptr;  // open r+b while an area is read
   std::FILE* dat = nullptr;
+  // The area of the packet's list where Tab goes on to the next unread
+  // message, when the area read has none left; -1 none.
+  int unreadArea = -1;
 
   // Search mode.
   bool searching = false;
