@@ -183,4 +183,36 @@ void BM_BuildLineTable(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildLineTable)->Arg(64 * 1024)->Arg(4 * 1024 * 1024)->Unit(benchmark::kMillisecond);
 
+// Opening a 64 KiB message and paging through it: the text decoded, broken
+// into lines and every line put into the screen's cells. The UTF-8 text
+// holds the CP437 one's words; it may cost at most twice as much.
+void BM_OpenAndPage(benchmark::State& state, bool utf8) {
+  const std::string words = utf8 ? "Gr\xC3\xBC\xC3\x9F"
+                                   "e aus K\xC3\xB6ln, sch\xC3\xB6ne Tr\xC3\xA4ume. "
+                                 : "Gr\x81\xE1"
+                                   "e aus K\x94ln, sch\x94ne Tr\x84ume. ";
+  std::string raw = utf8 ? "\x01"
+                           "CHRS: UTF-8 4\r\n"
+                         : "\x01"
+                           "CHRS: IBMPC 2\r\n";
+  for (int n = 0; raw.size() < 64 * 1024; ++n) raw += words + (n % 5 == 4 ? "\r\n" : "");
+  HeadlessBackend backend;
+  ui_init(&backend);
+  for (auto _ : state) {
+    MessageText m;
+    m.text.assign(raw.begin(), raw.end());
+    m.text.push_back(0);
+    m.textLength = static_cast<int32_t>(raw.size());
+    m.header.textLength = m.textLength;
+    DecodeMessageText(m, false);
+    BuildLineTable(m);
+    for (int k = 0; k < m.lineCount(); ++k) ui_put_text_abs(6 + k % 18, 0, 0x07, ShownLine(m, k));
+    benchmark::DoNotOptimize(m.lineTable.data());
+  }
+  ui_end();
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(raw.size()));
+}
+BENCHMARK_CAPTURE(BM_OpenAndPage, Cp437, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OpenAndPage, Utf8, true)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -144,6 +144,7 @@ struct Parser {
     m.header.date.set(TodayDate());
     unsigned long count = 1, num = 0;
     std::string bulkText = "Message text.\r";
+    std::string lineEnd = "\r";
     for (size_t i = 1; i < w.size(); ++i) {
       size_t eq = w[i].find('=');
       if (eq == std::string::npos) return Fail("expected name=value: " + w[i]);
@@ -167,12 +168,14 @@ struct Parser {
         m.header.replyAt = static_cast<uint16_t>(n);
       else if (k == "attr" && ParseNumber(v, 65535, &n))
         m.header.attributes = static_cast<uint16_t>(n);
+      else if (k == "ends" && (v == "lf" || v == "cr"))
+        lineEnd = v == "lf" ? "\n" : "\r";
       else if (k == "orig" && ParseAddress(v, &m.header.origZone, &m.header.origNet,
                                            &m.header.origNode, nullptr)) {
       } else
         return Fail("bad value: " + w[i]);
     }
-    if (!bulk && !ReadBlock("\r", &m.text)) return false;
+    if (!bulk && !ReadBlock(lineEnd, &m.text)) return false;
     if (bulk) m.text = bulkText;
     area.messages.reserve(area.messages.size() + count);
     for (unsigned long i = 0; i < count; ++i) {

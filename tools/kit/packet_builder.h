@@ -16,8 +16,9 @@
 //   welcome NAME                    the lines up to "." are its content
 //   area 1 ECHOTAG "Title" [flags=0x28] [network=0]
 //   msg from="A" to="B" subj="S" [date="..."] [num=N] [reply=N]
-//       [replyat=N] [attr=0x0] [orig=1:2/3]
-//                                   the lines up to "." are its text
+//       [replyat=N] [attr=0x0] [orig=1:2/3] [ends=lf]
+//                                   the lines up to "." are its text, each
+//                                   ended by CR (or LF with ends=lf)
 //   bulk count=N [from=..] [to=..] [subj=..] [text=".."]
 //                                   N generated messages in the last area
 //
