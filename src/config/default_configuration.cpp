@@ -78,10 +78,15 @@ std::string DefaultEditor(size_t capacity) {
 }
 
 // A path cut to its field would name another place: one that does not fit
-// is left empty, and its field's name goes to *unfit.
+// is left empty, and its field's name goes to *unfit. A path of the user's
+// data directory is stored from the home directory when it is inside it,
+// so that it fits and goes along when the home directory moves.
 void SetPathField(FixedText<41>& field, const char* fieldName, const std::string& path,
-                  const std::string& configDir, std::vector<std::string>* unfit) {
-  std::string stored = FitDefaultPath(path, configDir, field.capacity());
+                  bool fromHome, const std::string& configDir, std::vector<std::string>* unfit) {
+  std::string fromHomePath = platform::AbbreviateHome(path);
+  std::string stored = fromHome && fromHomePath.size() <= field.capacity()
+                           ? fromHomePath
+                           : FitDefaultPath(path, configDir, field.capacity());
   if (stored.empty() || !field.set(stored)) {
     field.set("");
     unfit->push_back(fieldName);
@@ -108,24 +113,34 @@ std::string FitDefaultPath(const std::string& path, const std::string& configDir
   return relative.size() <= capacity ? relative : "";
 }
 
-std::vector<std::string> BuildDefaultConfiguration() {
+std::vector<std::string> BuildDefaultConfiguration(const std::string& dataDirectory) {
   ReaderConfig& cfg = gConfig.cfg;
   uint8_t zero[kConfigSize] = {};
   DecodeReaderConfig(zero, &cfg);
 
-  std::string dir = platform::CurrentDirectory();
+  const bool userPlace = !dataDirectory.empty();
+  std::string dir = userPlace ? dataDirectory : platform::CurrentDirectory();
   if (!dir.empty() && dir.back() == '/') dir.pop_back();
   std::string configDir = platform::DirectoryPart(platform::AbsolutePath(gConfig.configPath));
 
-  platform::MakeDirectory(dir + "/WORK");
-  platform::MakeDirectory(dir + "/UPLOAD");
-  platform::MakeDirectory(dir + "/DOWN");
+  for (const char* sub : {"/WORK", "/UPLOAD", "/DOWN"}) {
+    if (userPlace)
+      platform::MakeDirectories(dir + sub);
+    else
+      platform::MakeDirectory(dir + sub);
+  }
+  // The signature file is the user's own text, kept beside the configuration
+  // of the user's place.
+  std::string signatures = (userPlace ? configDir : dir + "/") + "KSSIGS.TXT";
   std::vector<std::string> unfit;
-  SetPathField(cfg.workDir, "Work Directory", dir + "/WORK/", configDir, &unfit);
-  SetPathField(cfg.uploadDir, "Upload Directory", dir + "/UPLOAD/", configDir, &unfit);
-  SetPathField(cfg.downloadDir, "Download Directory", dir + "/DOWN/", configDir, &unfit);
-  SetPathField(cfg.swapDir, "Swap Directory", dir + "/", configDir, &unfit);
-  SetPathField(cfg.signatureFile, "Signature Filename", dir + "/KSSIGS.TXT", configDir, &unfit);
+  auto setPath = [&](FixedText<41>& field, const char* name, const std::string& path) {
+    SetPathField(field, name, path, userPlace, configDir, &unfit);
+  };
+  setPath(cfg.workDir, "Work Directory", dir + "/WORK/");
+  setPath(cfg.uploadDir, "Upload Directory", dir + "/UPLOAD/");
+  setPath(cfg.downloadDir, "Download Directory", dir + "/DOWN/");
+  setPath(cfg.swapDir, "Swap Directory", dir + "/");
+  setPath(cfg.signatureFile, "Signature Filename", signatures);
 
   for (size_t type = 0; type < std::size(kArchivers); ++type) {
     const ArchiverDefault& a = kArchivers[type];

@@ -28,7 +28,7 @@ void UseConfiguration() {
   ChangeToConfigurationDirectory();
   LoadColours();
 
-  std::string work = gConfig.cfg.workDir.str();
+  std::string work = FieldPath(gConfig.cfg.workDir);
   if (!work.empty()) {
     platform::MakeDirectory(platform::WithoutTrailingSeparator(work));
     platform::MakeDirectory(work + "REPLY");
@@ -49,6 +49,20 @@ void UseConfiguration() {
 
 }  // namespace
 
+std::string UserConfigurationFile() {
+  std::string home = platform::UserConfigHome();
+  return home.empty() ? "" : home + "kestrel/" + kConfigFileName;
+}
+
+std::string UserDataDirectory() {
+  std::string home = platform::UserDataHome();
+  return home.empty() ? "" : home + "kestrel/";
+}
+
+std::string FieldPath(const FixedText<41>& field) {
+  return platform::ExpandHome(field.str());
+}
+
 std::string FindConfigurationFile(const std::string& commandLinePath) {
   if (!commandLinePath.empty()) return commandLinePath;
   bool set = false;
@@ -57,8 +71,14 @@ std::string FindConfigurationFile(const std::string& commandLinePath) {
     if (fromEnvironment.back() == '/') fromEnvironment += kConfigFileName;
     return fromEnvironment;
   }
+  // A file that is there but may not be read counts as found: the loader
+  // says so instead of offering a new one elsewhere.
+  if (platform::IsRegularFile(kConfigFileName)) return platform::AbsolutePath(kConfigFileName);
+  std::string user = UserConfigurationFile();
+  if (!user.empty() && platform::IsRegularFile(user)) return user;
   std::string found = platform::FindFileOnPath(kConfigFileName);
-  return found.empty() ? kConfigFileName : found;
+  if (!found.empty()) return found;
+  return user.empty() ? kConfigFileName : user;
 }
 
 ConfigLoad LoadConfiguration(const std::string& path) {

@@ -145,16 +145,29 @@ enum class ConfigLoad {
 // Reads the configuration file at `path` (FindConfigurationFile), made
 // absolute in configPath.
 ConfigLoad LoadConfiguration(const std::string& path);
-// Fills the record with the defaults of this machine. Returns the names of
-// the path fields whose default was too long to store even relative to the
-// configuration directory; they are left empty.
-std::vector<std::string> BuildDefaultConfiguration();
+// Fills the record with the defaults of this machine, its directories DOWN,
+// UPLOAD and WORK made in the current directory or, when a data directory
+// is given, in that one (with the directories leading to it), where they
+// are stored from the home directory ("~/...") when they are inside it.
+// Returns the names of the path fields whose default was too long to store
+// even relative to the configuration directory; they are left empty.
+std::vector<std::string> BuildDefaultConfiguration(const std::string& dataDirectory = "");
 // Writes the record to configPath; false when the file cannot be written.
 bool SaveConfiguration();
 // The configuration file to use: the command-line path, else KSTRL (with
 // KSTRL200.CFG added when it names a directory), else KSTRL200.CFG in the
-// current directory or along PATH, else KSTRL200.CFG.
+// current directory, in the user's configuration directory or along PATH;
+// when there is none, the user's (KSTRL200.CFG when no home is known).
 std::string FindConfigurationFile(const std::string& commandLinePath);
+// KSTRL200.CFG in the user's configuration directory,
+// $XDG_CONFIG_HOME/kestrel/ (~/.config/kestrel/); "" when no home is known.
+std::string UserConfigurationFile();
+// Where a configuration made there keeps its directories:
+// $XDG_DATA_HOME/kestrel/ (~/.local/share/kestrel/); "" when no home is known.
+std::string UserDataDirectory();
+// A path of the record as the program uses it: "~" at its start is the
+// home directory.
+std::string FieldPath(const FixedText<41>& field);
 // How a default path is stored in a field of `capacity` characters: as it
 // is when it fits, else relative to the configuration directory; "" when
 // even that does not fit.

@@ -19,7 +19,7 @@
 namespace {
 
 std::string WorkDir() {
-  return gConfig.cfg.workDir.str();
+  return FieldPath(gConfig.cfg.workDir);
 }
 
 // One pass over the template, so a path that itself holds "@F" or "@I" is
@@ -346,7 +346,7 @@ ArchiverRun RunArchiver(ArchiveDirection direction, int type, const std::string&
 }
 
 ArchiveResult UnpackMailPacket(const std::string& packetFile) {
-  std::string download = gConfig.cfg.downloadDir.str();
+  std::string download = FieldPath(gConfig.cfg.downloadDir);
   // A download that broke off can leave a packet of no bytes at all.
   if (platform::FileSizeOf(download + packetFile) == 0) return ArchiveResult::kPacketEmpty;
   ArchiveResult result =
@@ -371,7 +371,7 @@ ArchiveResult UnpackReplyPacket(const std::string& replyPacketName) {
   // The reply packet's own archive type is not the board's: the board's
   // replies go out in the mail packet's archiver.
   int replyPacketType = -1;
-  ArchiveResult result = UnpackInto(replyPacketName, gConfig.cfg.uploadDir.str(), aside,
+  ArchiveResult result = UnpackInto(replyPacketName, FieldPath(gConfig.cfg.uploadDir), aside,
                                     "Reply packet", &replyPacketType);
   if (result == ArchiveResult::kDone && !PacketFileThere(aside + gPacket.boardName + ".UPI"))
     result = ArchiveResult::kMissingReplyIndex;
@@ -410,7 +410,7 @@ ArchiveResult PackReplies(const std::string& replyPacketName) {
     ShowError("The board's archive type is unknown: its replies wait in its reply folder.");
     return ArchiveResult::kUnknownArchiveType;
   }
-  std::string upload = gConfig.cfg.uploadDir.str();
+  std::string upload = FieldPath(gConfig.cfg.uploadDir);
   ArchiverRun run = RunArchiver(ArchiveDirection::kPack, gPacket.archiveType, replyPacketName,
                                 upload, ReplyDirectory(), false);
   if (run != ArchiverRun::kDone) {

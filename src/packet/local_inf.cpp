@@ -19,7 +19,7 @@ bool StampOf(const std::string& path, int64_t* t) {
 }  // namespace
 
 void UpdateLocalInf(const std::string& boardName) {
-  std::string work = gConfig.cfg.workDir.str() + boardName + ".INF";
+  std::string work = FieldPath(gConfig.cfg.workDir) + boardName + ".INF";
   std::string resolved = platform::ResolveCase(work);
   if (!resolved.empty()) work = resolved;
   std::string local = boardName + ".INF";

@@ -35,7 +35,7 @@ std::vector<PacketEntry> FindPackets() {
   std::vector<PacketEntry> found;
   std::tm now{};
   platform::LocalTime(platform::Now(), &now);
-  std::string download = gConfig.cfg.downloadDir.str();
+  std::string download = FieldPath(gConfig.cfg.downloadDir);
   for (int back = 0; back < 7 && found.size() < kMaxPackets; ++back) {
     int day = (now.tm_wday - back + 7) % 7;
     std::string pattern = download + "*." + kDayExtensions[day] + "?";
@@ -134,7 +134,7 @@ bool MayDeleteReplyPacket(const std::string& replyPacket) {
 
 bool TakeLeftoverReplies(const ScreenImage& saved) {
   std::string replyPacket = gPacket.boardName + ".NEW";
-  std::string replyPath = gConfig.cfg.uploadDir.str() + replyPacket;
+  std::string replyPath = FieldPath(gConfig.cfg.uploadDir) + replyPacket;
   if (!platform::IsRegularFile(replyPath)) return true;
   int answer = AskAddToReplyPacket();
   if (answer == key::Esc) return GiveUp(saved);
@@ -155,7 +155,7 @@ bool TakeLeftoverReplies(const ScreenImage& saved) {
 }
 
 std::string WorkFilePath(const std::string& extension) {
-  std::string path = gConfig.cfg.workDir.str() + gPacket.boardName + extension;
+  std::string path = FieldPath(gConfig.cfg.workDir) + gPacket.boardName + extension;
   std::string resolved = platform::ResolveCase(path);
   return resolved.empty() ? path : resolved;
 }
@@ -262,9 +262,9 @@ bool OpenMailPacket() {
 
 int ClosePacket(const PacketLeaveHook& leaving) {
   ClosePacketInfo();
-  std::string work = gConfig.cfg.workDir.str();
+  std::string work = FieldPath(gConfig.cfg.workDir);
 
-  std::string packetPath = gConfig.cfg.downloadDir.str() + gPacket.packetFile;
+  std::string packetPath = FieldPath(gConfig.cfg.downloadDir) + gPacket.packetFile;
   std::string ftiPath = WorkFilePath(".FTI");
   // A reply packet added to may have come back with its names in lower case.
   bool haveReplies = platform::PathExists(BoardReplyFile(".UPI"));

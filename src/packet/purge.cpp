@@ -19,7 +19,7 @@ constexpr int kListTop = 13, kListBottom = 21, kListWidth = 50;
 constexpr size_t kShownNameMax = 60;
 
 std::string DownloadDir() {
-  return gConfig.cfg.downloadDir.str();
+  return FieldPath(gConfig.cfg.downloadDir);
 }
 
 // Deletes the files; a file that is already gone is no failure, one that

@@ -93,7 +93,7 @@ int DisplayTextFile(const std::string& path) {
 void ShowWelcomeFiles() {
   ScreenImage saved = ui_save_screen();
   ui_set_idle_hook(nullptr);
-  std::string work = gConfig.cfg.workDir.str();
+  std::string work = FieldPath(gConfig.cfg.workDir);
   for (const auto& field : gPacket.infHeader.readerFiles) {
     std::string name = FieldText(field);
     if (name.empty() || !platform::IsPlainFileName(name)) continue;

@@ -117,6 +117,13 @@ bool FileDosStamp(const std::string& path, uint16_t* date, uint16_t* time) {
 bool MakeDirectory(const std::string& path) {
   return mkdir(path.c_str(), 0777) == 0;
 }
+bool MakeDirectories(const std::string& path) {
+  for (size_t slash = path.find('/', 1); slash != std::string::npos;
+       slash = path.find('/', slash + 1))
+    mkdir(path.substr(0, slash).c_str(), 0700);
+  mkdir(path.c_str(), 0700);
+  return DirectoryExists(path);
+}
 bool RemoveDirectory(const std::string& path) {
   if (rmdir(path.c_str()) != 0) return false;
   LetGoOfDirectory(path);

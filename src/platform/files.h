@@ -67,6 +67,10 @@ void DosStampFromTime(int64_t t, uint16_t* date, uint16_t* time);
 int64_t DosStampToTime(uint16_t date, uint16_t time);
 
 bool MakeDirectory(const std::string& path);
+// Makes the directory and those missing on the way to it, for the user
+// alone (mode 0700, as the user's own configuration and data directories
+// are made); true when the path is a directory afterwards.
+bool MakeDirectories(const std::string& path);
 bool RemoveDirectory(const std::string& path);
 bool DeleteFile(const std::string& path);
 bool RenameFile(const std::string& from, const std::string& to);

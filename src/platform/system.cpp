@@ -95,6 +95,30 @@ std::string AbbreviateHome(const std::string& path) {
   return abbreviated;
 }
 
+namespace {
+
+// A relative value is to be ignored, as the rules say.
+std::string BaseDirectory(const char* variable, const char* underHome) {
+  std::string dir = GetEnv(variable);
+  if (dir.empty() || dir[0] != '/') {
+    std::string home = HomeDirectory();
+    if (home.empty()) return "";
+    dir = HomePrefix(home) + "/" + underHome;
+  }
+  if (dir.back() != '/') dir += '/';
+  return dir;
+}
+
+}  // namespace
+
+std::string UserConfigHome() {
+  return BaseDirectory("XDG_CONFIG_HOME", ".config");
+}
+
+std::string UserDataHome() {
+  return BaseDirectory("XDG_DATA_HOME", ".local/share");
+}
+
 std::string FindOnPath(const std::string& name) {
   return SearchPath(name, IsExecutableFile, true);
 }

@@ -22,6 +22,12 @@ std::string ExpandHome(const std::string& path);
 // The other way round: a path inside the home directory as "~/...", so that
 // it fits a short field; any other path as it is.
 std::string AbbreviateHome(const std::string& path);
+// The user's configuration and data directories as the XDG base directory
+// rules give them, ending in a separator: XDG_CONFIG_HOME (XDG_DATA_HOME)
+// when it is an absolute path, else ~/.config/ (~/.local/share/); "" when
+// neither is set and no home directory is known.
+std::string UserConfigHome();
+std::string UserDataHome();
 
 // Full path of a program: a name holding '/' is taken as it is (if it is an
 // executable file), otherwise the current directory and then each PATH

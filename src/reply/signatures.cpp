@@ -140,7 +140,7 @@ size_t DrawnSignature(size_t count, int r) {
 }
 
 std::string SignatureFilePath() {
-  std::string configured = gConfig.cfg.signatureFile.str();
+  std::string configured = FieldPath(gConfig.cfg.signatureFile);
   std::string found = platform::ResolveCase(configured);
   return found.empty() ? configured : found;
 }

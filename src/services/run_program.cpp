@@ -71,7 +71,7 @@ int RunWords(const std::vector<std::string>& words, const std::string& commandLi
   if (!words.empty()) {
     platform::RunOptions options;
     if (gConfig.option(optMemorySwap)) {
-      options.tempDir = platform::AbsolutePath(gConfig.cfg.swapDir.str());
+      options.tempDir = platform::AbsolutePath(FieldPath(gConfig.cfg.swapDir));
     }
     if (mode == RunMode::kConsole) {
       ConsoleSink sink;

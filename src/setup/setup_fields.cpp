@@ -86,7 +86,7 @@ void EditDirectory(FixedText<41>& field, int row, int col, bool mustNotBeWork) {
   platform::AddTrailingSeparator(value);
   // The work directory is emptied whenever a packet is opened: packets
   // waiting in it, or a reply packet put there, would go with it.
-  if (mustNotBeWork && platform::SamePlace(value, gConfig.cfg.workDir.str())) {
+  if (mustNotBeWork && platform::SamePlace(value, FieldPath(gConfig.cfg.workDir))) {
     ShowError("The work directory cannot be the download or upload directory.");
     return;
   }

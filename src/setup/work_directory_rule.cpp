@@ -10,8 +10,8 @@ ProtectedDirectories CurrentProtectedDirectories() {
   // The path is absolute once loaded; an empty part is the current
   // directory, which is the configuration file's.
   guarded.configDirectory = platform::DirectoryPart(gConfig.configPath);
-  guarded.downloadDirectory = gConfig.cfg.downloadDir.str();
-  guarded.uploadDirectory = gConfig.cfg.uploadDir.str();
+  guarded.downloadDirectory = FieldPath(gConfig.cfg.downloadDir);
+  guarded.uploadDirectory = FieldPath(gConfig.cfg.uploadDir);
   return guarded;
 }
 

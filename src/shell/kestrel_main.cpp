@@ -28,6 +28,7 @@ int KestrelMain(int argc, char** argv) {
   // A second run on the same configuration would write the same reply
   // numbers over the first one's.
   if (!TakeConfigurationLock()) return 1;
+  HonourNoColour();
   // Nothing is made (no work directory) before the terminal is known to work.
   std::string problem = TerminalProblem();
   if (!problem.empty()) {

@@ -13,6 +13,8 @@ enum class CommandLineRequest {
 };
 // Parses the switches and the configuration path.
 CommandLineRequest ParseCommandLine(int argc, char** argv);
+// NO_COLOR set and not empty asks for what -m gives: monochrome attributes.
+void HonourNoColour();
 extern const char* const kUsageText;
 
 // One run at a time on a configuration: takes the lock beside the file the

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "config/reader_config.h"
+#include "platform/files.h"
+#include "platform/system.h"
 #include "platform/text.h"
 #include "reply/reply_state.h"
 #include "services/boxes.h"
@@ -12,11 +14,14 @@
 
 namespace {
 
-// Asks whether to build a new file; ends the program on No or Esc.
-void AskForNewFile(const std::string& path) {
+// Asks whether to build a new file; ends the program on No or Esc. The
+// user's own place is named as the user writes it, from the home
+// directory: upper-cased it would name another directory.
+void AskForNewFile(const std::string& path, bool userPlace) {
   ui_clear_screen(0x0B);
   if (!ui_open_window(0, 0, 5, 70, 1, 0x4F, 0x4F, kCentreBoth)) FatalExit(1);
-  std::string line = UpperCased(path) + " was not found.";
+  std::string shown = userPlace ? platform::AbbreviateHome(path) : UpperCased(path);
+  std::string line = shown + " was not found.";
   ui_print_centred_row(1, 0x4F, line.c_str());
   ui_print_at(2, 4, 0x4F, "Do you wish to continue building a NEW configuration file? ");
   ui_print_at(2, 64, 0x4E, "Y");
@@ -27,14 +32,20 @@ void AskForNewFile(const std::string& path) {
   if (answer == kNoKey || answer == key::Esc) ExitProgram(1);
 }
 
-// Builds the defaults and writes them to configPath.
-bool CreateNewFile() {
+// Builds the defaults and writes them to configPath. In the user's own
+// place the configuration's directory is made first, and the directories
+// of the mail go into the user's data directory.
+bool CreateNewFile(bool userPlace) {
   ui_cursor(kCursorHidden);
   WindowHandle wait = ui_open_window(0, 0, 2, 20, 1, 0x1B, 0x1B, kCentreBoth);
   if (wait) ui_print_centred_row(0, 0x1B, "Please Wait");
   ui_flush();
-  std::vector<std::string> unfit = BuildDefaultConfiguration();
-  bool written = SaveConfiguration();
+  bool written = false;
+  std::vector<std::string> unfit;
+  if (!userPlace || platform::MakeDirectories(platform::DirectoryPart(gConfig.configPath))) {
+    unfit = BuildDefaultConfiguration(userPlace ? UserDataDirectory() : "");
+    written = SaveConfiguration();
+  }
   if (wait) ui_close_window(wait);
   for (const std::string& field : unfit) {
     std::string message = "The default " + field + " is too long to store: set it in Setup.";
@@ -63,8 +74,10 @@ void LoadConfigurationAtStart() {
     ExitProgram(1);
   }
   if (loaded == ConfigLoad::kMissing) {
-    AskForNewFile(found);
-    loaded = CreateNewFile() ? LoadConfiguration(gConfig.configPath) : ConfigLoad::kMissing;
+    const bool userPlace = found == UserConfigurationFile();
+    AskForNewFile(found, userPlace);
+    loaded =
+        CreateNewFile(userPlace) ? LoadConfiguration(gConfig.configPath) : ConfigLoad::kMissing;
     if (loaded == ConfigLoad::kMissing || loaded == ConfigLoad::kUnreadable) {
       ShowError("Trouble creating configuration file.");
       ExitProgram(1);

@@ -22,6 +22,12 @@ const char* const kUsageText =
 
 namespace {
 
+// Monochrome attributes, as the kit and the colour loading see them.
+void ForceMonochrome() {
+  gShell.videoOptions.push_back(3);
+  gConfig.forceMono = true;
+}
+
 // A switch begins with '-', or with '/' as on DOS; an absolute path begins
 // with '/' too, and is told apart by a further '/' or a dot.
 bool IsSwitch(const std::string& arg) {
@@ -40,8 +46,7 @@ CommandLineRequest ParseCommandLine(int argc, char** argv) {
     if (IsSwitch(arg)) {
       switch (AsciiUpper(arg.size() > 1 ? arg[1] : '\0')) {
         case 'M':
-          gShell.videoOptions.push_back(3);
-          gConfig.forceMono = true;
+          ForceMonochrome();
           break;
         case 'B':
           gShell.videoOptions.push_back(2);
@@ -60,6 +65,10 @@ CommandLineRequest ParseCommandLine(int argc, char** argv) {
     }
   }
   return CommandLineRequest::kRun;
+}
+
+void HonourNoColour() {
+  if (!gConfig.forceMono && !platform::GetEnv("NO_COLOR").empty()) ForceMonochrome();
 }
 
 namespace {
@@ -102,7 +111,7 @@ void FatalExit(int code) {
 void ShutDownWithCode(int code) {
   ui_mouse_enable(false);
   // An unread configuration has no work directory: nothing of ours to remove.
-  std::string work = gConfig.cfg.workDir.str();
+  std::string work = FieldPath(gConfig.cfg.workDir);
   if (!work.empty()) {
     // Folders of boards whose replies all went out; those with replies
     // waiting stay, and with them REPLY/ and the work directory.

@@ -77,6 +77,47 @@ TEST_F(DefaultConfigurationTest, DirectoriesAndValues) {
   for (uint8_t b : c.reserved2.bytes) EXPECT_EQ(b, 0);
 }
 
+// In the user's own place the mail's directories go into the data
+// directory, made with those leading to it for the user alone, and are
+// stored from the home directory so that they fit their fields; a data
+// directory outside the home directory is stored as it is.
+TEST_F(DefaultConfigurationTest, UserPlaceStoresPathsFromTheHomeDirectory) {
+  struct Case {
+    std::string dataDirectory, configPath;
+    const char *work, *upload, *download, *swap, *signatures;
+    std::string workUsed;  // the work directory as the program uses it
+  };
+  const std::string outside = Dir() + "xdg_directories_too_long_for_a_field/";
+  const Case cases[] = {
+      {Home() + ".local/share/kestrel/", Home() + ".config/kestrel/KSTRL200.CFG",
+       "~/.local/share/kestrel/WORK/", "~/.local/share/kestrel/UPLOAD/",
+       "~/.local/share/kestrel/DOWN/", "~/.local/share/kestrel/", "~/.config/kestrel/KSSIGS.TXT",
+       Home() + ".local/share/kestrel/WORK/"},
+      {outside + "d/kestrel/", outside + "c/kestrel/KSTRL200.CFG", "../../d/kestrel/WORK/",
+       "../../d/kestrel/UPLOAD/", "../../d/kestrel/DOWN/", "../../d/kestrel/", "KSSIGS.TXT",
+       "../../d/kestrel/WORK/"},
+  };
+  for (const Case& c : cases) {
+    gConfig.configPath = c.configPath;
+    EXPECT_EQ(BuildDefaultConfiguration(c.dataDirectory), std::vector<std::string>{});
+    const ReaderConfig& cfg = gConfig.cfg;
+    EXPECT_EQ(cfg.workDir.str(), c.work);
+    EXPECT_EQ(cfg.uploadDir.str(), c.upload);
+    EXPECT_EQ(cfg.downloadDir.str(), c.download);
+    EXPECT_EQ(cfg.swapDir.str(), c.swap);
+    EXPECT_EQ(cfg.signatureFile.str(), c.signatures);
+    EXPECT_EQ(FieldPath(cfg.workDir), c.workUsed);
+    for (const char* sub : {"WORK", "UPLOAD", "DOWN"}) {
+      std::filesystem::path made = c.dataDirectory + sub;
+      EXPECT_TRUE(std::filesystem::is_directory(made)) << made;
+      EXPECT_EQ(std::filesystem::status(made).permissions() & std::filesystem::perms::all,
+                std::filesystem::perms::owner_all)
+          << made;
+    }
+    EXPECT_FALSE(std::filesystem::exists(Dir() + "WORK")) << "made in the current directory";
+  }
+}
+
 TEST_F(DefaultConfigurationTest, ArchiversFoundAlongPath) {
   for (const char* p : {"zip", "unzip", "arj", "lhasa", "nano"}) AddProgram(p);
   Build(dir_.string());

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "config/reader_config.h"
 #include "platform/files.h"
@@ -21,25 +22,30 @@ class FindConfigurationTest : public KitTest {
 };
 
 TEST_F(FindConfigurationTest, SearchOrder) {
+  const std::string user = Home() + ".config/kestrel/KSTRL200.CFG";
+  std::filesystem::create_directories(Home() + ".config/kestrel");
   struct Case {
     const char* commandLine;
     const char* kstrl;  // nullptr: unset
-    bool inCurrent, inPath;
+    bool inCurrent, inUser, inPath;
     std::string expected;
   };
   const Case cases[] = {
-      {"other.cfg", "/mail/", true, true, "other.cfg"},
-      {"", "/mail/", true, true, "/mail/KSTRL200.CFG"},
-      {"", "/mail/MY.CFG", true, true, "/mail/MY.CFG"},
-      {"", "/mail", true, true, "/mail"},
-      {"", nullptr, true, true, Dir() + "KSTRL200.CFG"},
-      {"", nullptr, false, true, Dir() + "path/KSTRL200.CFG"},
-      {"", nullptr, false, false, "KSTRL200.CFG"},
+      {"other.cfg", "/mail/", true, true, true, "other.cfg"},
+      {"", "/mail/", true, true, true, "/mail/KSTRL200.CFG"},
+      {"", "/mail/MY.CFG", true, true, true, "/mail/MY.CFG"},
+      {"", "/mail", true, true, true, "/mail"},
+      {"", nullptr, true, true, true, Dir() + "KSTRL200.CFG"},
+      {"", nullptr, false, true, true, user},
+      {"", nullptr, false, false, true, Dir() + "path/KSTRL200.CFG"},
+      // None anywhere: the new one goes to the user's place.
+      {"", nullptr, false, false, false, user},
   };
   for (const Case& c : cases) {
-    std::filesystem::remove(Dir() + "KSTRL200.CFG");
-    std::filesystem::remove(Dir() + "path/KSTRL200.CFG");
+    for (const std::string& file : {Dir() + "KSTRL200.CFG", user, Dir() + "path/KSTRL200.CFG"})
+      std::filesystem::remove(file);
     if (c.inCurrent) WriteFile(Dir() + "KSTRL200.CFG", "x");
+    if (c.inUser) WriteFile(user, "x");
     if (c.inPath) WriteFile(Dir() + "path/KSTRL200.CFG", "x");
     if (c.kstrl)
       env_.Set("KSTRL", c.kstrl);
@@ -47,7 +53,37 @@ TEST_F(FindConfigurationTest, SearchOrder) {
       env_.Unset("KSTRL");
     EXPECT_EQ(platform::AbsolutePath(FindConfigurationFile(c.commandLine)),
               platform::AbsolutePath(c.expected))
-        << c.commandLine << " / " << (c.kstrl ? c.kstrl : "unset");
+        << c.commandLine << " / " << (c.kstrl ? c.kstrl : "unset") << " / " << c.inCurrent
+        << c.inUser << c.inPath;
+  }
+}
+
+// The user's places follow XDG_CONFIG_HOME and XDG_DATA_HOME when they are
+// absolute paths; a relative one is ignored, as the base directory rules
+// ask.
+TEST_F(FindConfigurationTest, UserPlacesFollowTheBaseDirectoryVariables) {
+  struct Case {
+    const char* configHome;  // nullptr: unset
+    const char* dataHome;
+    std::string configFile, dataDirectory;
+  };
+  const Case cases[] = {
+      {nullptr, nullptr, Home() + ".config/kestrel/KSTRL200.CFG", Home() + ".local/share/kestrel/"},
+      {"/xdg/config", "/xdg/data/", "/xdg/config/kestrel/KSTRL200.CFG", "/xdg/data/kestrel/"},
+      {"relative/config", "", Home() + ".config/kestrel/KSTRL200.CFG",
+       Home() + ".local/share/kestrel/"},
+  };
+  for (const Case& c : cases) {
+    for (auto [name, value] :
+         {std::pair{"XDG_CONFIG_HOME", c.configHome}, std::pair{"XDG_DATA_HOME", c.dataHome}}) {
+      if (value)
+        env_.Set(name, value);
+      else
+        env_.Unset(name);
+    }
+    EXPECT_EQ(UserConfigurationFile(), c.configFile) << (c.configHome ? c.configHome : "unset");
+    EXPECT_EQ(UserDataDirectory(), c.dataDirectory) << (c.dataHome ? c.dataHome : "unset");
+    EXPECT_EQ(FindConfigurationFile(""), c.configFile);
   }
 }
 

@@ -15,6 +15,10 @@ e2e_cleanup() {
   if [ -n "$E2E_TMP" ] && [ -d "$E2E_TMP" ]; then rm -rf "$E2E_TMP"; fi
 }
 
+# e2e_cleanup_server: the tmux server ends, so that a test can start the
+# reader afresh.
+e2e_cleanup_server() { e2e_tmux kill-server 2>/dev/null; }
+
 # e2e_init: a fresh temporary directory in $E2E_TMP, holding the tmux
 # socket; the server and everything in it go on exit.
 e2e_init() {
@@ -24,6 +28,11 @@ e2e_init() {
   }
   E2E_SOCKET="$E2E_TMP/tmux"
   trap e2e_cleanup EXIT
+  # The reader looks for its configuration in the user's own directories:
+  # a home of the test's own, never that of whoever runs the tests.
+  export HOME="$E2E_TMP/home"
+  mkdir -p "$HOME"
+  unset XDG_CONFIG_HOME XDG_DATA_HOME NO_COLOR
   # A socket path has room for about a hundred bytes.
   ((${#E2E_SOCKET} < 100)) || e2e_fail "TMPDIR is too long for a tmux socket: $E2E_SOCKET"
 }

@@ -10,8 +10,6 @@ e2e_init
 export LC_ALL=C.UTF-8
 export STATUS_FILE="$E2E_TMP/status"
 
-e2e_cleanup_server() { e2e_tmux kill-server 2>/dev/null; }
-
 # run_kstrl DIR ARGS...: starts the reader in DIR; its exit status goes to
 # $E2E_TMP/status (tmux does not always report the status of a dead pane).
 run_kstrl() {
@@ -40,20 +38,23 @@ exit_status() {
 grep -q "Usage : KSTRL <filename.cfg> \[-switches\]" "$E2E_TMP/usage.txt" ||
   e2e_fail "no usage text"
 
-# Declining the new file creates nothing.
+# Declining the new file creates nothing, neither in the current directory
+# nor in the home directory, where it is offered.
 mkdir -p "$E2E_TMP/declined"
 run_kstrl "$E2E_TMP/declined"
-e2e_wait "KSTRL200.CFG was not found."
+e2e_wait "~/.config/kestrel/KSTRL200.CFG was not found."
 e2e_wait "Do you wish to continue building a NEW configuration file?"
 e2e_keys Escape
 code=$(exit_status)
 [ "$code" = 1 ] || e2e_fail "declining did not end with exit code 1 ($code)"
 [ -z "$(ls -A "$E2E_TMP/declined")" ] || e2e_fail "declining created files"
+[ -z "$(ls -A "$HOME")" ] || e2e_fail "declining created files in the home directory"
 e2e_cleanup_server
 
-# Accepting builds the file and the directories; the menu comes up.
+# Accepting a file named in the current directory builds it and the
+# directories beside it; the menu comes up.
 mkdir -p "$E2E_TMP/new"
-run_kstrl "$E2E_TMP/new"
+run_kstrl "$E2E_TMP/new" KSTRL200.CFG
 e2e_wait "KSTRL200.CFG was not found."
 e2e_keys y
 e2e_wait " MAIN MENU "

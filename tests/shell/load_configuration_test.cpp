@@ -128,16 +128,31 @@ TEST_F(LoadConfigurationTest, ADirectoryIsNotAConfigurationFile) {
   EXPECT_TRUE(std::filesystem::is_directory(Dir() + "mail"));
 }
 
+// With no file anywhere the new one is offered in the user's own place,
+// named from the home directory as the user writes it; one named on the
+// command line is offered where it is named.
 TEST_F(LoadConfigurationTest, DecliningANewFileCreatesNothing) {
-  for (const char* answer : {"Esc", "n", "N"}) {
-    backend_.PushKeys(answer);
-    backend_.onWait = PrintScreen;
-    EXPECT_EXIT(LoadConfigurationAtStart(), testing::ExitedWithCode(1),
-                "║ +KSTRL200\\.CFG was not found\\.(.|\n)*Do you wish to continue building a NEW "
-                "configuration file\\?")
-        << answer;
-    EXPECT_FALSE(std::filesystem::exists(Dir() + "KSTRL200.CFG"));
-    EXPECT_FALSE(std::filesystem::exists(Dir() + "WORK"));
+  struct Case {
+    const char* commandLine;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"", "~/\\.config/kestrel/KSTRL200\\.CFG"},
+      {"KSTRL200.CFG", "KSTRL200\\.CFG"},
+  };
+  for (const Case& c : cases) {
+    for (const char* answer : {"Esc", "n", "N"}) {
+      gConfig.configPath = c.commandLine;
+      backend_.PushKeys(answer);
+      backend_.onWait = PrintScreen;
+      EXPECT_EXIT(LoadConfigurationAtStart(), testing::ExitedWithCode(1),
+                  std::string("║ +") + c.shown +
+                      " was not found\\.(.|\n)*Do you wish to continue building a NEW "
+                      "configuration file\\?")
+          << answer;
+      EXPECT_TRUE(std::filesystem::is_empty(dir_)) << answer;
+      EXPECT_TRUE(std::filesystem::is_empty(Home())) << answer;
+    }
   }
 }
 
@@ -158,19 +173,34 @@ TEST_F(LoadConfigurationTest, TheNewFileDialogue) {
   EXPECT_TRUE(seen) << backend_.ScreenText();
 }
 
+// The file goes where it was offered: named in the current directory, the
+// mail's directories beside it; otherwise in the user's configuration
+// directory, the mail's directories in the user's data directory.
 TEST_F(LoadConfigurationTest, AcceptingBuildsTheFileAndDirectories) {
-  for (const char* answer : {"y", "Enter"}) {
-    platform::ChangeDirectory(dir_.string());
-    std::filesystem::remove(Dir() + "KSTRL200.CFG");
-    backend_.PushKeys(answer);
-    LoadConfigurationAtStart();
-    EXPECT_EQ(platform::FileSizeOf(Dir() + "KSTRL200.CFG"), static_cast<int64_t>(kConfigSize));
-    for (const char* sub : {"WORK", "UPLOAD", "DOWN", "WORK/REPLY"}) {
-      EXPECT_TRUE(std::filesystem::is_directory(Dir() + sub)) << sub;
+  struct Case {
+    const char* commandLine;
+    std::string file, mail, workField;
+  };
+  const Case cases[] = {
+      {"KSTRL200.CFG", Dir() + "KSTRL200.CFG", Dir(), Dir() + "WORK/"},
+      {"", Home() + ".config/kestrel/KSTRL200.CFG", Home() + ".local/share/kestrel/",
+       "~/.local/share/kestrel/WORK/"},
+  };
+  for (const Case& c : cases) {
+    for (const char* answer : {"y", "Enter"}) {
+      platform::ChangeDirectory(dir_.string());
+      for (const Case& made : cases) std::filesystem::remove(made.file);
+      gConfig.configPath = c.commandLine;
+      backend_.PushKeys(answer);
+      LoadConfigurationAtStart();
+      EXPECT_EQ(gConfig.configPath, c.file);
+      EXPECT_EQ(platform::FileSizeOf(c.file), static_cast<int64_t>(kConfigSize));
+      for (const char* sub : {"WORK", "UPLOAD", "DOWN", "WORK/REPLY"}) {
+        EXPECT_TRUE(std::filesystem::is_directory(c.mail + sub)) << c.mail << sub;
+      }
+      EXPECT_EQ(gConfig.cfg.options, 0x00EF);
+      EXPECT_EQ(gConfig.cfg.workDir.str(), c.workField);
     }
-    EXPECT_EQ(gConfig.cfg.options, 0x00EF);
-    EXPECT_EQ(gConfig.cfg.workDir.str(), Dir() + "WORK/");
-    gConfig.configPath.clear();
   }
 }
 

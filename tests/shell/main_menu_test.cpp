@@ -56,6 +56,39 @@ TEST(CommandLine, Switches) {
   }
 }
 
+// NO_COLOR set to anything but the empty text starts as -m does; -o still
+// reads the colour file.
+TEST(CommandLine, NoColourIsMonochrome) {
+  struct Case {
+    const char* noColour;  // nullptr: unset
+    std::vector<const char*> args;
+    std::vector<int> videoOptions;
+    bool forceMono;
+  };
+  const Case cases[] = {
+      {nullptr, {}, {}, false}, {"", {}, {}, false},      {"1", {}, {3}, true},
+      {"0", {}, {3}, true},     {"1", {"-m"}, {3}, true}, {"1", {"-o"}, {3}, true},
+  };
+  EnvGuard env;
+  for (const Case& c : cases) {
+    gShell = ShellState{};
+    gConfig = ConfigState{};
+    if (c.noColour)
+      env.Set("NO_COLOR", c.noColour);
+    else
+      env.Unset("NO_COLOR");
+    std::vector<char*> argv = {const_cast<char*>("kstrl")};
+    for (const char* a : c.args) argv.push_back(const_cast<char*>(a));
+    std::string shown =
+        std::string(c.noColour ? c.noColour : "unset") + " " + (c.args.empty() ? "" : c.args[0]);
+    ASSERT_EQ(ParseCommandLine(static_cast<int>(argv.size()), argv.data()),
+              CommandLineRequest::kRun);
+    HonourNoColour();
+    EXPECT_EQ(gShell.videoOptions, c.videoOptions) << shown;
+    EXPECT_EQ(gConfig.forceMono, c.forceMono) << shown;
+  }
+}
+
 TEST(CommandLine, HelpAndVersionComeFirst) {
   struct Case {
     std::vector<const char*> args;

@@ -83,6 +83,12 @@ class EnvGuard {
 class KitTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The user's own configuration and data directories are looked for
+    // under the home directory: never the real one of whoever runs the
+    // tests.
+    homeEnv_.Set("HOME", platform::WithoutTrailingSeparator(home_.path()));
+    homeEnv_.Unset("XDG_CONFIG_HOME");
+    homeEnv_.Unset("XDG_DATA_HOME");
     ResetRunState();
     gConfig.cfg.options = 0;
     SetVersionColours(1);
@@ -101,10 +107,14 @@ class KitTest : public ::testing::Test {
     backend_ = WatchingBackend(rows);
     ui_init(&backend_);
   }
+  // The home directory of the test, ending with '/'.
+  std::string Home() const { return home_.path(); }
   std::string Screen() const { return KitScreenText(); }
 
   WatchingBackend backend_;
   ScratchDir scratch_{"ks_"};
+  ScratchDir home_{"ks_home_"};
+  EnvGuard homeEnv_;
   // The scratch directory without its trailing separator.
   std::filesystem::path dir_ = platform::WithoutTrailingSeparator(scratch_.path());
   std::string oldDir_;
