@@ -5,6 +5,7 @@
 #                   and ASan+UBSan builds)
 # make check      - the checks on the sources alone: layers, formatting, corpora
 # make install PREFIX=/usr/local - the reader, kstrl-lzh and their manual pages
+# make deb    - the Debian package of those, build/kestrel_<version>_<arch>.deb
 # make bench  - the benchmarks (BENCH_ARGS="--benchmark_repetitions=5" to repeat them)
 # make fuzz   - the fuzz targets for a short while
 # make corpus - writes the fuzz targets' seed corpora (fuzz/corpus) anew
@@ -14,6 +15,7 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 BENCH_BUILD ?= build-bench
+DEB_BUILD ?= build-deb
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 20
@@ -21,7 +23,7 @@ FUZZ_LONG_SECONDS ?= 600
 FUZZ_PARALLEL ?= 2
 CMAKE_GEN := -G Ninja
 
-.PHONY: deps check configure build asan test demo demo-reset demo-programs install bench fuzz \
+.PHONY: deps check configure build asan test demo demo-reset demo-programs install deb bench fuzz \
 	bench-build fuzz-build fuzz-long corpus clean format
 
 deps:
@@ -44,9 +46,10 @@ check:
 
 # The tests need no terminal: with standard input on /dev/null a test that
 # read it would get end-of-file instead of waiting for ever.
-test: check build asan
+test: check build asan deb
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) </dev/null
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS) </dev/null
+	bash scripts/check-deb.sh $(BUILD)
 
 # Only the reader and the two tools that make its home, not the tests.
 demo-programs: configure
@@ -62,6 +65,22 @@ demo-reset: demo-programs
 
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# The package is built on its own, with the compiler flags Debian builds its
+# packages with (hardening included), only the two programs and no tests;
+# the package lands in $(BUILD).
+DEB_CXXFLAGS = $(shell DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CXXFLAGS 2>/dev/null) \
+	$(shell DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CPPFLAGS 2>/dev/null)
+DEB_LDFLAGS = $(shell DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get LDFLAGS 2>/dev/null)
+deb: deps
+	cmake -S . -B $(DEB_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=None -DKESTREL_TESTS=OFF \
+		-DKESTREL_DEB=ON -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON \
+		-DCMAKE_CXX_FLAGS="$(DEB_CXXFLAGS)" -DCMAKE_EXE_LINKER_FLAGS="$(DEB_LDFLAGS)"
+	cmake --build $(DEB_BUILD) -j $(JOBS) --target kstrl kstrl-lzh
+	rm -f $(DEB_BUILD)/kestrel_*.deb $(BUILD)/kestrel_*.deb
+	cd $(DEB_BUILD) && cpack -G DEB
+	mkdir -p $(BUILD)
+	cp $(DEB_BUILD)/kestrel_*.deb $(BUILD)/
 
 bench-build: deps
 	cmake -S . -B $(BENCH_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DKESTREL_BENCH=ON -DKESTREL_TESTS=OFF
@@ -87,4 +106,4 @@ format:
 	clang-format -i $$(find src tests tools fuzz bench cmake -type f -name '*.cpp' -o -type f -name '*.h')
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(DEB_BUILD)
