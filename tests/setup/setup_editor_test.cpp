@@ -7,6 +7,7 @@
 
 #include "packet/packet_state.h"
 #include "platform/files.h"
+#include "platform/system.h"
 #include "setup/setup_fields.h"
 #include "setup_home.h"
 
@@ -162,6 +163,59 @@ TEST_F(SetupEditorTest, DirectoryFieldsKeepWhatWasTyped) {
       EXPECT_TRUE(Asked("Directory not created!")) << Screens();
     }
   }
+}
+
+// A directory typed from the home directory is checked and made where it
+// points.
+TEST_F(SetupEditorTest, DirectoryFromTheHomeDirectory) {
+  bool homeWasSet = false;
+  const std::string savedHome = platform::GetEnv("HOME", &homeWasSet);
+  platform::SetEnv("HOME", platform::WithoutTrailingSeparator(home_));
+  struct Case {
+    const char* item;
+    std::string typed, keysAfter;
+    FixedText<41> ReaderConfig::*field;
+    std::string stored;
+    const char* shown;
+  };
+  const std::string oldUpload = up_;
+  const Case cases[] = {
+      {"d", "~/Tilde/In", "y", &ReaderConfig::downloadDir, home_ + "Tilde/In/",
+       "Directory does not exist.  Do you want to create it now?"},
+      {"u", "~/WORK", "Space", &ReaderConfig::uploadDir, oldUpload,
+       "The work directory cannot be the download or upload directory."},
+      {"w", "~/", "Space", &ReaderConfig::workDir, work_,
+       "Your home directory cannot be the work directory."},
+      {"w", "~/Tilde/Work", "y", &ReaderConfig::workDir, home_ + "Tilde/Work/",
+       "Directory does not exist.  Do you want to create it now?"},
+  };
+  platform::MakeDirectory(home_ + "Tilde");
+  for (const Case& c : cases) {
+    backend_.screens.clear();
+    Keys(std::string("Right ") + c.item);
+    Type(c.typed);
+    Keys("Enter " + c.keysAfter + " Esc n");
+    RunSetup();
+    EXPECT_EQ((gConfig.cfg.*c.field).str(), c.stored) << c.typed;
+    EXPECT_TRUE(Asked(c.shown)) << c.typed << "\n" << Screens();
+  }
+  EXPECT_TRUE(platform::IsDirectory(home_ + "Tilde/In"));
+  EXPECT_TRUE(platform::IsDirectory(home_ + "Tilde/Work/REPLY"));
+  EXPECT_FALSE(platform::PathExists(home_ + "~"));
+  // A work directory stored from the home directory, as a new
+  // configuration in the user's place has it, is the same place.
+  gConfig.cfg.workDir.put("~/Tilde/Work/");
+  backend_.screens.clear();
+  Keys("Right u");
+  Type(home_ + "Tilde/Work");
+  Keys("Enter Space Esc n");
+  RunSetup();
+  EXPECT_TRUE(Asked("The work directory cannot be the download or upload directory."));
+  EXPECT_EQ(gConfig.cfg.uploadDir.str(), oldUpload);
+  if (homeWasSet)
+    platform::SetEnv("HOME", savedHome);
+  else
+    platform::UnsetEnv("HOME");
 }
 
 TEST_F(SetupEditorTest, AnEmptiedDirectoryFieldIsRefused) {
