@@ -29,9 +29,9 @@ e2e_init() {
   E2E_SOCKET="$E2E_TMP/tmux"
   trap e2e_cleanup EXIT
   # The reader looks for its configuration in the user's own directories:
-  # a home of the test's own, never that of whoever runs the tests.
+  # a home of the test's own, never that of whoever runs the tests (made
+  # by the test that needs it, so that nothing is there unasked).
   export HOME="$E2E_TMP/home"
-  mkdir -p "$HOME"
   unset XDG_CONFIG_HOME XDG_DATA_HOME NO_COLOR
   # A socket path has room for about a hundred bytes.
   ((${#E2E_SOCKET} < 100)) || e2e_fail "TMPDIR is too long for a tmux socket: $E2E_SOCKET"

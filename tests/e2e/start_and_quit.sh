@@ -48,7 +48,7 @@ e2e_keys Escape
 code=$(exit_status)
 [ "$code" = 1 ] || e2e_fail "declining did not end with exit code 1 ($code)"
 [ -z "$(ls -A "$E2E_TMP/declined")" ] || e2e_fail "declining created files"
-[ -z "$(ls -A "$HOME")" ] || e2e_fail "declining created files in the home directory"
+[ ! -e "$HOME" ] || e2e_fail "declining created files in the home directory"
 e2e_cleanup_server
 
 # Accepting a file named in the current directory builds it and the

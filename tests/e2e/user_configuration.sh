@@ -23,7 +23,7 @@ quit() {
   e2e_cleanup_server
 }
 
-mkdir -p "$E2E_TMP/first" "$E2E_TMP/second"
+mkdir -p "$HOME" "$E2E_TMP/first" "$E2E_TMP/second"
 e2e_start "$E2E_TMP/first" "$kstrl"
 e2e_wait "~/.config/kestrel/KSTRL200.CFG was not found."
 e2e_keys y

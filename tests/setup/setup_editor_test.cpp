@@ -151,11 +151,7 @@ TEST_F(SetupEditorTest, DirectoryFieldsKeepWhatWasTyped) {
   };
   platform::MakeDirectory(home_ + "Mail");
   for (const Case& c : cases) {
-    backend_.screens.clear();
-    Keys(std::string("Right ") + c.item);
-    Type(c.typed);
-    Keys("Enter " + c.keysAfter + " Esc n");
-    RunSetup();
+    EnterDirectory(c.item, c.typed, c.keysAfter);
     EXPECT_EQ((gConfig.cfg.*c.field).str(), c.stored) << c.typed;
     EXPECT_TRUE(Asked("Directory does not exist.  Do you want to create it now?")) << c.typed;
     EXPECT_EQ(platform::IsDirectory(c.stored), c.created) << c.typed;
@@ -191,11 +187,7 @@ TEST_F(SetupEditorTest, DirectoryFromTheHomeDirectory) {
   };
   platform::MakeDirectory(home_ + "Tilde");
   for (const Case& c : cases) {
-    backend_.screens.clear();
-    Keys(std::string("Right ") + c.item);
-    Type(c.typed);
-    Keys("Enter " + c.keysAfter + " Esc n");
-    RunSetup();
+    EnterDirectory(c.item, c.typed, c.keysAfter);
     EXPECT_EQ((gConfig.cfg.*c.field).str(), c.stored) << c.typed;
     EXPECT_TRUE(Asked(c.shown)) << c.typed << "\n" << Screens();
   }
@@ -205,11 +197,7 @@ TEST_F(SetupEditorTest, DirectoryFromTheHomeDirectory) {
   // A work directory stored from the home directory, as a new
   // configuration in the user's place has it, is the same place.
   gConfig.cfg.workDir.put("~/Tilde/Work/");
-  backend_.screens.clear();
-  Keys("Right u");
-  Type(home_ + "Tilde/Work");
-  Keys("Enter Space Esc n");
-  RunSetup();
+  EnterDirectory("u", home_ + "Tilde/Work", "Space");
   EXPECT_TRUE(Asked("The work directory cannot be the download or upload directory."));
   EXPECT_EQ(gConfig.cfg.uploadDir.str(), oldUpload);
   if (homeWasSet)
@@ -229,11 +217,7 @@ TEST_F(SetupEditorTest, AnEmptiedDirectoryFieldIsRefused) {
                         {"s", &ReaderConfig::swapDir}};
   for (const Case& c : cases) {
     const std::string before = (gConfig.cfg.*c.field).str();
-    backend_.screens.clear();
-    Keys(std::string("Right ") + c.item);
-    Type(" ");
-    Keys("Enter Space Esc n");
-    RunSetup();
+    EnterDirectory(c.item, " ", "Space");
     EXPECT_TRUE(Asked("A directory must be given here.")) << c.item << "\n" << Screens();
     EXPECT_EQ((gConfig.cfg.*c.field).str(), before) << c.item;
   }
@@ -280,11 +264,7 @@ TEST_F(SetupEditorTest, WorkDirectoryEditor) {
   };
   for (const Case& c : cases) {
     gConfig.cfg.workDir.put(old);
-    backend_.screens.clear();
-    Keys("Right w");
-    Type(c.typed);
-    Keys("Enter " + c.keysAfter + " Esc n");
-    RunSetup();
+    EnterDirectory("w", c.typed, c.keysAfter);
     std::string expected = c.typed;
     platform::AddTrailingSeparator(expected);
     EXPECT_EQ(gConfig.cfg.workDir.str(), c.kept ? expected : old) << c.typed;

@@ -50,6 +50,16 @@ class SetupHome : public PacketHome {
     EXPECT_EQ(backend_.PendingKeys(), 0u) << keys << "\n" << Screens();
     EXPECT_FALSE(gSetup.running);
   }
+  // Types a value into an item of the Directories menu (its hot key), answers
+  // what follows with the keys and leaves setup without saving.
+  void EnterDirectory(const std::string& item, const std::string& typed,
+                      const std::string& keysAfter) {
+    backend_.screens.clear();
+    Keys("Right " + item);
+    Type(typed);
+    Keys("Enter " + keysAfter + " Esc n");
+    RunSetup();
+  }
   static void TakeShot() { shots.push_back(ui_save_screen()); }
   static void AltC() { SetupEditor(directoriesEditable); }
   static Cell ShotCell(size_t shot, int row, int col) {
