@@ -386,7 +386,7 @@ int CountRepliesInReplyPacket(const std::string& replyPacketName) {
   std::string aside = UnpackingDirectory();
   platform::MakeDirectory(platform::WithoutTrailingSeparator(aside));
   int replyPacketType = -1;
-  ArchiveResult result = UnpackInto(replyPacketName, gConfig.cfg.uploadDir.str(), aside,
+  ArchiveResult result = UnpackInto(replyPacketName, FieldPath(gConfig.cfg.uploadDir), aside,
                                     "Reply packet", &replyPacketType);
   int count = -1;
   if (result == ArchiveResult::kDone) {
