@@ -14,12 +14,18 @@ unset KSTRL
 config="$HOME/.config/kestrel/KSTRL200.CFG"
 data="$HOME/.local/share/kestrel"
 
-# quit: Esc at the MAIN MENU and Y to the question; the reader is gone.
+# quit: Esc at the MAIN MENU and Y to the question; waits until the reader
+# has ended (its pane keeps the last screen).
 quit() {
+  local i
   e2e_keys Escape
   e2e_wait "Quit The Kestrel, are you sure?"
   e2e_keys y
-  e2e_wait_gone "Quit The Kestrel, are you sure?"
+  for (( i = 0; i < E2E_TIMEOUT * 10; i++ )); do
+    [ "$(e2e_tmux display -p -t "$E2E_SESSION" '#{pane_dead}')" = 1 ] && break
+    sleep 0.1
+  done
+  [ "$(e2e_tmux display -p -t "$E2E_SESSION" '#{pane_dead}')" = 1 ] || e2e_fail "the reader did not end"
   e2e_cleanup_server
 }
 
