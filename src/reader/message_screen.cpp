@@ -100,6 +100,7 @@ const Placed kHelpTexts[] = {
     {12, 40, " <Alt-V> - View ANSI Message"},
     {13, 40, "<Ctrl-\x1B> - Read Original Message"},
     {14, 40, "<Ctrl-\x1A> - Read Message Reply"},
+    {15, 1, "/ - Find Text   N - Find It Again"},
     {15, 40, " <Alt-K> - Kludge Lines On/Off"},
 };
 }  // namespace

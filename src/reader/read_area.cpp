@@ -1,11 +1,15 @@
 #include "reader/read_area.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <utility>
 
 #include "config/reader_config.h"
 #include "packet/packet_state.h"
 #include "platform/files.h"
 #include "reader/area_headers.h"
+#include "reader/find_text.h"
 #include "reader/gather.h"
 #include "reader/message_screen.h"
 #include "reader/message_text.h"
@@ -81,6 +85,52 @@ Outcome NextUnread() {
   }
   ShowTimedBox(28, 0 | ExplodeStyle(), Colours().windowColour(), " No unread messages left.", 50);
   return Outcome::kStay;
+}
+
+// '/': asks for a text (the last one offered again) and shows its first
+// hit from the message on screen on; 'n' the hit after the one shown.
+Outcome ShowHit(View& v, int afterLine) {
+  TextHit hit;
+  if (!FindNextHit(FoldedFindText(gReader.findText), afterLine, &hit)) {
+    ShowTimedBox(34, 0 | ExplodeStyle(), Colours().windowColour(), " No more matches in this area.",
+                 50);
+    return Outcome::kStay;
+  }
+  gReader.findLine = hit.line;
+  if (hit.message == gReader.currentMessage) {
+    ShowFromLine(v, hit.line);
+    return Outcome::kStay;
+  }
+  gReader.searchStart = gReader.currentMessage;
+  gReader.currentMessage = hit.message;
+  gReader.openAtLine = hit.line;
+  return Outcome::kShow;
+}
+
+Outcome FindText(View& v) {
+  Attr colour = Colours().windowColour();
+  ui_open_window(10, 7, 12, 72, 0, colour, colour, kCentreBoth);
+  AddShadow();
+  ui_print_at(0, 1, colour, "Find text: ");
+  const std::string field(sizeof gReader.findText - 1, '*');
+  char text[sizeof gReader.findText];
+  std::memcpy(text, gReader.findText, sizeof text);
+  ui_form_begin(0x70, 0x70);
+  ui_form_field(0, 12, text, field.c_str(), nullptr);
+  ui_form_callbacks(AcceptOnF10);
+  int aborted = ui_form_run();
+  ui_close_window();
+  ui_cursor(kCursorHidden);
+  if (aborted != 0 || ui_is_blank(text)) return Outcome::kStay;
+  std::string typed(text);
+  while (!typed.empty() && typed.back() == ' ') typed.pop_back();
+  std::snprintf(gReader.findText, sizeof gReader.findText, "%s", typed.c_str());
+  return ShowHit(v, -1);
+}
+
+Outcome FindNext(View& v) {
+  if (gReader.findText[0] == 0) return FindText(v);
+  return ShowHit(v, gReader.findLine);
 }
 
 int TranslateClick() {
@@ -200,6 +250,12 @@ Outcome ActOnKey(View& v, int code) {
     case key::Tab:
       v.endPresses = 0;
       return NextUnread();
+    case 0x352F:  // /
+      v.endPresses = 0;
+      return FindText(v);
+    case 0x316E:  // n
+      v.endPresses = 0;
+      return FindNext(v);
     case key::Esc:
     case key::MouseCancel:
     case 0x1051:  // Q
@@ -257,6 +313,9 @@ bool ShowMessages(bool leave) {
     gReader.signatureCapture.clear();
     View v;
     StartTextView(v, gReader.message, &gReader.signatureCapture);
+    // A text found in this message opens at its line.
+    if (gReader.openAtLine >= 0) ShowFromLine(v, gReader.openAtLine);
+    gReader.findLine = std::exchange(gReader.openAtLine, -1);
     Outcome outcome = DisplayLoop(v);
     FreeLineTable(gReader.message);
     if (outcome == Outcome::kLeave) break;

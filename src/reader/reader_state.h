@@ -64,6 +64,12 @@ struct ReaderState {
   SearchCriteria criteria;
   SearchMatches matches;
   char jumpText[5] = {};
+  // Finding a text ('/' and 'n'): the last text looked for, the line of its
+  // match in the message on screen (-1 none), and the line the next message
+  // shown opens at (-1 its top).
+  char findText[61] = {};
+  int findLine = -1;
+  int openAtLine = -1;
 
   MessageNode* current() {
     return currentMessage >= 0 && currentMessage < static_cast<int>(messages.size())

@@ -141,6 +141,13 @@ void DrawQueuedLines(TextView& v) {
   v.shownCount = v.bottomLine - v.topLine + 1;
 }
 
+void ShowFromLine(TextView& v, int line) {
+  v.topLine = v.bottomLine = std::max(0, std::min(line, LineCount(v) - 1));
+  Blank(v);
+  QueueDraw(v, v.topLine, v.top, Rows(v));
+  v.recompute = true;
+}
+
 bool ScrollTextView(TextView& v, int code) {
   for (const ScrollKey& k : kScrollKeys) {
     if (k.code != code) continue;

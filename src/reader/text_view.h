@@ -34,6 +34,8 @@ void StartTextView(TextView& v, const MessageText& message, std::string* signatu
 // signature capture) and settles which lines are on screen. Runs
 // before every key wait.
 void DrawQueuedLines(TextView& v);
+// Shows the text from the line (kept within the text) at the top.
+void ShowFromLine(TextView& v, int line);
 // Up, Down and Ctrl-X scroll a line, PgUp and PgDn a screen, Home and End
 // go to the top and the bottom; false for any other key.
 bool ScrollTextView(TextView& v, int key);

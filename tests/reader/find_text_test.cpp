@@ -1,0 +1,86 @@
+#include "reader/find_text.h"
+
+#include <string>
+#include <vector>
+
+#include "area_fixture.h"
+
+namespace {
+
+MessageText TextOf(const std::string& text) {
+  MessageText m;
+  m.text.assign(text.begin(), text.end());
+  m.text.push_back(0);
+  m.textLength = static_cast<int32_t>(text.size());
+  return m;
+}
+
+TEST(FindTextIn, Table) {
+  const struct {
+    const char* text;
+    const char* find;
+    int32_t from, at;
+  } cases[] = {
+      {"New firmware out", "FIRMWARE", 0, 4},  // either case
+      {"New FirmWare out", "firmware", 0, 4},
+      {"firmware", "firmware", 0, 0},                // the whole text
+      {"firm\rware", "firmware", 0, -1},             // never across a line end
+      {"a firmware b firmware", "firmware", 3, 13},  // from a byte on
+      {"abc", "", 0, -1},                            // nothing to find
+      {"abc", "abcd", 0, -1},                        // longer than the text
+      {"[x] {x}", "{X}", 0, 4},                      // only a to z fold
+      {"[x]", "{X}", 0, -1},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FindTextIn(TextOf(c.text), FoldedFindText(c.find), c.from), c.at)
+        << c.text << " / " << c.find;
+  }
+}
+
+using FindTextTest = AreaTest;
+
+// '/' finds the text in a text or a header from the message on screen on
+// and opens the message at the line of the match; 'n' goes on to the next
+// match, in the same message first; at the end a box says there is none.
+TEST_F(FindTextTest, SlashAndNWalkTheMatchesInReadingOrder) {
+  std::vector<TestMessage> msgs(4);
+  for (size_t i = 0; i < msgs.size(); ++i) msgs[i].num = static_cast<uint16_t>(i + 1);
+  msgs[0].text = "Nothing here\r";
+  msgs[1].text =
+      NumberedLines(40) + "The new Firmware is out\r" + NumberedLines(3) + "firmware again\r";
+  msgs[2].text = "Plain text\r";
+  msgs[2].subject = "FIRMWARE news";
+  msgs[3].text = "Nothing either\r";
+  WriteArea(msgs);
+  gPacket.areaList[0].title = "Test Area";
+  // Snapshots: after '/', after each 'n', and at the box at the end.
+  Read("/ Text:firmware F10 Alt-H n Alt-H n Alt-H n Alt-H Esc Esc");
+  ASSERT_EQ(gShots.size(), 4u) << Dump();
+  auto msgNum = [](const std::vector<Cell>& shot) { return ShotRow(shot, 1).substr(64, 5); };
+  EXPECT_EQ(msgNum(gShots[0]), "    2");
+  EXPECT_NE(ShotRow(gShots[0], kTextTop).find("The new Firmware is out"), std::string::npos)
+      << ShotText(gShots[0]);
+  EXPECT_EQ(msgNum(gShots[1]), "    2");
+  EXPECT_NE(ShotRow(gShots[1], kTextTop).find("firmware again"), std::string::npos)
+      << ShotText(gShots[1]);
+  EXPECT_EQ(msgNum(gShots[2]), "    3");  // in the subject alone
+  EXPECT_NE(ShotText(gShots[3]).find("No more matches in this area."), std::string::npos)
+      << ShotText(gShots[3]);
+  EXPECT_EQ(msgNum(gShots[3]), "    3");
+}
+
+TEST_F(FindTextTest, AnEmptyTextFindsNothingAndTheLastIsOfferedAgain) {
+  std::vector<TestMessage> msgs(2);
+  msgs[1].num = 2;
+  msgs[1].text = "target\r";
+  WriteArea(msgs);
+  Read("/ F10 Alt-H / Text:target Enter Left / Alt-H F10 Alt-H Esc Esc");
+  ASSERT_EQ(gShots.size(), 3u) << Dump();
+  auto msgNum = [](const std::vector<Cell>& shot) { return ShotRow(shot, 1).substr(64, 5); };
+  EXPECT_EQ(msgNum(gShots[0]), "    1");  // the empty text was refused
+  EXPECT_NE(ShotText(gShots[1]).find("Find text: target"), std::string::npos)
+      << ShotText(gShots[1]);
+  EXPECT_EQ(msgNum(gShots[2]), "    2");
+}
+
+}  // namespace
