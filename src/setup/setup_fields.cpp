@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "platform/system.h"
 #include "platform/text.h"
+#include "platform/text_format.h"
 #include "services/boxes.h"
 #include "setup/setup_editor.h"
 #include "setup/work_directory_rule.h"
@@ -42,13 +43,45 @@ struct FormText {
   }
 };
 
+// What a field stores of the text typed into it, and how much it holds:
+// F10 on a text that would not fit names the field and keeps the form
+// open, so that nothing typed is lost.
+struct FieldFit {
+  const char* name = nullptr;
+  size_t capacity = 0;
+  std::string (*stored)(const std::string& typed) = nullptr;
+};
+
+// A directory as stored: "~" for the home directory, the separator added.
+std::string StoredDirectory(const std::string& typed) {
+  std::string dir = platform::ExpandHome(typed);
+  if (!dir.empty()) platform::AddTrailingSeparator(dir);
+  return dir;
+}
+
+std::string StoredPath(const std::string& typed) {
+  return platform::ExpandHome(typed);
+}
+
 // A one-field form over a value; false after Esc (the value unchanged).
-bool EditValue(int row, int col, int width, Attr fieldAttr, std::string* value) {
+bool EditValue(int row, int col, int width, Attr fieldAttr, std::string* value,
+               const FieldFit& fit = {}) {
   FormText field(*value, width);
   std::string templ(width, '*');
   ui_form_begin(fieldAttr, kActiveFieldAttr);
   ui_form_field(row, col, field.buffer.data(), templ.c_str(), nullptr);
   ui_form_callbacks(AcceptOnF10);
+  if (fit.name) {
+    ui_form_check([&field, &fit, value]() {
+      std::string typed = field.Result(*value);
+      size_t size = (fit.stored ? fit.stored(typed) : typed).size();
+      if (size <= fit.capacity) return -1;
+      ShowError(platform::FormatText("%s: at most %zu characters fit here, and this is %zu.",
+                                     fit.name, fit.capacity, size)
+                    .c_str());
+      return 0;
+    });
+  }
   if (ui_form_run() != 0) return false;
   *value = field.Result(*value);
   return true;
@@ -79,11 +112,13 @@ bool OfferToCreate(const std::string& dir) {
 
 // Download, upload and swap directories. "~" is the home directory, stored
 // as the path it stands for.
-void EditDirectory(FixedText<41>& field, int row, int col, bool mustNotBeWork) {
+void EditDirectory(FixedText<41>& field, const char* name, int row, int col, bool mustNotBeWork) {
   std::string value = field.str();
-  if (!EditValue(row, col, kPathWidth, kFieldAttr, &value) || RefusedAsEmpty(value)) return;
-  value = platform::ExpandHome(value);
-  platform::AddTrailingSeparator(value);
+  if (!EditValue(row, col, kPathWidth, kFieldAttr, &value,
+                 {name, field.capacity(), StoredDirectory}) ||
+      RefusedAsEmpty(value))
+    return;
+  value = StoredDirectory(value);
   // The work directory is emptied whenever a packet is opened: packets
   // waiting in it, or a reply packet put there, would go with it.
   if (mustNotBeWork && platform::SamePlace(value, FieldPath(gConfig.cfg.workDir))) {
@@ -126,24 +161,26 @@ void EditQuoteHeader(int, int) {
 }
 
 void EditDownloadDirectory(int row, int col) {
-  EditDirectory(gConfig.cfg.downloadDir, row, col, true);
+  EditDirectory(gConfig.cfg.downloadDir, "Download Directory", row, col, true);
 }
 
 void EditUploadDirectory(int row, int col) {
-  EditDirectory(gConfig.cfg.uploadDir, row, col, true);
+  EditDirectory(gConfig.cfg.uploadDir, "Upload Directory", row, col, true);
 }
 
 void EditSwapDirectory(int row, int col) {
-  EditDirectory(gConfig.cfg.swapDir, row, col, false);
+  EditDirectory(gConfig.cfg.swapDir, "Swap Directory", row, col, false);
 }
 
 void EditWorkDirectory(int row, int col) {
   FixedText<41>& field = gConfig.cfg.workDir;
   const std::string old = field.str();
   std::string value = old;
-  if (!EditValue(row, col, kPathWidth, kFieldAttr, &value) || RefusedAsEmpty(value)) return;
-  value = platform::ExpandHome(value);
-  platform::AddTrailingSeparator(value);
+  if (!EditValue(row, col, kPathWidth, kFieldAttr, &value,
+                 {"Work Directory", field.capacity(), StoredDirectory}) ||
+      RefusedAsEmpty(value))
+    return;
+  value = StoredDirectory(value);
   if (const char* refusal =
           WorkDirRefusalText(RefuseAsWorkDirectory(value, CurrentProtectedDirectories()))) {
     ShowError(refusal);
@@ -177,8 +214,9 @@ void EditEditorPath(int row, int col) {
 
 void EditSignatureFile(int row, int col) {
   std::string value = gConfig.cfg.signatureFile.str();
-  if (EditValue(row, col, kPathWidth, kFieldAttr, &value))
-    Store(gConfig.cfg.signatureFile, platform::ExpandHome(value));
+  if (EditValue(row, col, kPathWidth, kFieldAttr, &value,
+                {"Signature Filename", gConfig.cfg.signatureFile.capacity(), StoredPath}))
+    Store(gConfig.cfg.signatureFile, StoredPath(value));
 }
 
 std::string MissingPlaceholders(const std::string& line, bool packing) {

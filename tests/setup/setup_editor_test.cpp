@@ -302,6 +302,44 @@ TEST_F(SetupEditorTest, PathFieldsBeginAtTheHomeDirectory) {
   EXPECT_FALSE(Asked("Please specify the full path and file name for your editor."));
 }
 
+// A text that would not fit once stored ("~" expanded, the separator
+// added) is refused at F10 with the field's name; the form keeps it, and
+// Esc leaves the old value.
+TEST_F(SetupEditorTest, AValueTooLongOnceStoredNamesTheField) {
+  bool wasSet = false;
+  const std::string oldHome = platform::GetEnv("HOME", &wasSet);
+  const std::string home = "/" + std::string(30, 'h');
+  platform::SetEnv("HOME", home);
+  struct Case {
+    const char* item;
+    FixedText<41> ReaderConfig::*field;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"d", &ReaderConfig::downloadDir,
+       "Download Directory: at most 40 characters fit here, and this is 43."},
+      {"w", &ReaderConfig::workDir,
+       "Work Directory: at most 40 characters fit here, and this is 43."},
+      {"f", &ReaderConfig::signatureFile,
+       "Signature Filename: at most 40 characters fit here, and this is 42."},
+  };
+  for (const Case& c : cases) {
+    const std::string before = (gConfig.cfg.*c.field).str();
+    backend_.screens.clear();
+    Keys(std::string("Right ") + c.item);
+    Type("~/0123456789");
+    Keys("F10 Space Esc Esc n");
+    RunSetup();
+    EXPECT_TRUE(Asked(c.shown)) << c.item << "\n" << Screens();
+    EXPECT_EQ((gConfig.cfg.*c.field).str(), before) << c.item;
+  }
+  if (wasSet) {
+    platform::SetEnv("HOME", oldHome);
+  } else {
+    platform::UnsetEnv("HOME");
+  }
+}
+
 TEST_F(SetupEditorTest, TextFieldsAndTheEditorPath) {
   Keys("Enter");  // "Any Name" Default
   Type("Anne Other");
