@@ -80,6 +80,8 @@ e2e_wait "(K)ill,(E)dit,(S)ave ==> S"
 e2e_keys k
 e2e_wait "Kill this message? N"
 e2e_keys y
+# The question box covers the prompt's text: wait for both to go.
+e2e_wait_gone "Kill this message?"
 e2e_wait_gone "(K)ill,(E)dit,(S)ave"
 e2e_dir_empty "$reply_folder" || e2e_fail "Kill left files: $(ls "$reply_folder")"
 
