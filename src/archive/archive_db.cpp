@@ -56,6 +56,17 @@ constexpr const char* kSchemaSteps[] = {
     "  INSERT INTO message_text (message_text, rowid, sender, recipient, subject, body)"
     "    VALUES ('delete', old.id, old.sender, old.recipient, old.subject, old.body);"
     "END;",
+    // 1 -> 2: a message's id is its date's key (ArchiveKeyOf): the newest
+    // hits come first in the index's own order, and a range of days is a
+    // range of ids, so the index on the dates goes.
+    "DROP INDEX messages_by_date;"
+    "UPDATE messages SET id = -id;"
+    "UPDATE messages SET id = r.key FROM ("
+    "  SELECT id AS old, coalesce(unixepoch(sortdate), 0) * 1048576"
+    "    + row_number() OVER (PARTITION BY sortdate ORDER BY id DESC) - 1 AS key"
+    "  FROM messages) AS r"
+    "  WHERE messages.id = r.old;"
+    "INSERT INTO message_text (message_text) VALUES ('rebuild');",
 };
 static_assert(std::size(kSchemaSteps) == kArchiveSchemaVersion);
 
@@ -208,6 +219,10 @@ std::string DbStatement::Text(int column) const {
   if (!text) return {};
   return std::string(reinterpret_cast<const char*>(text),
                      static_cast<size_t>(sqlite3_column_bytes(stmt_, column)));
+}
+
+bool DbStatement::IsNull(int column) const {
+  return sqlite3_column_type(stmt_, column) == SQLITE_NULL;
 }
 
 int64_t DbStatement::Int(int column) const {

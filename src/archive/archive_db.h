@@ -13,7 +13,7 @@ struct sqlite3_stmt;
 constexpr const char* kArchiveFileName = "KESTREL.DB";
 // The version the schema steps of archive_db.cpp lead to; a database of a
 // higher one comes from a newer program and is left alone.
-constexpr int kArchiveSchemaVersion = 1;
+constexpr int kArchiveSchemaVersion = 2;
 
 // How a database call ended, as far as its caller branches on it.
 enum class DbStatus {
@@ -63,6 +63,7 @@ class DbStatement {
   int Step();
   void Reset();
   std::string Text(int column) const;
+  bool IsNull(int column) const;
   int64_t Int(int column) const;
 
  private:

@@ -4,6 +4,7 @@
 
 #include <cctype>
 
+#include "archive/archive_text.h"
 #include "platform/text.h"
 
 namespace {
@@ -193,9 +194,16 @@ DbStatus SearchArchive(const ArchiveDb& db, const ArchiveQuery& query, int64_t o
     std::string p = param(query.area);
     sql += " AND (m.area = " + p + " COLLATE NOCASE OR m.tag = " + p + " COLLATE NOCASE)";
   }
-  if (!query.after.empty()) sql += " AND m.sortdate >= " + param(query.after);
-  if (!query.before.empty()) sql += " AND m.sortdate < " + param(query.before);
-  sql += " ORDER BY m.sortdate DESC, m.id DESC LIMIT ";
+  // Ids follow the dates (ArchiveKeyOf): a range of days is a range of
+  // ids, and the index hands its hits over newest first.
+  std::string id = query.match.empty() ? "m.id" : "message_text.rowid";
+  if (!query.after.empty()) {
+    sql += " AND " + id + " >= " + std::to_string(ArchiveKeyOf(query.after + " 00:00:00"));
+  }
+  if (!query.before.empty()) {
+    sql += " AND " + id + " < " + std::to_string(ArchiveKeyOf(query.before + " 00:00:00"));
+  }
+  sql += " ORDER BY " + id + " DESC LIMIT ";
   sql += std::to_string(limit) + " OFFSET " + std::to_string(offset);
 
   DbStatement s(db, sql.c_str());

@@ -11,8 +11,10 @@ namespace {
 
 constexpr const char* kInsertMessage =
     "INSERT OR IGNORE INTO messages (kind, board, area, tag, title, number, sender, recipient,"
-    " subject, date, sortdate, attributes, marks, packet, body, kludges)"
-    " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16)";
+    " subject, date, sortdate, attributes, marks, packet, body, kludges, id)"
+    " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17)";
+// The last id taken in a second of dates.
+constexpr const char* kLastId = "SELECT max(id) FROM messages WHERE id BETWEEN ?1 AND ?2";
 constexpr const char* kUpdateMarks =
     "UPDATE messages SET marks = ?1, attributes = ?2"
     " WHERE board = ?3 AND area = ?4 AND number = ?5 AND date = ?6 AND sender = ?7"
@@ -25,7 +27,7 @@ uint16_t MarksOf(uint16_t attributes) {
 }
 
 ArchiveWriter::ArchiveWriter(const ArchiveDb& db)
-    : db_(db), insert_(db, kInsertMessage), update_(db, kUpdateMarks) {}
+    : db_(db), insert_(db, kInsertMessage), update_(db, kUpdateMarks), lastId_(db, kLastId) {}
 
 ArchiveWriter::~ArchiveWriter() {
   if (open_) Execute(db_, "ROLLBACK");
@@ -39,9 +41,11 @@ void ArchiveWriter::Fail(int code) {
 }
 
 DbStatus ArchiveWriter::Begin(const ArchivedPacket& packet) {
-  if (!insert_.ok() || !update_.ok()) {
-    Fail(insert_.ok() ? update_.prepareCode() : insert_.prepareCode());
-    return status_;
+  for (const DbStatement* s : {&insert_, &update_, &lastId_}) {
+    if (!s->ok()) {
+      Fail(s->prepareCode());
+      return status_;
+    }
   }
   // IMMEDIATE takes the write lock now, so that a second program waits here
   // (or is told the archive is busy) instead of failing half-way.
@@ -80,6 +84,17 @@ DbStatus ArchiveWriter::Begin(const ArchivedPacket& packet) {
 
 AddResult ArchiveWriter::Add(const ArchivedMessage& m) {
   if (!open_ || status_ != DbStatus::kOk) return AddResult::kFailed;
+  int64_t key = ArchiveKeyOf(m.sortDate);
+  lastId_.Bind(1, key);
+  lastId_.Bind(2, key + kIdsPerSecond - 1);
+  int rc = lastId_.Step();
+  if (rc != SQLITE_ROW) {
+    lastId_.Reset();
+    Fail(rc);
+    return AddResult::kFailed;
+  }
+  int64_t id = lastId_.IsNull(0) ? key : lastId_.Int(0) + 1;
+  lastId_.Reset();
   insert_.Bind(1, static_cast<int64_t>(m.kind));
   insert_.Bind(2, m.board);
   insert_.Bind(3, m.area);
@@ -96,7 +111,8 @@ AddResult ArchiveWriter::Add(const ArchivedMessage& m) {
   insert_.Bind(14, packetId_);
   insert_.Bind(15, m.body);
   insert_.Bind(16, m.kludges);
-  int rc = insert_.Step();
+  insert_.Bind(17, id);
+  rc = insert_.Step();
   insert_.Reset();
   if (rc != SQLITE_DONE) {
     Fail(rc);

@@ -65,6 +65,7 @@ class ArchiveWriter {
   int64_t added_ = 0, updated_ = 0;
   DbStatement insert_;
   DbStatement update_;
+  DbStatement lastId_;
 };
 
 // The read and replied marks of an attribute word.

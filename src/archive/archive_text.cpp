@@ -113,6 +113,22 @@ std::string SortableDate(const std::string& headerDate, const std::string& fallb
   return text;
 }
 
+int64_t ArchiveKeyOf(const std::string& sortDate) {
+  int y = 0, m = 0, d = 0, hh = 0, mm = 0, ss = 0;
+  if (std::sscanf(sortDate.c_str(), "%d-%d-%d %d:%d:%d", &y, &m, &d, &hh, &mm, &ss) < 3 ||
+      y < 1970 || m < 1 || m > 12 || d < 1 || d > 31) {
+    return 0;
+  }
+  // Days from 1970-01-01 of the civil date (the proleptic Gregorian rule).
+  y -= m <= 2;
+  int64_t era = y / 400;
+  int64_t yoe = y - era * 400;
+  int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  int64_t days = era * 146097 + doe - 719468;
+  return (days * 86400 + hh * 3600 + mm * 60 + ss) * kIdsPerSecond;
+}
+
 std::string SortableDateOf(int64_t t) {
   std::tm tm{};
   if (!platform::LocalTime(t, &tm)) return "1980-01-01 00:00:00";

@@ -95,6 +95,70 @@ TEST(ArchiveOpen, AnEmptyFileIsMigratedFromTheStart) {
   EXPECT_EQ(One(db, "SELECT count(*) FROM messages"), "1");
 }
 
+// An archive of the first schema (ids in the order the messages came)
+// gets ids that follow the dates; its messages and index stay whole.
+TEST(ArchiveOpen, AnArchiveOfTheFirstSchemaIsMigrated) {
+  ScratchDir dir;
+  std::string path = dir.path() + kArchiveFileName;
+  {
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &raw), SQLITE_OK);
+    ArchiveDb db;
+    db.Adopt(raw);
+    ASSERT_EQ(Execute(db,
+                      "CREATE TABLE packets (id INTEGER PRIMARY KEY, board TEXT NOT NULL,"
+                      " name TEXT NOT NULL, date TEXT NOT NULL, archived TEXT NOT NULL,"
+                      " UNIQUE (board, name, date));"
+                      "CREATE TABLE messages (id INTEGER PRIMARY KEY, kind INTEGER NOT NULL,"
+                      " board TEXT NOT NULL, area TEXT NOT NULL, tag TEXT NOT NULL,"
+                      " title TEXT NOT NULL, number INTEGER NOT NULL, sender TEXT NOT NULL,"
+                      " recipient TEXT NOT NULL, subject TEXT NOT NULL, date TEXT NOT NULL,"
+                      " sortdate TEXT NOT NULL, attributes INTEGER NOT NULL,"
+                      " marks INTEGER NOT NULL, packet INTEGER REFERENCES packets (id),"
+                      " body TEXT NOT NULL, kludges TEXT NOT NULL,"
+                      " UNIQUE (board, area, number, date, sender, subject));"
+                      "CREATE INDEX messages_by_date ON messages (sortdate);"
+                      "CREATE VIRTUAL TABLE message_text USING fts5 (sender, recipient,"
+                      " subject, body, content = 'messages', content_rowid = 'id',"
+                      " tokenize = 'unicode61 remove_diacritics 2');"
+                      "CREATE TRIGGER messages_indexed AFTER INSERT ON messages BEGIN"
+                      " INSERT INTO message_text (rowid, sender, recipient, subject, body)"
+                      " VALUES (new.id, new.sender, new.recipient, new.subject, new.body); END;"
+                      "CREATE TRIGGER messages_unindexed AFTER DELETE ON messages BEGIN"
+                      " INSERT INTO message_text (message_text, rowid, sender, recipient,"
+                      " subject, body) VALUES ('delete', old.id, old.sender, old.recipient,"
+                      " old.subject, old.body); END;"
+                      "INSERT INTO messages VALUES"
+                      " (1, 0, 'B', '1', 'T', 'Ti', 1, 'Ann', 'All', 'One', 'd1',"
+                      "  '2026-03-05 12:00:00', 0, 0, NULL, 'lunch one', ''),"
+                      " (2, 0, 'B', '1', 'T', 'Ti', 2, 'Ann', 'All', 'Two', 'd2',"
+                      "  '2026-03-01 08:00:00', 0, 0, NULL, 'lunch two', ''),"
+                      " (3, 0, 'B', '1', 'T', 'Ti', 3, 'Ann', 'All', 'Three', 'd3',"
+                      "  '2026-03-05 12:00:00', 0, 0, NULL, 'lunch three', '');"
+                      "PRAGMA user_version = 1;"),
+              SQLITE_OK)
+        << LastError(db);
+  }
+  ArchiveDb db;
+  ArchiveOpening opening = OpenArchive(path, &db);
+  ASSERT_EQ(opening.status, DbStatus::kOk) << opening.error;
+  EXPECT_EQ(SchemaVersion(db), kArchiveSchemaVersion);
+  int64_t key = ArchiveKeyOf("2026-03-05 12:00:00");
+  EXPECT_EQ(One(db,
+                "SELECT group_concat(id || '=' || number, ' ') FROM"
+                " (SELECT * FROM messages ORDER BY id)"),
+            std::to_string(ArchiveKeyOf("2026-03-01 08:00:00")) + "=2 " + std::to_string(key) +
+                "=1 " + std::to_string(key + 1) + "=3");
+  std::vector<int64_t> numbers;
+  for (const ArchiveHit& h : Search(db, "lunch")) numbers.push_back(h.number);
+  EXPECT_EQ(numbers, (std::vector<int64_t>{3, 1, 2}));
+  EXPECT_EQ(Search(db, "three").size(), 1u);
+  EXPECT_EQ(IntegrityCheck(db), "ok");
+  // A message added afterwards takes the next id of its second.
+  Archive(db, {Message("B", 4, "Ann", "Four", "lunch four\n", "2026-03-05 12:00:00")});
+  EXPECT_EQ(One(db, "SELECT id FROM messages WHERE number = 4"), std::to_string(key + 2));
+}
+
 TEST(ArchiveOpen, ADatabaseOfANewerProgramIsLeftAsItIs) {
   ScratchDir dir;
   std::string path = dir.path() + kArchiveFileName;
