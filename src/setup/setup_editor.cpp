@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "config/kestrel_settings.h"
 #include "config/reader_config.h"
 #include "services/boxes.h"
 #include "services/clock.h"
@@ -19,7 +20,7 @@ SetupState gSetup;
 namespace {
 
 constexpr int kQuitTag = 35;
-constexpr int kHelpTags = 42;
+constexpr int kHelpTags = 43;
 
 const char* const kHelpTexts[kHelpTags] = {
     "Allows you to enter your User Defineable Strings.",
@@ -64,6 +65,7 @@ const char* const kHelpTexts[kHelpTags] = {
     "Set Kestrel Version 1.00 Colors.",
     "Define the Quote Header used when Quoting a message.",
     "Default the Message Save File <ALT-S> to Message Area's Name?",
+    "Keep every packet's messages in the archive (KESTREL.DB) to search them later?",
 };
 
 // An item of a pull-down: what it runs (with its row and the menu's value
@@ -159,7 +161,7 @@ const std::vector<PullDown>& PullDowns() {
         FieldItem("Editor FilePath", 'E', 7, EditEditorPath, &RC::editorPath),
         FieldItem("Swap Directory", 'S', 8, EditSwapDirectory, &RC::swapDir),
         FieldItem("Signature Filename", 'F', 28, EditSignatureFile, &RC::signatureFile)}},
-      {{"Options", 'O', 9, 34}, {2, 34, 17, 70}, {24, 26, 0x07}, OptionItems()},
+      {{"Options", 'O', 9, 34}, {2, 34, 18, 70}, {24, 26, 0x07}, OptionItems()},
       {{"Archivers", 'A', 20, 45},
        {2, 45, 9, 54},
        {0, -1, 0x08},
@@ -274,6 +276,9 @@ void AskToSave() {
     ShowNotice("Configuration not saved.");
   } else if (!SaveConfiguration()) {
     ShowError("Trouble opening configuration file.  Parameters not saved!");
+  } else if (!SaveKestrelSettings(SettingsPathFor(gConfig.configPath), gConfig.settings)) {
+    ShowError(
+        ("Trouble writing " + std::string(kSettingsFileName) + ".  Settings not saved!").c_str());
   } else {
     ShowNotice("Configuration Saved.");
   }

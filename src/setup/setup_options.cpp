@@ -4,7 +4,7 @@
 #include "services/clock.h"
 #include "ui/ui.h"
 
-const OptionItem kOptionItems[14] = {
+const OptionItem kOptionItems[15] = {
     {10, "Clock", 'C', OptionKind::kClock, optClock},
     {41, "Use AreaName as SaveFile", 'U', OptionKind::kToggle, optAreaSaveFile},
     {13, "Beep on Personal Msgs", 'B', OptionKind::kToggle, optBeepPersonal},
@@ -19,6 +19,7 @@ const OptionItem kOptionItems[14] = {
     {36, "Save Message Pointers", 'P', OptionKind::kAskMode, 0},
     {37, "Send FF after each MSG", 'F', OptionKind::kToggle, optFormFeed},
     {38, "Sort Messages By Subjects", 'J', OptionKind::kToggle, optSortBySubject},
+    {42, "Archive Messages", 'R', OptionKind::kArchive, 0},
 };
 
 namespace {
@@ -95,6 +96,9 @@ void ApplyOption(int tag) {
     case OptionKind::kSignatureMode:
       cfg.signatureMode = NextMode(cfg.signatureMode, kSigManual);
       break;
+    case OptionKind::kArchive:
+      gConfig.settings.archiveMessages = !gConfig.settings.archiveMessages;
+      break;
     case OptionKind::kAskMode:
       if (tag == kQuoteModeTag)
         cfg.quoteMode = NextMode(cfg.quoteMode, kAskPrompt);
@@ -113,6 +117,8 @@ std::string OptionValueText(int tag) {
       return cfg.mouseSupport == 1 ? "Yes" : "No ";
     case OptionKind::kSignatureMode:
       return ModeName(kSignatureModeNames, cfg.signatureMode);
+    case OptionKind::kArchive:
+      return gConfig.settings.archiveMessages ? "Yes" : "No ";
     case OptionKind::kAskMode:
       return ModeName(kAskModeNames, tag == kQuoteModeTag ? cfg.quoteMode : cfg.savePointersMode);
     default:

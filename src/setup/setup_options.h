@@ -5,7 +5,15 @@
 #include <cstdint>
 #include <string>
 
-enum class OptionKind { kToggle, kClock, kMouse, kExploding, kSignatureMode, kAskMode };
+enum class OptionKind {
+  kToggle,
+  kClock,
+  kMouse,
+  kExploding,
+  kSignatureMode,
+  kAskMode,
+  kArchive,  // Kestrel's own setting beside the configuration, not a bit of it
+};
 
 struct OptionItem {
   int tag;
@@ -16,7 +24,7 @@ struct OptionItem {
 };
 
 // In pull-down order.
-extern const OptionItem kOptionItems[14];
+extern const OptionItem kOptionItems[15];
 
 const OptionItem* FindOptionItem(int tag);
 // The item's action on the record (and on the clock, mouse and window style
