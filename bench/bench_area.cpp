@@ -163,19 +163,6 @@ struct AreaDir {
   }
 };
 
-long PeakResidentKib() {
-  std::ifstream status("/proc/self/status");
-  std::string word;
-  long kib = 0;
-  while (status >> word) {
-    if (word == "VmHWM:") {
-      status >> kib;
-      break;
-    }
-  }
-  return kib;
-}
-
 bool ReadAt(int index) {
   gReader.currentMessage = index;
   if (!ReadHeader(gReader.fti, gReader.messages[index], &gReader.message.header)) return false;
@@ -206,6 +193,19 @@ bool Browse(HeadlessBackend& backend) {
 }
 
 }  // namespace
+
+long PeakResidentKib() {
+  std::ifstream status("/proc/self/status");
+  std::string word;
+  long kib = 0;
+  while (status >> word) {
+    if (word == "VmHWM:") {
+      status >> kib;
+      break;
+    }
+  }
+  return kib;
+}
 
 const std::string& BenchAreaDir() {
   static const AreaDir dir;

@@ -15,6 +15,8 @@ enum class Subjects {
 };
 // The board whose packet files hold the area with those subjects.
 const char* BenchBoard(Subjects subjects);
+// The process's peak resident memory (VmHWM), in KiB.
+long PeakResidentKib();
 
 // This program's absolute path, for running a visit in a process of its own.
 extern std::string gBenchProgram;

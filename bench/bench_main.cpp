@@ -4,7 +4,8 @@
 // writes the benchmarks' areas into DIR, and "kestrel_bench
 // --visit=[realistic-]file|sorted|unchanged DIR" runs one visit of an area in
 // DIR and prints its peak memory (run it under strace to count its system
-// calls).
+// calls), and "kestrel_bench --archive-packet DIR" archives the packet
+// files in DIR and prints its peak memory.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "archive_bench.h"
 #include "bench_area.h"
 #include "platform/files.h"
 
@@ -92,6 +94,11 @@ int main(int argc, char** argv) {
       return 2;
     }
     return RunVisit(argv[2], visit, subjects);
+  }
+  if (argc == 3 && std::strcmp(argv[1], "--archive-packet") == 0) {
+    std::string dir = argv[2];
+    if (!dir.empty() && dir.back() != '/') dir += '/';
+    return ArchiveBenchPacket(dir);
   }
   if (argc == 3 && std::strcmp(argv[1], "--make-area") == 0) {
     std::string dir = argv[2];

@@ -16,18 +16,12 @@
 #include "services/run_program.h"
 #include "ui/ui.h"
 
-namespace {
-
-std::string WorkDir() {
-  return FieldPath(gConfig.cfg.workDir);
-}
-
 // One pass over the template, so a path that itself holds "@F" or "@I" is
 // never filled in a second time. The paths are literal words; the member
 // pattern ("*.*" after a directory) is expanded like the user's text.
-platform::CommandLine FillPlaceholders(const std::string& templ, const std::string& files,
-                                       const std::string& filesPattern,
-                                       const std::string& archive) {
+platform::CommandLine ArchiverCommandLine(const std::string& templ, const std::string& files,
+                                          const std::string& filesPattern,
+                                          const std::string& archive) {
   platform::CommandLine line;
   std::string text;
   for (size_t i = 0; i < templ.size(); ++i) {
@@ -46,6 +40,12 @@ platform::CommandLine FillPlaceholders(const std::string& templ, const std::stri
     ++i;
   }
   return line.Text(text);
+}
+
+namespace {
+
+std::string WorkDir() {
+  return FieldPath(gConfig.cfg.workDir);
 }
 
 // A name no archiver can take for a wildcard, an option or several words.
@@ -326,7 +326,7 @@ ArchiverRun RunArchiver(ArchiveDirection direction, int type, const std::string&
     if (!ready) return ArchiverRun::kNoRoom;
   }
   platform::CommandLine command =
-      FillPlaceholders(commands[type].str(), member, unpack || wholePath ? "" : "*.*", given);
+      ArchiverCommandLine(commands[type].str(), member, unpack || wholePath ? "" : "*.*", given);
 
   int result = RunProgram(command, 1, RunMode::kConsole);
   ArchiverRun run = result == 0  ? ArchiverRun::kDone

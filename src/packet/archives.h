@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "platform/process.h"
+
 // The archive type by the file's first bytes (kArchiveExternal for any
 // other file), or -1 when the file cannot be opened.
 int DetectArchiveType(const std::string& fileName, const std::string& directory);
@@ -25,6 +27,11 @@ enum class ArchiverRun {
   kNoRoom,      // the archive's copy or link could not be made
   kNoResult,    // the packer ended well but left no archive to put in place
 };
+// An archiver's command line of the configuration with its placeholders
+// filled: @I the files (a directory, and a pattern after it), @F the archive.
+platform::CommandLine ArchiverCommandLine(const std::string& templ, const std::string& files,
+                                          const std::string& filesPattern,
+                                          const std::string& archive);
 // The configured command line of archiveType run on archiveDir +
 // archiveName.
 ArchiverRun RunArchiver(ArchiveDirection direction, int archiveType, const std::string& archiveName,

@@ -41,6 +41,10 @@ bool StandardStreamsAreTerminal() {
   return isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1;
 }
 
+bool StandardErrorIsTerminal() {
+  return isatty(STDERR_FILENO) == 1;
+}
+
 bool UseEnvironmentLocale() {
   std::setlocale(LC_ALL, "");
   return LocaleIsUtf8();

@@ -7,6 +7,8 @@ namespace platform {
 
 // True when standard input and standard output are both a terminal.
 bool StandardStreamsAreTerminal();
+// True when standard error is a terminal (a progress line is shown there).
+bool StandardErrorIsTerminal();
 
 // Takes the locale from the environment; true when its character set is
 // UTF-8.

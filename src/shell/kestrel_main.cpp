@@ -1,10 +1,12 @@
 #include <cstdio>
 #include <string>
 
+#include "archive/archive_command.h"
 #include "config/reader_config.h"
 #include "config/version.h"
 #include "platform/run_lock.h"
 #include "shell/main_menu.h"
+#include "shell/shell_state.h"
 #include "ui/terminal_backend.h"
 
 int KestrelMain(int argc, char** argv) {
@@ -16,12 +18,16 @@ int KestrelMain(int argc, char** argv) {
       FatalExit(2);
       break;
     case CommandLineRequest::kHelp:
-      std::printf("%s\n\nThe manual page kstrl(1) describes the screens, keys and files.\n",
-                  kUsageText);
+      std::printf("%s\n\n%s\n\nThe manual page kstrl(1) describes the screens, keys and files.\n",
+                  kUsageText, kArchiveUsageText);
       return 0;
     case CommandLineRequest::kVersion:
       std::printf("Kestrel Offline Mail Reader %s\n", VersionNumber());
       return 0;
+    case CommandLineRequest::kSearch:
+      return RunArchiveSearch(gConfig.configPath, gShell.searchQuery);
+    case CommandLineRequest::kArchive:
+      return RunArchivePackets(gConfig.configPath, gShell.packetsToArchive);
     case CommandLineRequest::kRun:
       break;
   }

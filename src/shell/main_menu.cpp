@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "archive/archive_run.h"
+#include "archive/archive_search.h"
 #include "config/reader_config.h"
 #include "offline/file_request.h"
 #include "offline/offline_config_editor.h"
@@ -48,18 +49,32 @@ struct MenuEntry {
   UiItemAction action;  // none: the item leaves the menu
 };
 
+// An item of a packet menu runs with the packet hot keys, without the keys
+// of the menu itself.
+UiItemAction WithPacketHotKeys(const UiItemAction& action) {
+  if (!action) return action;
+  return [action] {
+    UiHotKeyList* menuKeys = ui_swap_hotkey_list(&gShell.packetHotKeys);
+    action();
+    ui_swap_hotkey_list(menuKeys);
+  };
+}
+
 // The three menus share their look; each item sits on its own row, tagged
-// with that row.
+// with that row. A packet menu waits with `menuKeys` active.
 void RunMenu(int top, int left, int bottom, int right, const UiMenuOpen& open,
-             std::initializer_list<MenuEntry> items) {
+             std::initializer_list<MenuEntry> items, UiHotKeyList* menuKeys = nullptr) {
   ui_menu_begin(top, left, bottom, right, 1 | ExplodeStyle(), kMenuAttr, kMenuAttr, open);
   int row = 0;
   for (const MenuEntry& item : items) {
-    ui_menu_item(row, 1, item.text, item.hotKey, row, item.action ? 0 : kItemQuit, item.action);
+    ui_menu_item(row, 1, item.text, item.hotKey, row, item.action ? 0 : kItemQuit,
+                 menuKeys ? WithPacketHotKeys(item.action) : item.action);
     ++row;
   }
   ui_menu_end(0, kMenuVertical, 0, 0, kMenuAttr, kMenuHotKeyAttr, kMenuAttr, kMenuBarAttr);
+  UiHotKeyList* before = menuKeys ? ui_swap_hotkey_list(menuKeys) : nullptr;
   ui_menu_run();
+  if (menuKeys) ui_swap_hotkey_list(before);
   if (ui_menu_failed()) FatalExit(1);
 }
 
@@ -110,6 +125,23 @@ void ClosedPacketAction() {
   });
 }
 
+// Alt-A at the MAIN MENU: the MAIN MENU looks idle while the archive is
+// searched, and Esc leaves the search's screens instead of quitting.
+void SearchArchiveFromMainMenu() {
+  UsePacketHotKeys();
+  SetMenuFrameActive(false);
+  SearchArchiveItem();
+  SetMenuFrameActive(true);
+  UseMainHotKeys();
+}
+
+// Alt-A at a packet menu.
+void SearchArchiveFromPacketMenu() {
+  UiHotKeyList* menuKeys = ui_swap_hotkey_list(&gShell.packetHotKeys);
+  SearchArchiveItem();
+  ui_swap_hotkey_list(menuKeys);
+}
+
 }  // namespace
 
 void RegisterHotKeys() {
@@ -121,6 +153,11 @@ void RegisterHotKeys() {
     ui_set_hotkey(gShell.mainHotKeys, k, ConfirmQuit);
   }
   ui_set_hotkey(gShell.packetHotKeys, key::AltC, SetupHotKey);
+  // "Search Archive" is a key of the three menus only: the screens below
+  // them have keys of their own.
+  ui_set_hotkey(gShell.mainHotKeys, key::AltA, SearchArchiveFromMainMenu);
+  gShell.packetMenuHotKeys = gShell.packetHotKeys;
+  ui_set_hotkey(gShell.packetMenuHotKeys, key::AltA, SearchArchiveFromPacketMenu);
   ui_swap_hotkey_list(&gShell.mainHotKeys);
 }
 
@@ -184,7 +221,8 @@ void OpenPacketMenu() {
              {"Welcome Messages", 'W', ShowWelcomeFiles},
              {"Offline Configuration", 'O', OfflineConfigEditor},
              {"File Request", 'F', FileRequest},
-             {"Quit to Main Menu", 'Q', nullptr}});
+             {"Quit to Main Menu", 'Q', nullptr}},
+            &gShell.packetMenuHotKeys);
   } while (ClosePacket(ArchiveLeavingPacket) == 0);
   ForgetLastReplyFile();
 }
@@ -196,7 +234,8 @@ void ClosedPacketMenu() {
            {"View, Edit, or Kill Replies", 'V', ReplyManager},
            {"Offline Configuration", 'O', OfflineConfigEditor},
            {"File Request", 'F', FileRequest},
-           {"Quit to Main Menu", 'Q', nullptr}});
+           {"Quit to Main Menu", 'Q', nullptr}},
+          &gShell.packetMenuHotKeys);
   CloseLocalBoard(ArchiveLeavingPacket);
   ForgetLastReplyFile();
 }

@@ -10,6 +10,8 @@ enum class CommandLineRequest {
   kBadSwitch,  // the usage text and exit code 2
   kHelp,       // "--help": the usage text on standard output, exit code 0
   kVersion,    // "--version": the version, exit code 0
+  kSearch,     // "--search QUERY": the archive's hits on standard output
+  kArchive,    // "--archive PACKET...": packets into the archive
 };
 // Parses the switches and the configuration path.
 CommandLineRequest ParseCommandLine(int argc, char** argv);

@@ -15,12 +15,17 @@ struct ShellState {
   WindowHandle titleWindow = 0;
   UiHotKeyList mainHotKeys;
   UiHotKeyList packetHotKeys;
+  // The packet hot keys and Alt-A, while a packet menu waits.
+  UiHotKeyList packetMenuHotKeys;
   bool aboutShowing = false;
   bool directoriesEditable = true;
   // Video options of the switches (-c 1, -b 2, -m 3), applied once the kit
   // has started.
   std::vector<int> videoOptions;
   bool kitStarted = false;
+  // The command line's query of --search, and the packets of --archive.
+  std::string searchQuery;
+  std::vector<std::string> packetsToArchive;
   // Called with the exit code just before the program exits (tests watch
   // the screen at that moment).
   void (*exitHook)(int code) = nullptr;

@@ -43,6 +43,17 @@ CommandLineRequest ParseCommandLine(int argc, char** argv) {
     std::string arg = argv[i];
     if (arg == "--help") return CommandLineRequest::kHelp;
     if (arg == "--version") return CommandLineRequest::kVersion;
+    if (arg == "--search") {
+      if (i + 1 >= argc) return CommandLineRequest::kBadSwitch;
+      gShell.searchQuery = argv[++i];
+      for (++i; i < argc; ++i) gConfig.configPath = argv[i];
+      return CommandLineRequest::kSearch;
+    }
+    if (arg == "--archive") {
+      for (++i; i < argc; ++i) gShell.packetsToArchive.push_back(argv[i]);
+      if (gShell.packetsToArchive.empty()) return CommandLineRequest::kBadSwitch;
+      return CommandLineRequest::kArchive;
+    }
     if (IsSwitch(arg)) {
       switch (AsciiUpper(arg.size() > 1 ? arg[1] : '\0')) {
         case 'M':

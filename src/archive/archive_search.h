@@ -1,0 +1,19 @@
+// "Search Archive": the query line, the hits over the whole screen, and
+// each hit's message on the reader's message screen.
+#pragma once
+
+#include "archive/archive_query.h"
+
+// The MAIN MENU's and both packet menus' item: asks for a query until Esc,
+// shows its hits and the messages chosen from them.
+void SearchArchiveItem();
+
+// The list of the query's hits over every row of the screen, newest
+// first, a hit on two rows (date, board, area, sender, subject; the snippet
+// with the words found marked); Enter shows the hit's message. Returns when
+// the list is left with Esc.
+void ShowArchiveHits(const ArchiveDb& db, const ArchiveQuery& query, const std::string& text);
+
+// The message on the reader's message screen: the scroll keys, Alt-S and
+// Alt-P as in the reader, Esc back.
+void ViewArchivedMessage(const ArchiveEntry& entry);
