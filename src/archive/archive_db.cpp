@@ -124,6 +124,11 @@ int TryOpen(const std::string& path, ArchiveDb* out) {
   // program; only the power failing may lose the last one.
   rc = Execute(*out, "PRAGMA synchronous = NORMAL");
   if (rc != SQLITE_OK) return rc;
+  // A packet's transaction touches many pages of the full-text index; a
+  // cache of its own (well inside the memory archiving may take) keeps them
+  // from being written out and read back.
+  rc = Execute(*out, "PRAGMA cache_size = -16384");
+  if (rc != SQLITE_OK) return rc;
   if (version > kArchiveSchemaVersion) return SQLITE_OK;
   return Migrate(*out, version);
 }

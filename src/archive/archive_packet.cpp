@@ -53,50 +53,87 @@ bool ReadText(std::FILE* dat, const FtiRecord& h, std::string* text) {
   return !text->empty();
 }
 
+// A header of the packet, as small as it can be: the packet's messages are
+// put in in the order of their dates, so that the ids (ArchiveKeyOf) grow
+// through the transaction. The full-text index then appends to one
+// segment, and the messages table fills its pages in order.
+struct Placed {
+  int64_t key;
+  int64_t headerOffset;
+  uint16_t area;  // index into the packet's areas
+};
+
 void AddAreas(ArchiveWriter& w, const LeavingPacket& packet, const std::string& fallbackDate,
               Counter& counter, PacketArchiving& result) {
   std::FILE* fti = platform::OpenNoFollow(packet.ftiPath, "rb");
   std::FILE* dat = platform::OpenNoFollow(packet.datPath, "rb");
-  if (fti && dat) {
-    ArchivedMessage m;
-    m.board = packet.boardName;
-    FtiRecord h;
-    std::string bytes;
-    for (const AreaNode& area : *packet.areas) {
+  if (!fti || !dat) {
+    result.unreadable += counter.total;
+    if (fti) std::fclose(fti);
+    if (dat) std::fclose(dat);
+    return;
+  }
+  std::vector<Placed> placed;
+  placed.reserve(static_cast<size_t>(counter.total));
+  FtiRecord h;
+  const std::vector<AreaNode>& areas = *packet.areas;
+  for (size_t a = 0; a < areas.size(); ++a) {
+    const AreaNode& area = areas[a];
+    AreaHeaders headers(fti, area.ftiOffset, area.totalMessages);
+    int64_t at = area.ftiOffset;
+    size_t seen = 0;
+    while (const uint8_t* record = headers.Next()) {
+      DecodeFtiRecord(record, &h);
+      placed.push_back(
+          {ArchiveKeyOf(SortableDate(h.date.str(), fallbackDate)), at, static_cast<uint16_t>(a)});
+      at += static_cast<int64_t>(kFtiRecordSize);
+      ++seen;
+    }
+    // Headers the FTI file ends before are counted as done all the same.
+    for (; seen < area.totalMessages; ++seen) {
+      ++result.unreadable;
+      counter.Step();
+    }
+  }
+  std::stable_sort(placed.begin(), placed.end(),
+                   [](const Placed& x, const Placed& y) { return x.key < y.key; });
+
+  ArchivedMessage m;
+  m.board = packet.boardName;
+  std::string bytes;
+  uint8_t record[kFtiRecordSize];
+  int lastArea = -1;
+  for (const Placed& p : placed) {
+    if (std::fseek(fti, static_cast<long>(p.headerOffset), SEEK_SET) != 0 ||
+        std::fread(record, 1, sizeof record, fti) != sizeof record) {
+      ++result.unreadable;
+      counter.Step();
+      continue;
+    }
+    DecodeFtiRecord(record, &h);
+    if (p.area != lastArea) {
+      const AreaNode& area = areas[p.area];
       m.area = area.areaNumber;
       m.tag = ArchiveFieldText(area.echoTag);
       m.title = ArchiveFieldText(area.title);
-      AreaHeaders headers(fti, area.ftiOffset, area.totalMessages);
-      size_t seen = 0;
-      while (const uint8_t* record = headers.Next()) {
-        ++seen;
-        DecodeFtiRecord(record, &h);
-        if (!ReadText(dat, h, &bytes)) ++result.unreadable;
-        ArchiveText text = DecodeArchiveText(bytes);
-        m.number = h.msgNum;
-        m.from = ArchiveFieldText(h.from.str());
-        m.to = ArchiveFieldText(h.to.str());
-        m.subject = ArchiveFieldText(h.subject.str());
-        m.date = ArchiveFieldText(h.date.str());
-        m.sortDate = SortableDate(h.date.str(), fallbackDate);
-        m.attributes = h.attributes;
-        m.body = std::move(text.body);
-        m.kludges = std::move(text.kludges);
-        if (w.Add(m) == AddResult::kFailed) break;
-        counter.Step();
-      }
-      if (w.status() != DbStatus::kOk) break;
-      // Headers the FTI file ends before are counted as done all the same.
-      for (; seen < area.totalMessages; ++seen) {
-        ++result.unreadable;
-        counter.Step();
-      }
+      lastArea = p.area;
     }
-  } else {
-    result.unreadable += counter.total;
+    if (!ReadText(dat, h, &bytes)) ++result.unreadable;
+    ArchiveText text = DecodeArchiveText(bytes);
+    m.number = h.msgNum;
+    m.from = ArchiveFieldText(h.from.str());
+    m.to = ArchiveFieldText(h.to.str());
+    m.subject = ArchiveFieldText(h.subject.str());
+    m.date = ArchiveFieldText(h.date.str());
+    m.sortDate = SortableDate(h.date.str(), fallbackDate);
+    m.attributes = h.attributes;
+    m.body = std::move(text.body);
+    m.kludges = std::move(text.kludges);
+    if (w.Add(m) == AddResult::kFailed) break;
+    counter.Step();
   }
-  if (fti) std::fclose(fti);
-  if (dat) std::fclose(dat);
+  std::fclose(fti);
+  std::fclose(dat);
 }
 
 struct WaitingReply {
