@@ -6,8 +6,7 @@
 #include "archive/archive_query.h"
 #include "archive/archive_run.h"
 #include "config/reader_config.h"
-#include "packet/packet_ops.h"
-#include "packet/packet_state.h"
+#include "packet/archives.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/terminal.h"
@@ -60,14 +59,13 @@ struct Unpacked {
 Unpacked UnpackInto(const std::string& packetPath, const std::string& scratch) {
   Unpacked u;
   std::string name = platform::FileNamePart(packetPath);
-  DetectArchiveType(name, platform::DirectoryPart(packetPath));
-  int type = gPacket.archiveType;
+  int type = DetectArchiveType(name, platform::DirectoryPart(packetPath));
   if (type < 0) {
     u.problem = "cannot be read";
     return u;
   }
   std::string command = gConfig.cfg.unpackCommand[type].str();
-  if (!HasCommandLine(ArchiveDirection::kUnpack)) {
+  if (!HasCommandLine(ArchiveDirection::kUnpack, type)) {
     u.problem = "no command line unpacks its archive type (Setup Parameters, Archivers)";
     return u;
   }

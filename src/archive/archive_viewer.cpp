@@ -9,7 +9,10 @@
 #include "packet/packet_state.h"
 #include "platform/cp437.h"
 #include "platform/text.h"
-#include "reader/reader_ops.h"
+#include "reader/message_screen.h"
+#include "reader/message_text.h"
+#include "reader/print_save.h"
+#include "reader/reader_state.h"
 #include "reader/text_view.h"
 #include "services/boxes.h"
 #include "ui/ui.h"
@@ -34,19 +37,22 @@ FtiRecord HeaderOf(const ArchivedMessage& m) {
 
 // The text as the reader holds one: PC characters, CR line ends, and the
 // byte after it.
-bool LoadText(const ArchivedMessage& m) {
+bool LoadText(const ArchivedMessage& m, MessageText& out) {
   std::string text = Pc(m.body);
+  if (static_cast<int64_t>(text.size()) > kMaxTextLength) {
+    text.resize(static_cast<size_t>(kMaxTextLength));
+  }
   for (char& c : text) {
     if (c == '\n') c = '\r';
   }
   try {
-    gReader.messageText.assign(std::max<size_t>(text.size() + 1, 4), 0);
+    out.text.assign(std::max<size_t>(text.size() + 1, 4), 0);
   } catch (const std::bad_alloc&) {
     return false;
   }
-  std::copy(text.begin(), text.end(), gReader.messageText.begin());
-  gReader.textLength = static_cast<int32_t>(text.size());
-  gReader.currentHeader.textLength = gReader.textLength;
+  std::copy(text.begin(), text.end(), out.text.begin());
+  out.textLength = static_cast<int32_t>(text.size());
+  out.header.textLength = out.textLength;
   return true;
 }
 
@@ -59,13 +65,39 @@ void ShowArchiveStatus(const ArchivedMessage& m) {
                Fitted(line, ui_screen_cols()).c_str());
 }
 
+void Browse(const ArchivedMessage& m) {
+  TextView v;
+  StartTextView(v, gReader.message, nullptr);
+  for (;;) {
+    DrawQueuedLines(v);
+    int k = ui_get_key();
+    if (k == key::MouseClick || k == key::MouseClick2) {
+      int row = 0, col = 0;
+      ui_mouse_position(&row, &col);
+      k = TextClickKey(row);
+    } else if (key::IsCancel(k)) {
+      return;
+    }
+    if (k == key::AltS || k == key::AltP) {
+      if (k == key::AltS) {
+        SaveMessage();
+      } else {
+        PrintMessage();
+      }
+      ShowArchiveStatus(m);
+      continue;
+    }
+    ScrollTextView(v, k);
+  }
+}
+
 }  // namespace
 
 void ViewArchivedMessage(const ArchiveEntry& entry) {
   const ArchivedMessage& m = entry.message;
-  // The message screen and Alt-S and Alt-P read the message and its area
-  // from the reader's and the packet's state; the archived message stands
-  // in for the packet's while it is shown, and theirs comes back after.
+  // Alt-S and Alt-P write the reader's message of the packet's current
+  // area; the archived message stands in for them while it is shown, and
+  // theirs come back after.
   ReaderState reader = std::move(gReader);
   gReader = ReaderState{};
   AreaNode area;
@@ -76,25 +108,21 @@ void ViewArchivedMessage(const ArchiveEntry& entry) {
   AreaNode* packetArea = gPacket.currentArea;
   gPacket.currentArea = &area;
 
-  gReader.currentHeader = HeaderOf(m);
-  gReader.highestMsgNum = gReader.currentHeader.msgNum;
+  gReader.message.header = HeaderOf(m);
   MessageNode node;
-  node.msgNum = gReader.currentHeader.msgNum;
+  node.msgNum = gReader.message.header.msgNum;
   node.position = 1;
   node.attributes = m.attributes;
   gReader.messages.push_back(node);
   gReader.currentMessage = 0;
-  if (LoadText(m)) {
-    BuildLineTable();
+  if (LoadText(m, gReader.message)) {
+    BuildLineTable(gReader.message);
     DrawHeaderFrame();
     ClearMessageFields();
-    DrawHeaderValues(m.kind == ArchivedKind::kNetmail);
+    DrawHeaderValues(gReader.message.header, gReader.message.header.msgNum, MarksOf(m.attributes),
+                     m.kind == ArchivedKind::kNetmail);
     ShowArchiveStatus(m);
-    BrowseText(kTextTop, [&m](int k) {
-      if (k == key::AltS) SaveMessage();
-      if (k == key::AltP) PrintMessage();
-      if (k == key::AltS || k == key::AltP) ShowArchiveStatus(m);
-    });
+    Browse(m);
   } else {
     ShowError("Not enough memory to display message.");
   }
