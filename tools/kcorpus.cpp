@@ -342,6 +342,25 @@ bool LzhSeeds(Corpus& corpus, const std::string& name, const Packet& p) {
   return corpus.Seed("fuzz_lzh_members", name + ".lzh", lzh::JoinMembers(members));
 }
 
+// fuzz_archive_query: queries as users type them, and the ones easy to get
+// wrong.
+bool ArchiveQuerySeeds(Corpus& corpus) {
+  const std::pair<const char*, const char*> seeds[] = {
+      {"words", "lunch friday"},
+      {"phrase", "\"lunch on friday\""},
+      {"prefix", "lun* meet*"},
+      {"fields", "from:\"John Q\" to:all subj:lunch"},
+      {"filters", "board:DEMO area:1 after:2026-03-01 before:2026-04-01"},
+      {"stray_quote", "\"lunch"},
+      {"operators", "NOT lunch OR (x) ^y -z"},
+      {"sql", "'); DROP TABLE messages; --"},
+  };
+  for (const auto& [name, text] : seeds) {
+    if (!corpus.Seed("fuzz_archive_query", name, text)) return false;
+  }
+  return true;
+}
+
 bool KeySeeds(Corpus& corpus) {
   for (const auto& [name, bytes] : kKeySeeds)
     if (!corpus.Seed("fuzz_key_decoder", name, bytes)) return false;
@@ -374,8 +393,8 @@ int main(int argc, char** argv) {
          InfMixSeeds(corpus, name, p) && TextSeeds(corpus, name, p) && WelcomeSeeds(corpus, p) &&
          LzhSeeds(corpus, name, p);
   }
-  ok = ok && KeySeeds(corpus) && MessageBodySeeds(corpus) && SignatureSeeds(corpus) &&
-       NetAddressSeeds(corpus) && ReplyIndexSeeds(corpus);
+  ok = ok && KeySeeds(corpus) && ArchiveQuerySeeds(corpus) && MessageBodySeeds(corpus) &&
+       SignatureSeeds(corpus) && NetAddressSeeds(corpus) && ReplyIndexSeeds(corpus);
   std::error_code ignored;
   std::filesystem::remove_all(scratch, ignored);
   return ok ? 0 : 1;

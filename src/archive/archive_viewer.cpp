@@ -23,37 +23,51 @@ std::string Pc(const std::string& utf8) {
   return platform::Utf8TextToCp437(utf8);
 }
 
-// The header the message screen shows, from the archive's record.
+// The header the message screen shows, from the archive's record: its
+// fields in UTF-8, as the text's kludge below names it.
 FtiRecord HeaderOf(const ArchivedMessage& m) {
   FtiRecord h;
-  h.from.set(Pc(m.from));
-  h.to.set(Pc(m.to));
-  h.subject.set(Pc(m.subject));
-  h.date.set(Pc(m.date));
+  h.from.set(m.from);
+  h.to.set(m.to);
+  h.subject.set(m.subject);
+  h.date.set(m.date);
   h.msgNum = static_cast<uint16_t>(m.number);
   h.attributes = m.attributes;
   return h;
 }
 
-// The text as the reader holds one: PC characters, CR line ends, and the
-// byte after it.
-bool LoadText(const ArchivedMessage& m, MessageText& out) {
-  std::string text = Pc(m.body);
-  if (static_cast<int64_t>(text.size()) > kMaxTextLength) {
-    text.resize(static_cast<size_t>(kMaxTextLength));
+// The text as a packet would hold it: a kludge naming UTF-8 first, the
+// archived kludge and SEEN-BY lines, the text, CR line ends; then decoded
+// as the reader decodes texts.
+bool LoadText(const ArchivedMessage& m, bool withControlLines, MessageText& out) {
+  std::string raw =
+      "\x01"
+      "CHRS: UTF-8 4\r";
+  size_t start = 0;
+  while (start < m.kludges.size()) {
+    size_t end = m.kludges.find('\n', start);
+    if (end == std::string::npos) end = m.kludges.size();
+    std::string line = m.kludges.substr(start, end - start);
+    if (line.rfind("SEEN-BY:", 0) != 0) raw += '\x01';
+    raw += line + '\r';
+    start = end + 1;
   }
-  for (char& c : text) {
+  raw += m.body;
+  for (char& c : raw) {
     if (c == '\n') c = '\r';
   }
+  if (static_cast<int64_t>(raw.size()) > kMaxTextLength) {
+    raw.resize(static_cast<size_t>(kMaxTextLength));
+  }
   try {
-    out.text.assign(std::max<size_t>(text.size() + 1, 4), 0);
+    out.text.assign(std::max<size_t>(raw.size() + 1, 4), 0);
   } catch (const std::bad_alloc&) {
     return false;
   }
-  std::copy(text.begin(), text.end(), out.text.begin());
-  out.textLength = static_cast<int32_t>(text.size());
+  std::copy(raw.begin(), raw.end(), out.text.begin());
+  out.textLength = static_cast<int32_t>(raw.size());
   out.header.textLength = out.textLength;
-  return true;
+  return DecodeMessageText(out, withControlLines);
 }
 
 void ShowArchiveStatus(const ArchivedMessage& m) {
@@ -65,30 +79,27 @@ void ShowArchiveStatus(const ArchivedMessage& m) {
                Fitted(line, ui_screen_cols()).c_str());
 }
 
-void Browse(const ArchivedMessage& m) {
+// Alt-S and Alt-P as in the reader; Alt-K shows or hides the kludge and
+// SEEN-BY lines, as in the reader, from the text's top.
+void Browse(const ArchivedMessage& m, bool* showControlLines) {
   TextView v;
   StartTextView(v, gReader.message, nullptr);
-  for (;;) {
-    DrawQueuedLines(v);
-    int k = ui_get_key();
-    if (k == key::MouseClick || k == key::MouseClick2) {
-      int row = 0, col = 0;
-      ui_mouse_position(&row, &col);
-      k = TextClickKey(row);
-    } else if (key::IsCancel(k)) {
-      return;
-    }
-    if (k == key::AltS || k == key::AltP) {
+  BrowseTextView(v, [&](int k) {
+    if (k == key::AltK) {
+      *showControlLines = !*showControlLines;
+      RedecodeMessageText(gReader.message, *showControlLines);
+      BuildLineTable(gReader.message);
+      BlankTextArea();
+      StartTextView(v, gReader.message, nullptr);
+    } else if (k == key::AltS || k == key::AltP) {
       if (k == key::AltS) {
         SaveMessage();
       } else {
         PrintMessage();
       }
       ShowArchiveStatus(m);
-      continue;
     }
-    ScrollTextView(v, k);
-  }
+  });
 }
 
 }  // namespace
@@ -97,7 +108,8 @@ void ViewArchivedMessage(const ArchiveEntry& entry) {
   const ArchivedMessage& m = entry.message;
   // Alt-S and Alt-P write the reader's message of the packet's current
   // area; the archived message stands in for them while it is shown, and
-  // theirs come back after.
+  // theirs come back after (with Alt-K's choice, which holds for every
+  // text until it is pressed again).
   ReaderState reader = std::move(gReader);
   gReader = ReaderState{};
   AreaNode area;
@@ -115,14 +127,14 @@ void ViewArchivedMessage(const ArchiveEntry& entry) {
   node.attributes = m.attributes;
   gReader.messages.push_back(node);
   gReader.currentMessage = 0;
-  if (LoadText(m, gReader.message)) {
+  if (LoadText(m, reader.showControlLines, gReader.message)) {
     BuildLineTable(gReader.message);
     DrawHeaderFrame();
     ClearMessageFields();
-    DrawHeaderValues(gReader.message.header, gReader.message.header.msgNum, MarksOf(m.attributes),
+    DrawHeaderValues(gReader.message, gReader.message.header.msgNum, MarksOf(m.attributes),
                      m.kind == ArchivedKind::kNetmail);
     ShowArchiveStatus(m);
-    Browse(m);
+    Browse(m, &reader.showControlLines);
   } else {
     ShowError("Not enough memory to display message.");
   }

@@ -162,3 +162,18 @@ int TextClickKey(int row) {
   if (row >= 12 && row <= ScreenLines() - 2) return key::Down;
   return 0;
 }
+
+void BrowseTextView(TextView& v, const UiCallback<void(int key)>& otherKey) {
+  for (;;) {
+    DrawQueuedLines(v);
+    int k = ui_get_key();
+    if (k == key::MouseClick || k == key::MouseClick2) {
+      int row = 0, col = 0;
+      ui_mouse_position(&row, &col);
+      k = TextClickKey(row);
+    } else if (key::IsCancel(k)) {
+      return;
+    }
+    if (!ScrollTextView(v, k) && otherKey) otherKey(k);
+  }
+}

@@ -42,3 +42,6 @@ bool ScrollTextView(TextView& v, int key);
 // A click in rows 0 to 11 scrolls up, in rows 12 to the last text row down:
 // key::Up or key::Down, 0 elsewhere.
 int TextClickKey(int row);
+// Shows the view's text until Esc (or the second button): the scroll keys
+// and clicks move it; any other key goes to `otherKey`.
+void BrowseTextView(TextView& v, const UiCallback<void(int key)>& otherKey = {});

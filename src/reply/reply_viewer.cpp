@@ -88,18 +88,7 @@ void Browse(const MessageText& reply) {
   // The reply's text stands below a blank row under the header box.
   TextView v;
   StartTextView(v, reply, nullptr, kTextTop + 1);
-  for (;;) {
-    DrawQueuedLines(v);
-    int k = ui_get_key();
-    if (k == key::MouseClick || k == key::MouseClick2) {
-      int row = 0, col = 0;
-      ui_mouse_position(&row, &col);
-      k = TextClickKey(row);
-    } else if (key::IsCancel(k)) {
-      return;
-    }
-    ScrollTextView(v, k);
-  }
+  BrowseTextView(v);
 }
 
 FtiRecord HeaderWith(const FixedText<36>& from, const FixedText<36>& to,
