@@ -9,8 +9,10 @@
 
 namespace {
 
+// Control characters (a NUL among them, which would end the full-text
+// expression early) separate words as blanks do.
 bool IsBlank(char c) {
-  return c == ' ' || c == '\t';
+  return static_cast<unsigned char>(c) <= ' ';
 }
 
 // A word the full-text index can find holds a letter or a digit; bytes of
@@ -26,7 +28,7 @@ bool HasTokenCharacter(const std::string& text) {
 // quote inside (the tokenizer splits words at a quote anyway).
 std::string QuotedTerm(std::string text, bool prefix) {
   for (char& c : text) {
-    if (c == '"') c = ' ';
+    if (c == '"' || IsBlank(c)) c = ' ';
   }
   return "\"" + text + "\"" + (prefix ? "*" : "");
 }

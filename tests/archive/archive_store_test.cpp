@@ -320,6 +320,9 @@ TEST(ArchiveQueryParse, QueriesBecomeQuotedTermsAndFilters) {
       {"from: lunch", "\"lunch\""},
       {"'); DROP TABLE messages; --", "\"DROP\" AND \"TABLE\" AND \"messages;\""},
       {"café", "\"café\""},
+      {"lun\x01"
+       "ch \"a\tb\"",
+       "\"lun\" AND \"ch\" AND \"a b\""},
   };
   for (const Case& c : cases) {
     ArchiveQuery q = ParseArchiveQuery(c.text);
