@@ -65,6 +65,10 @@ int ui_screen_cols() {
   return kKitCols;
 }
 
+int ui_screen_serial() {
+  return gKit.serial;
+}
+
 void ui_end() {
   while (ui_close_window()) {
   }
