@@ -218,8 +218,8 @@ PickResult PickList(const PickArgs& args) {
   int serial = ui_screen_serial();
   while (!outcome.done) {
     int k = args.followsResize ? ui_get_key_or_resize(serial) : ui_get_key();
-    outcome = k == key::Resize ? Outcome{true, {page.selected, PickExit::kResized}}
-                               : HandleKey(page, k);
+    outcome =
+        k == key::Resize ? Outcome{true, {page.selected, PickExit::kResized}} : HandleKey(page, k);
   }
   ui_cursor(shape);
   return outcome.result;

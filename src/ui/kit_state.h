@@ -55,6 +55,10 @@ struct KitWindow {
   int ShownCol() const { return std::min(col, std::max(InCols() - 1, 0)); }
 };
 
+struct WindowStack {
+  std::vector<KitWindow> windows;
+};
+
 struct ConsoleState {
   enum Mode { kText, kEscape, kControl } mode = kText;
   static constexpr int kMaxParams = 16;

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -214,12 +215,18 @@ void ui_scroll_abs(int top, int left, int bottom, int right, int lines, Attr att
 void ui_clear_screen(Attr attr);
 Cell ui_cell(int row, int col);
 
+struct WindowStack;  // the kit's own
 struct ScreenImage {
   std::vector<Cell> cells;  // rows * columns of the screen, row by row
   int cursorRow = 0, cursorCol = 0;
   int cursorShape = 1;
+  std::shared_ptr<const WindowStack> windows;  // the windows as they were
 };
 ScreenImage ui_save_screen();
+// Puts a saved screen back. One saved at another size comes back as it was
+// and then takes the present size as a resize would (ui_window_anchor): a
+// screen drawn over the windows is put back right after the terminal was
+// resized under it.
 void ui_restore_screen(const ScreenImage& image);
 
 // Cursor shapes.
