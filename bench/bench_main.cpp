@@ -4,8 +4,9 @@
 // writes the benchmarks' areas into DIR, and "kestrel_bench
 // --visit=[realistic-]file|sorted|unchanged DIR" runs one visit of an area in
 // DIR and prints its peak memory (run it under strace to count its system
-// calls), and "kestrel_bench --archive-packet DIR" archives the packet
-// files in DIR and prints its peak memory.
+// calls), "kestrel_bench --archive-packet DIR" archives the packet
+// files in DIR and prints its peak memory, and "kestrel_bench
+// --terminal-screen" draws the terminal benchmarks' screen.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include "archive_bench.h"
 #include "bench_area.h"
 #include "platform/files.h"
+#include "terminal_screen.h"
 
 std::string gBenchProgram;
 
@@ -100,6 +102,7 @@ int main(int argc, char** argv) {
     if (!dir.empty() && dir.back() != '/') dir += '/';
     return ArchiveBenchPacket(dir);
   }
+  if (argc == 2 && std::strcmp(argv[1], "--terminal-screen") == 0) return RunTerminalScreen();
   if (argc == 3 && std::strcmp(argv[1], "--make-area") == 0) {
     std::string dir = argv[2];
     if (!dir.empty() && dir.back() != '/') dir += '/';

@@ -40,11 +40,13 @@ AreaScreen OpenAreaScreen(int titleCols, const char* title, const char* heading1
   AreaScreen screen;
   ui_fill_char(0xB0);
   screen.background = ui_open_window(1, 1, lines - 6, 78, 5, Colours().frameColour(), 0x3B);
+  ui_window_anchor(screen.background, kAnchorBottom);
   ui_fill_char(' ');
   screen.title = ui_open_window(2, 0, 4, titleCols - 1, 0, 0x1B, 0x1A, kCentreH);
   AddShadow();
   ui_print_centred_row(0, 0x1A, title);
   screen.list = ui_open_window(7, 2, lines - 6, 77, 1, 0x1B, 0x1B);
+  ui_window_anchor(screen.list, kAnchorBottom);
   ui_print_abs(8, 5, 0x1E, heading1);
   ui_print_abs(9, 5, 0x1E, heading2);
   return screen;
@@ -59,6 +61,7 @@ PickArgs AreaPagePickArgs(int top, int count, int selection) {
   args.initial = selection;
   args.hasPrevious = top > 0;
   args.hasNext = top + AreaPageSize() < count;
+  args.followsResize = true;
   return args;
 }
 
@@ -75,7 +78,7 @@ void ShowAreaListScreen() {
 
 int ChooseArea() {
   const int count = static_cast<int>(gPacket.areaList.size());
-  const int page = AreaPageSize();
+  int page = AreaPageSize();
   if (count == 0 || page <= 0) {
     CloseListWindows();
     return -1;
@@ -84,6 +87,8 @@ int ChooseArea() {
   if (top < 0 || top >= count) top = 0;
   PickResult picked;
   for (;;) {
+    page = AreaPageSize();
+    RealignPage(page, &top, &gPacket.areaListSelection);
     PickArgs args = AreaPagePickArgs(top, count, gPacket.areaListSelection);
     args.items = PageRows(top);
     picked = PickList(args);

@@ -21,6 +21,7 @@ void ShowPacketInfo(bool showFileName) {
   int lines = ScreenLines();
   gPacket.infoWindow =
       ui_open_window(lines - 4, 1, lines - 2, 78, 5, Colours().frameColour(), 0x33);
+  ui_window_anchor(gPacket.infoWindow, kAnchorMove);
   ui_draw_box_abs(lines - 4, 1, lines - 2, 78, 0, Colours().infoBarColour());
   ui_print_abs(lines - 4, 26, 0x03, " Current Packet: ");
   std::string name = showFileName ? gPacket.packetFile : gPacket.boardName;

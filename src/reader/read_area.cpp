@@ -271,10 +271,30 @@ Outcome ActOnKey(View& v, int code) {
   }
 }
 
+bool NetmailArea();
+
+// The message screen laid out again for a new size: the same message from
+// the same top line.
+void Relayout(View& v) {
+  DrawHeaderFrame();
+  ShowStatusLine();
+  ClearMessageFields();
+  DrawHeaderValues(gReader.message, gReader.highestMsgNum,
+                   gReader.current() ? gReader.current()->attributes : 0, NetmailArea());
+  if (gReader.searching) ShowSearchIndicator();
+  RelayoutTextView(v);
+}
+
 Outcome DisplayLoop(View& v) {
+  int serial = ui_screen_serial();
   for (;;) {
     DrawQueuedLines(v);
-    int code = ui_get_key();
+    int code = ui_get_key_or_resize(serial);
+    if (code == key::Resize) {
+      serial = ui_screen_serial();
+      Relayout(v);
+      continue;
+    }
     if (code == key::MouseClick || code == key::MouseClick2) code = TranslateClick();
     Outcome outcome = ActOnKey(v, code);
     if (outcome != Outcome::kStay) return outcome;
@@ -293,8 +313,14 @@ bool NetmailArea() {
 
 // Shows messages until the user leaves; false when a text could not be
 // held in memory (the reader then ends without storing the marks).
-bool ShowMessages(bool leave) {
+bool ShowMessages(bool leave, int frameSerial) {
   while (!leave && gReader.current()) {
+    // The screen got a new size while another screen (the title scan) was up.
+    if (ui_screen_serial() != frameSerial) {
+      DrawHeaderFrame();
+      ShowStatusLine();
+      frameSerial = ui_screen_serial();
+    }
     ReadHeader(gReader.fti, *gReader.current(), &gReader.message.header);
     if (gReader.searching) SearchStep();
     if (!gReader.current()) break;
@@ -356,9 +382,10 @@ void ReadArea(int first) {
   gReader.currentMessage = count == 0 ? -1 : first >= 0 && first < count ? first : 0;
   DrawHeaderFrame();
   ShowStatusLine();
+  int frameSerial = ui_screen_serial();
   bool leave = first < 0 && gConfig.option(optAutoTitleScan) && TitleScan() == -1;
 
-  bool textsHeld = ShowMessages(leave);
+  bool textsHeld = ShowMessages(leave, frameSerial);
   if (textsHeld &&
       (gConfig.cfg.savePointersMode == kAskAlways || gConfig.cfg.savePointersMode == kAskPrompt))
     WriteBackPointers(gReader.fti);

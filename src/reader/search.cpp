@@ -253,8 +253,12 @@ bool MatchesCriteria(const SearchCriteria& criteria, const FtiRecord& header) {
   return Matches(Fold(criteria), bytes);
 }
 
-void StartSearch() {
+void ShowSearchIndicator() {
   ui_print_abs(kIndicatorRow, kIndicatorCol, 0xCF, kIndicator);
+}
+
+void StartSearch() {
+  ShowSearchIndicator();
   gReader.searching = true;
   gReader.searchForward = true;
   gReader.searchStart = gReader.currentMessage;

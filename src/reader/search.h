@@ -13,6 +13,7 @@ int SearchForm(SearchCriteria& criteria);
 bool MatchesCriteria(const SearchCriteria& criteria, const FtiRecord& header);
 void StartSearch();
 void SearchStep();
+void ShowSearchIndicator();
 void RemoveSearchIndicator();
 bool SearchCommand();
 bool PersonalScan();

@@ -144,7 +144,7 @@ int TitleScan() {
     ShowError("FTI file missing");
     return -1;
   }
-  const int pageSize = ScreenLines() - 4;
+  int pageSize = ScreenLines() - 4;
   const int count = static_cast<int>(gReader.messages.size());
   int current = gReader.currentMessage < 0 ? 0 : gReader.currentMessage;
   int pageBase = current / pageSize * pageSize;
@@ -154,6 +154,8 @@ int TitleScan() {
   ScreenImage saved = ui_save_screen();
   int chosen = -1;
   for (;;) {
+    pageSize = ScreenLines() - 4;
+    RealignPage(pageSize, &pageBase, &selection);
     Page page = BuildPage(fti, pageBase, pageSize);
     DrawScanScreen();
     PickArgs args;
@@ -171,6 +173,7 @@ int TitleScan() {
     args.hasNext = pageBase + static_cast<int>(page.lines.size()) < count;
     args.itemAttrs = page.attrs;
     args.utf8Items = true;
+    args.followsResize = true;
     PickResult picked = PickList(args);
     if (!TurnPage(picked, pageSize, count, &pageBase, &selection)) {
       if (picked.exit == PickExit::kChosen) chosen = pageBase + picked.index;

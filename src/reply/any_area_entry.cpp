@@ -37,11 +37,13 @@ bool ReadInf(const std::string& path, std::vector<InfArea>* areas) {
 // The area chosen, or -1 after Esc.
 int ChooseAnyArea(const std::vector<InfArea>& areas) {
   const int count = static_cast<int>(areas.size());
-  const int page = AreaPageSize();
+  int page = AreaPageSize();
   if (count == 0 || page <= 0) return -1;
   int top = 0, selection = 0;
   PickResult picked;
   for (;;) {
+    page = AreaPageSize();
+    RealignPage(page, &top, &selection);
     PickArgs args = AreaPagePickArgs(top, count, selection);
     for (int i = top; i < top + page && i < count; ++i) args.items.push_back(AnyAreaLine(areas[i]));
     picked = PickList(args);

@@ -71,7 +71,8 @@ std::string LineOf(const Entry& e) {
 }
 
 void OpenListWindow() {
-  ui_open_window(2, 3, ScreenLines() - 6, 76, 2, kListAttr, kListAttr);
+  ui_window_anchor(ui_open_window(2, 3, ScreenLines() - 6, 76, 2, kListAttr, kListAttr),
+                   kAnchorBottom);
   ui_print_abs(3, 5, kListAttr, "From");
   ui_print_abs(3, 24, kListAttr, "To");
   ui_print_abs(3, 43, kListAttr, "Subject");
@@ -246,9 +247,15 @@ void ReplyManager() {
   ReplyList list;
   if (!BuildReplyList(&list)) return;
   OpenListWindow();
-  const int page = ReplyPageSize();
+  int page = ReplyPageSize();
   int first = 0, selection = 0;
   for (;;) {
+    // A resize while this or another screen was up: the page that holds the
+    // selection at the new size.
+    if (ReplyPageSize() != page) {
+      page = ReplyPageSize();
+      RealignPage(page, &first, &selection);
+    }
     int count = static_cast<int>(list.entries.size());
     PickArgs args;
     args.top = 4;
@@ -266,6 +273,7 @@ void ReplyManager() {
     args.initial = selection;
     args.hasPrevious = first > 0;
     args.hasNext = first + page < count;
+    args.followsResize = true;
     int shown = static_cast<int>(args.items.size());
     PickResult picked = PickList(args);
     if (TurnReplyPage(picked, page, count, shown, &first, &selection)) continue;

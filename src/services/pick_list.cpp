@@ -215,7 +215,12 @@ PickResult PickList(const PickArgs& args) {
   page.ShowBar();
 
   Outcome outcome;
-  while (!outcome.done) outcome = HandleKey(page, ui_get_key());
+  int serial = ui_screen_serial();
+  while (!outcome.done) {
+    int k = args.followsResize ? ui_get_key_or_resize(serial) : ui_get_key();
+    outcome =
+        k == key::Resize ? Outcome{true, {page.selected, PickExit::kResized}} : HandleKey(page, k);
+  }
   ui_cursor(shape);
   return outcome.result;
 }
@@ -241,10 +246,19 @@ bool TurnPage(const PickResult& result, int pageSize, int count, int* first, int
       *first = count > 0 ? (count - 1) / pageSize * pageSize : 0;
       *selection = count - *first - 1;
       return true;
+    case PickExit::kResized:
+      return true;
     case PickExit::kChosen:
     case PickExit::kEsc:
     case PickExit::kExtraKey:
       break;
   }
   return false;
+}
+
+void RealignPage(int pageSize, int* first, int* selection) {
+  if (pageSize <= 0) return;
+  int at = std::max(*first + *selection, 0);
+  *first = at / pageSize * pageSize;
+  *selection = at - *first;
 }

@@ -20,6 +20,9 @@ struct PickArgs {
   // Items are UTF-8 texts shown as they are (message headers in any
   // character set); otherwise CP437 with the kit's print escapes.
   bool utf8Items = false;
+  // A list laid out by the screen's rows: a new screen size leaves it with
+  // kResized, for the caller to lay the screen out again.
+  bool followsResize = false;
 };
 
 // How a pick list was left.
@@ -33,6 +36,7 @@ enum class PickExit {
   kFirstPage,  // Ctrl-PgUp or Ctrl-Home
   kLastPage,   // Ctrl-PgDn or Ctrl-End
   kExtraKey,   // PickArgs::extraKey
+  kResized,    // the screen got a new size (PickArgs::followsResize)
 };
 struct PickResult {
   // The item chosen or under the bar; the row above the list for kUpPast,
@@ -46,4 +50,7 @@ PickResult PickList(const PickArgs& args);
 // shown `pageSize` at a time: after a PickList call, moves *first (index of
 // the page's first item) and *selection as the way the list was left asks.
 // Returns false when the list is left for good (an item chosen, or Esc).
+// After kResized the page stays as it was: RealignPage then finds the one
+// that holds the selected item at the new page size.
 bool TurnPage(const PickResult& result, int pageSize, int count, int* first, int* selection);
+void RealignPage(int pageSize, int* first, int* selection);

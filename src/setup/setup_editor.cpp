@@ -240,6 +240,19 @@ void DrawSetupScreen() {
   ui_hline(lines - 4, 0, 78, 1, frame);
 }
 
+// The bar's open routine: the setup screen, which a resize stretches to the
+// last row and draws again, with the help of the item under the bar.
+void OpenSetupScreen() {
+  WindowHandle bar = ui_active_window();
+  ui_window_anchor(bar, kAnchorBottom);
+  ui_window_relayout(bar, [] {
+    ui_fill_attr_abs(ScreenLines() - 3, 1, ScreenLines() - 2, 78, ' ', 0x09);
+    DrawSetupScreen();
+    ShowHelpLine(ui_menu_current_tag());
+  });
+  DrawSetupScreen();
+}
+
 void DefinePullDown(const PullDown& menu, bool directoriesEditable) {
   const Frame& f = menu.frame;
   ui_menu_begin(f.top, f.left, f.bottom, f.right, 3, 0x0B, 0x0E, PullDownWindow(menu));
@@ -257,7 +270,7 @@ void DefinePullDown(const PullDown& menu, bool directoriesEditable) {
 }
 
 void RunBar(bool directoriesEditable) {
-  ui_menu_begin(0, 0, ScreenLines() - 1, 79, 1, 0x0B, 0x09, DrawSetupScreen);
+  ui_menu_begin(0, 0, ScreenLines() - 1, 79, 1, 0x0B, 0x09, OpenSetupScreen);
   for (const PullDown& menu : PullDowns()) {
     ui_menu_item(0, menu.bar.col, menu.bar.text, menu.bar.hotKey, menu.bar.tag, 0, nullptr);
     ui_menu_item_hooks(ShowHelpLine);

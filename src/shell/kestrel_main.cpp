@@ -18,8 +18,10 @@ int KestrelMain(int argc, char** argv) {
       FatalExit(2);
       break;
     case CommandLineRequest::kHelp:
-      std::printf("%s\n\n%s\n\nThe manual page kstrl(1) describes the screens, keys and files.\n",
-                  kUsageText, kArchiveUsageText);
+      std::printf(
+          "%s\n\t-25 = keep the classic 25 rows on a taller terminal\n\n%s\n\n"
+          "The manual page kstrl(1) describes the screens, keys and files.\n",
+          kUsageText, kArchiveUsageText);
       return 0;
     case CommandLineRequest::kVersion:
       std::printf("Kestrel Offline Mail Reader %s\n", VersionNumber());
@@ -42,5 +44,5 @@ int KestrelMain(int argc, char** argv) {
     platform::ReleaseRunLocks();
     return 1;
   }
-  RunReader(CreateTerminalBackend(gConfig.forceMono));
+  RunReader(CreateTerminalBackend(gConfig.forceMono, gShell.fixedRows));
 }

@@ -22,6 +22,8 @@ struct ShellState {
   // Video options of the switches (-c 1, -b 2, -m 3), applied once the kit
   // has started.
   std::vector<int> videoOptions;
+  // -25: the classic 25 rows on any terminal (0: the terminal's rows).
+  int fixedRows = 0;
   bool kitStarted = false;
   // The command line's query of --search, and the packets of --archive.
   std::string searchQuery;

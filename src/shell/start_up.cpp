@@ -54,6 +54,10 @@ CommandLineRequest ParseCommandLine(int argc, char** argv) {
       if (gShell.packetsToArchive.empty()) return CommandLineRequest::kBadSwitch;
       return CommandLineRequest::kArchive;
     }
+    if (arg == "-25" || arg == "/25") {
+      gShell.fixedRows = 25;
+      continue;
+    }
     if (IsSwitch(arg)) {
       switch (AsciiUpper(arg.size() > 1 ? arg[1] : '\0')) {
         case 'M':

@@ -25,6 +25,7 @@ void ShowTitleWindow() {
       ui_open_window(0, 0, ScreenLines() - 1, 79, 1 | ExplodeStyle(), 0x09, 0x3B);
   ui_fill_char(' ');
   if (!gShell.backgroundWindow) FatalExit(1);
+  ui_window_anchor(gShell.backgroundWindow, kAnchorBottom);
   SetClockFrameWindow(gShell.backgroundWindow);
   ui_border_text(kBorderBottom, 20, kNoticeLine, 0x0F);
 

@@ -18,6 +18,7 @@ constexpr int kTimedOutFactor = 100;
 // Script entries that change the terminal's size instead of typing a key.
 constexpr int kShrink = -10;
 constexpr int kEnlarge = -11;
+constexpr int kResize = -12;
 
 struct NamedKey {
   const char* name;  // lower case, without hyphens
@@ -154,6 +155,12 @@ bool HeadlessBackend::PushKeys(const std::string& script) {
       parsed.push_back({key::MouseClick, row, col});
       continue;
     }
+    if (word.compare(0, 7, "Resize:") == 0) {
+      int rows = std::atoi(word.c_str() + 7);
+      if (rows < 1) return false;
+      parsed.push_back({kResize, rows, 0});
+      continue;
+    }
     if (word == "Shrink" || word == "Enlarge") {
       parsed.push_back({word == "Shrink" ? kShrink : kEnlarge, 0, 0});
       continue;
@@ -219,6 +226,10 @@ int HeadlessBackend::ReadKey(int timeoutMs, int* mouseRow, int* mouseCol) {
     keys_.pop_front();
     exhausted_ = 0;
     timedOut_ = 0;
+    if (in.code == kResize) {
+      rows_ = std::max(in.row, kMinRows);
+      return key::Resize;
+    }
     if (in.code == key::MouseClick || in.code == key::MouseClick2) {
       if (mouseRow) *mouseRow = in.row;
       if (mouseCol) *mouseCol = in.col;

@@ -19,7 +19,8 @@ class HeadlessBackend : public UiBackend {
   // row 5, column 72), "RightClick", "WheelUp", "WheelDown", "Ctrl-Left",
   // "Alt-F3", "0x1C0D".
   // "Shrink" and "Enlarge" make the terminal too small for the screen and
-  // big enough again, at that point of the script.
+  // big enough again, at that point of the script; "Resize:40" gives it 40
+  // rows (the kit takes 25 at least).
   // Returns false (and queues nothing) when a word is not understood.
   bool PushKeys(const std::string& script);
   void PushKey(int code);

@@ -62,6 +62,9 @@ constexpr int MouseCancel3 = 0xD442;
 // every screen that scrolls with those keys scrolls with the wheel.
 constexpr int WheelUp = 0xD414;
 constexpr int WheelDown = 0xD415;
+// Not a key: the screen has a new size (backends report it so, and
+// ui_get_key_or_resize hands it to screens that lay themselves out again).
+constexpr int Resize = 0xFE01;
 
 // Esc, or a mouse code that cancels like it.
 constexpr bool IsCancel(int code) {

@@ -13,6 +13,10 @@ int ReadBackend(int timeoutMs) {
   if (!gKit.backend) return -1;
   int row = gKit.mouseRow, col = gKit.mouseCol;
   int code = gKit.backend->ReadKey(timeoutMs, &row, &col);
+  if (code == key::Resize) {
+    ResizeScreen(gKit.backend->ScreenRows());
+    return kDropped;
+  }
   // Typed blind, a key would answer a question the user has not seen (Esc,
   // Enter at the main menu would quit): it is dropped, never kept for later.
   if (code >= 0 && gKit.backend->ScreenHidden()) return kDropped;
@@ -58,17 +62,28 @@ uint32_t TicksSince(uint32_t start) {
   return (now + kTicksPerDay - start) % kTicksPerDay;
 }
 
-}  // namespace
-
-int ui_get_key() {
+// A wait with no deadline; with `serial`, it ends as soon as the screen's
+// serial is another.
+int WaitKey(const int* serial) {
   if (!gKit.backend) return key::Esc;
   for (;;) {
+    if (serial && *serial != gKit.serial) return key::Resize;
     int code;
     if (TakeFrom(gKit.stuffed, &code)) return code;
     BeforeRead();
     if (!TakeFrom(gKit.typedAhead, &code)) code = ReadBackend(-1);
     if (code >= 0 && Deliver(code)) return code;
   }
+}
+
+}  // namespace
+
+int ui_get_key() {
+  return WaitKey(nullptr);
+}
+
+int ui_get_key_or_resize(int serial) {
+  return WaitKey(&serial);
 }
 
 int ui_get_key_timeout(long ticks) {

@@ -24,6 +24,10 @@ struct KitWindow {
   int style = kBorderNone;
   Attr borderAttr = 0x07;
   Attr attr = 0x07;
+  uint8_t fill = ' ';  // what the interior was filled with at opening
+  int anchor = 0;      // kAnchorBottom, kAnchorMove
+  bool centredV = false;
+  UiRoutine relayout;
   // Interior cursor; col may equal the interior width (wrap pending).
   int row = 0, col = 0;
   std::vector<Cell> under;                     // the rectangle's cells as they were at opening
@@ -51,6 +55,10 @@ struct KitWindow {
   int ShownCol() const { return std::min(col, std::max(InCols() - 1, 0)); }
 };
 
+struct WindowStack {
+  std::vector<KitWindow> windows;
+};
+
 struct ConsoleState {
   enum Mode { kText, kEscape, kControl } mode = kText;
   static constexpr int kMaxParams = 16;
@@ -65,6 +73,7 @@ struct ConsoleState {
 struct KitState {
   UiBackend* backend = nullptr;
   int rows = kMinRows;
+  int serial = 0;
   std::vector<Cell> screen = std::vector<Cell>(kMinRows * kKitCols);
   int cursorRow = 0, cursorCol = 0, cursorShape = kCursorNormal;
   bool mono = false;
@@ -96,6 +105,9 @@ inline bool OnScreen(int row, int col) {
 inline Cell& ScreenCell(int row, int col) {
   return gKit.screen[static_cast<size_t>(row * kKitCols + col)];
 }
+// Gives the screen `rows` rows (at least 25), the windows put back as
+// ui_window_anchor describes.
+void ResizeScreen(int rows);
 // Writes one cell; positions off the screen are ignored.
 void PutCell(int row, int col, uint8_t ch, Attr attr);
 

@@ -14,6 +14,30 @@ bool ClipRect(int* top, int* left, int* bottom, int* right) {
   return *top <= *bottom && *left <= *right;
 }
 
+// The image at its own size, each window where it was then, and from there
+// to the present size. Not when a window open now was not open then (or no
+// longer fits): the screen then stays as it is.
+void RestoreOtherSize(const ScreenImage& image) {
+  int rows = static_cast<int>(image.cells.size()) / kKitCols;
+  if (!image.windows || rows < kMinRows) return;
+  std::vector<KitWindow> placed = gKit.windows;
+  for (KitWindow& w : placed) {
+    auto then = std::find_if(image.windows->windows.begin(), image.windows->windows.end(),
+                             [&](const KitWindow& k) { return k.handle == w.handle; });
+    if (then == image.windows->windows.end() || then->bottom >= rows) return;
+    KitWindow now = std::move(w);
+    w = *then;
+    w.anchor = now.anchor;
+    w.relayout = now.relayout;
+  }
+  int present = gKit.rows;
+  gKit.windows = std::move(placed);
+  gKit.screen = image.cells;
+  gKit.rows = rows;
+  gKit.screenWindow.bottom = rows - 1;
+  ResizeScreen(present);
+}
+
 }  // namespace
 
 void PutCell(int row, int col, uint8_t ch, Attr attr) {
@@ -63,6 +87,10 @@ int ui_screen_rows() {
 
 int ui_screen_cols() {
   return kKitCols;
+}
+
+int ui_screen_serial() {
+  return gKit.serial;
 }
 
 void ui_end() {
@@ -195,6 +223,7 @@ Cell ui_cell(int row, int col) {
 ScreenImage ui_save_screen() {
   ScreenImage image;
   image.cells = gKit.screen;
+  image.windows = std::make_shared<const WindowStack>(WindowStack{gKit.windows});
   image.cursorRow = gKit.cursorRow;
   image.cursorCol = gKit.cursorCol;
   image.cursorShape = gKit.cursorShape;
@@ -202,7 +231,10 @@ ScreenImage ui_save_screen() {
 }
 
 void ui_restore_screen(const ScreenImage& image) {
-  if (image.cells.size() == gKit.screen.size()) gKit.screen = image.cells;
+  if (image.cells.size() == gKit.screen.size())
+    gKit.screen = image.cells;
+  else
+    RestoreOtherSize(image);
   ui_cursor_abs(image.cursorRow, image.cursorCol);
   gKit.cursorShape = image.cursorShape;
 }

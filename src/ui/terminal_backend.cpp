@@ -62,7 +62,7 @@ attr_t MonoBits(Attr colour) {
 
 }  // namespace
 
-TerminalBackend::TerminalBackend(bool monochrome) {
+TerminalBackend::TerminalBackend(bool monochrome, int fixedRows) : fixedRows_(fixedRows) {
   utf8_ = platform::UseEnvironmentLocale();
   initscr();
   gCursesActive = true;
@@ -80,12 +80,16 @@ TerminalBackend::TerminalBackend(bool monochrome) {
   mouseinterval(0);
   hasMouse_ = mousemask(kMouseEvents, nullptr) != 0;
   mouseOn_ = hasMouse_;
-  rows_ = std::max(LINES, kMinRows);
+  rows_ = RowsWanted();
   frame_.assign(static_cast<size_t>(rows_ * kKitCols), Cell{});
   shown_ = frame_;
   dirty_.assign(frame_.size(), true);
   Invalidate();
   CheckSize();
+}
+
+int TerminalBackend::RowsWanted() const {
+  return fixedRows_ > 0 ? std::max(fixedRows_, kMinRows) : std::max(LINES, kMinRows);
 }
 
 TerminalBackend::~TerminalBackend() {
@@ -134,9 +138,10 @@ void TerminalBackend::DrawCell(int row, int col, Cell cell) {
     wchar_t text[2] = {static_cast<wchar_t>(shown), 0};
     cchar_t wide;
     setcchar(&wide, text, bits, pair, nullptr);
-    mvadd_wch(row, col, &wide);
+    mvadd_wch(row + rowOffset_, col + colOffset_, &wide);
   } else {
-    mvaddch(row, col, static_cast<chtype>(glyphs_[cell.ch]) | bits | COLOR_PAIR(pair));
+    mvaddch(row + rowOffset_, col + colOffset_,
+            static_cast<chtype>(glyphs_[cell.ch]) | bits | COLOR_PAIR(pair));
   }
 }
 
@@ -203,7 +208,7 @@ void TerminalBackend::ShowCursor() {
   }
   if (cursorShape_ != kCursorHidden && cursorRow_ >= 0 && cursorRow_ < rows_ && cursorCol_ >= 0 &&
       cursorCol_ < kKitCols) {
-    move(cursorRow_, cursorCol_);
+    move(cursorRow_ + rowOffset_, cursorCol_ + colOffset_);
   }
 }
 
@@ -213,25 +218,35 @@ void TerminalBackend::Invalidate() {
   if (!suspended_) clearok(curscr, TRUE);
 }
 
-void TerminalBackend::CheckSize() {
-  bool small = LINES < rows_ || COLS < kKitCols;
+bool TerminalBackend::CheckSize() {
+  int wanted = RowsWanted();
+  bool small = LINES < wanted || COLS < kKitCols;
   erase();
   if (small) {
     tooSmall_ = true;
     curs_set(0);
     shownShape_ = -1;
     char notice[48];
-    std::snprintf(notice, sizeof notice, kTooSmall, rows_);
+    std::snprintf(notice, sizeof notice, kTooSmall, wanted);
     mvaddnstr(0, 0, notice, COLS);
     refresh();
-    return;
+    return false;
   }
   // Keys typed at the notice and not yet read would act on a screen the
   // user has not seen yet.
   if (tooSmall_) FlushInput();
   tooSmall_ = false;
+  rowOffset_ = (LINES - wanted) / 2;
+  colOffset_ = (COLS - kKitCols) / 2;
   Invalidate();
+  // A new row count waits for the kit's screen of that size: drawing the
+  // old one first would only cost bytes.
+  if (wanted != rows_) {
+    rows_ = wanted;
+    return true;
+  }
   Present(frame_.data(), rows_, cursorRow_, cursorCol_, cursorShape_);
+  return false;
 }
 
 int TerminalBackend::ReadCurses(int waitMs) {
@@ -270,22 +285,20 @@ bool TerminalBackend::TakePending(int* code, int* mouseRow, int* mouseCol) {
 }
 
 int TerminalBackend::CursesKey(int code, int* mouseRow, int* mouseCol) {
-  if (code == KEY_RESIZE) {
-    CheckSize();
-    return -1;
-  }
+  if (code == KEY_RESIZE) return CheckSize() ? key::Resize : -1;
   if (code != KEY_MOUSE) return keys_.Translate(code);
   MEVENT event;
   if (getmouse(&event) != OK || !mouseOn_) return -1;
-  if (event.y >= rows_ || event.x >= kKitCols) return -1;
+  int row = event.y - rowOffset_, col = event.x - colOffset_;
+  if (row < 0 || row >= rows_ || col < 0 || col >= kKitCols) return -1;
   int button = (event.bstate & BUTTON1_PRESSED)   ? key::MouseClick
                : (event.bstate & BUTTON3_PRESSED) ? key::MouseCancel
                : (event.bstate & BUTTON4_PRESSED) ? key::WheelUp
                : (event.bstate & BUTTON5_PRESSED) ? key::WheelDown
                                                   : -1;
   if (button >= 0) {
-    if (mouseRow) *mouseRow = event.y;
-    if (mouseCol) *mouseCol = event.x;
+    if (mouseRow) *mouseRow = row;
+    if (mouseCol) *mouseCol = col;
   }
   return button;
 }
@@ -381,6 +394,6 @@ void TerminalBackend::SetMouse(bool enabled) {
   if (hasMouse_) mousemask(mouseOn_ ? kMouseEvents : 0, nullptr);
 }
 
-UiBackend* CreateTerminalBackend(bool monochrome) {
-  return new TerminalBackend(monochrome);
+UiBackend* CreateTerminalBackend(bool monochrome, int fixedRows) {
+  return new TerminalBackend(monochrome, fixedRows);
 }

@@ -13,7 +13,9 @@ class TerminalBackend : public UiBackend {
  public:
   // Takes the terminal over. With `monochrome`, or on a terminal without
   // colours, attributes are shown as reverse, bold, underline and blink.
-  explicit TerminalBackend(bool monochrome);
+  // The screen has the terminal's rows (25 at least), or `fixedRows` on any
+  // terminal when that is not 0.
+  TerminalBackend(bool monochrome, int fixedRows);
   ~TerminalBackend() override;
   TerminalBackend(const TerminalBackend&) = delete;
   TerminalBackend& operator=(const TerminalBackend&) = delete;
@@ -40,7 +42,10 @@ class TerminalBackend : public UiBackend {
   void DrawFrameCell(const Cell* cells, size_t i);
   void MarkWideRows(const Cell* cells, size_t count);
   void ShowCursor();
-  void CheckSize();
+  // After the terminal's size changed: true when the screen gets a new row
+  // count (the kit must follow), false when it stays (redrawn already) or
+  // the notice stands.
+  bool CheckSize();
   // Decodes what is already read; false when nothing is waiting.
   bool TakePending(int* code, int* mouseRow, int* mouseCol);
   // One read of at most waitMs into the pending bytes or key; curses' result.
@@ -53,8 +58,14 @@ class TerminalBackend : public UiBackend {
   std::string pendingBytes_;
   int pendingKey_ = -1;
 
-  // The kit's screen: the terminal's rows when it started, at least 25.
+  // The rows the kit's screen has: the terminal's (25 at least), or fixed.
+  int RowsWanted() const;
+
+  int fixedRows_ = 0;
   int rows_ = kMinRows;
+  // Where the screen's top-left cell is on the terminal: the screen is
+  // centred on a larger one.
+  int rowOffset_ = 0, colOffset_ = 0;
   std::vector<Cell> frame_;  // what the kit asked for last
   std::vector<Cell> shown_;  // what the terminal shows
   std::vector<bool> dirty_;
@@ -75,7 +86,8 @@ class TerminalBackend : public UiBackend {
   bool mouseOn_ = false;
 };
 
-UiBackend* CreateTerminalBackend(bool monochrome);
+// fixedRows 0: the terminal's rows.
+UiBackend* CreateTerminalBackend(bool monochrome, int fixedRows = 0);
 // Why the reader cannot run on the terminal it was started on ("" when it
 // can): TERM unset, unknown or without cursor addressing, or standard input
 // or output not a terminal.

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "ui/keys.h"
 
 using Attr = uint8_t;
+using UiRoutine = UiCallback<void()>;
 
 struct Cell {
   uint8_t ch = ' ';
@@ -38,9 +40,11 @@ void ui_init(UiBackend* backend);
 void ui_end();
 
 // The screen's size: always 80 columns; the rows the backend has (at least
-// 25), fixed when the kit starts. Layouts ask here rather than assume.
+// 25). Layouts ask here rather than assume.
 int ui_screen_rows();
 int ui_screen_cols();
+// Changes whenever the screen gets a new size.
+int ui_screen_serial();
 
 // Video options: 1 CGA snow (no effect), 2 BIOS writing (no effect),
 // 3 monochrome attribute mapping.
@@ -90,6 +94,19 @@ WindowHandle ui_active_window();
 // Makes an open window the active one (returns false if it is not open).
 bool ui_activate_window(WindowHandle w);
 int ui_window_count();
+
+// When the backend reports a new size, the kit takes its windows off the
+// screen, gives the screen its new rows and puts the windows back from the
+// lowest up, each showing what it showed: an anchored window keeps its
+// distance from the last row, a window opened centred from top to bottom is
+// centred again, the others stay (moved up when they no longer fit). A
+// window's relayout routine runs as soon as it is back, active, with nothing
+// above it on the screen yet. What a screen drew outside its windows it
+// draws again when ui_get_key_or_resize tells it.
+constexpr int kAnchorBottom = 1;  // the bottom row follows the last row: the window stretches
+constexpr int kAnchorMove = 2;    // the whole window follows the last row
+void ui_window_anchor(WindowHandle w, int anchor);
+void ui_window_relayout(WindowHandle w, UiRoutine routine);
 
 // Screen rectangle of a window (borders included); false if not open.
 struct WindowRect {
@@ -198,12 +215,18 @@ void ui_scroll_abs(int top, int left, int bottom, int right, int lines, Attr att
 void ui_clear_screen(Attr attr);
 Cell ui_cell(int row, int col);
 
+struct WindowStack;  // the kit's own
 struct ScreenImage {
   std::vector<Cell> cells;  // rows * columns of the screen, row by row
   int cursorRow = 0, cursorCol = 0;
   int cursorShape = 1;
+  std::shared_ptr<const WindowStack> windows;  // the windows as they were
 };
 ScreenImage ui_save_screen();
+// Puts a saved screen back. One saved at another size comes back as it was
+// and then takes the present size as a resize would (ui_window_anchor): a
+// screen drawn over the windows is put back right after the terminal was
+// resized under it.
 void ui_restore_screen(const ScreenImage& image);
 
 // Cursor shapes.
@@ -221,6 +244,10 @@ void ui_get_cursor_abs(int* row, int* col);
 // Waits for a key. While waiting the idle hook runs over and over and hot
 // keys of the active list fire (their routine runs, the wait goes on).
 int ui_get_key();
+// As ui_get_key, but returns key::Resize instead once the screen's serial is
+// no longer `serial` (at once when it changed before the call): the caller
+// lays its screen out again for the new size.
+int ui_get_key_or_resize(int serial);
 // As ui_get_key but gives up after `ticks` clock ticks; -1 when none came.
 int ui_get_key_timeout(long ticks);
 // A key if one is waiting, else -1; never blocks, fires no hot keys.
@@ -233,7 +260,6 @@ void ui_stuff_key(int key);
 // a hot key fires as when typed. Keys go back in the order they came.
 void ui_type_ahead(int key);
 
-using UiRoutine = UiCallback<void()>;
 struct UiHotKeyList {
   std::vector<std::pair<int, UiRoutine>> keys;
 };

@@ -127,7 +127,108 @@ void PutBelowWindows(size_t first, int row, int col, Cell cell) {
   PutCell(row, col, cell.ch, cell.attr);
 }
 
+// Where a window goes on a screen of `rows` rows, `delta` more than before.
+void Replace(KitWindow& w, int rows, int delta) {
+  int height = w.bottom - w.top + 1;
+  if (w.anchor & kAnchorMove) {
+    w.top += delta;
+    w.bottom += delta;
+  } else if (w.anchor & kAnchorBottom) {
+    w.bottom = std::max(w.bottom + delta, w.top + (w.Framed() ? 2 : 0));
+  } else if (w.centredV) {
+    w.top = (rows - height) / 2;
+    w.bottom = w.top + height - 1;
+  }
+  // Moved up when it no longer fits; cut when it is taller than the screen.
+  height = std::min(w.bottom - w.top + 1, rows);
+  w.top = std::clamp(w.top, 0, rows - height);
+  w.bottom = w.top + height - 1;
+}
+
+// Paints a window's picture (taken at `oldHeight` rows) into its rectangle.
+// A window of another height keeps its upper rows; the rows below are its
+// fill, and a frame is closed again at the new bottom.
+void Repaint(const KitWindow& w, const std::vector<Cell>& picture, int oldHeight) {
+  int height = w.bottom - w.top + 1;
+  if (height == oldHeight) {
+    RestoreRect(picture, w.top, w.left, w.bottom, w.right);
+    return;
+  }
+  int width = w.right - w.left + 1;
+  int kept = std::min(height, oldHeight) - (w.Framed() ? 1 : 0);
+  for (int r = 0; r < kept; ++r)
+    for (int c = 0; c < width; ++c)
+      ScreenCell(w.top + r, w.left + c) = picture[static_cast<size_t>(r * width + c)];
+  for (int r = w.top + kept; r <= w.bottom; ++r)
+    for (int c = w.left; c <= w.right; ++c) ScreenCell(r, c) = Cell{w.fill, w.attr};
+  BoxGlyphs g;
+  if (!w.Framed() || !BoxGlyphsFor(w.style, &g)) return;
+  for (int r = w.top + std::max(kept, 1); r < w.bottom; ++r) {
+    PutCell(r, w.left, g.left, w.borderAttr);
+    PutCell(r, w.right, g.right, w.borderAttr);
+  }
+  for (int c = w.left + 1; c < w.right; ++c) PutCell(w.bottom, c, g.bottom, w.borderAttr);
+  PutCell(w.bottom, w.left, g.bottomLeft, w.borderAttr);
+  PutCell(w.bottom, w.right, g.bottomRight, w.borderAttr);
+  for (const KitWindow::BorderText& t : w.borderTexts)
+    if (t.bottom) PutBorderText(w, w.bottom, w.left + t.col, t.text.c_str(), t.attr);
+}
+
 }  // namespace
+
+void ResizeScreen(int rows) {
+  rows = std::max(rows, kMinRows);
+  if (rows == gKit.rows) return;
+  int delta = rows - gKit.rows;
+  struct Lifted {
+    std::vector<Cell> picture;
+    int height, shadow;
+  };
+  std::vector<Lifted> lifted(gKit.windows.size());
+  for (size_t i = gKit.windows.size(); i-- > 0;) {
+    KitWindow& w = gKit.windows[i];
+    lifted[i].shadow = w.shadowAttr;
+    RemoveShadow(w);
+    lifted[i].picture = SaveRect(w.top, w.left, w.bottom, w.right);
+    lifted[i].height = w.bottom - w.top + 1;
+    RestoreRect(w.under, w.top, w.left, w.bottom, w.right);
+  }
+
+  std::vector<Cell> screen(static_cast<size_t>(rows * kKitCols));
+  std::copy_n(gKit.screen.begin(), std::min(screen.size(), gKit.screen.size()), screen.begin());
+  gKit.screen = std::move(screen);
+  gKit.rows = rows;
+  gKit.screenWindow.bottom = rows - 1;
+  ++gKit.serial;
+
+  // Relayout routines draw; they open and close no windows.
+  WindowHandle active = gKit.active;
+  for (size_t i = 0; i < lifted.size() && i < gKit.windows.size(); ++i) {
+    KitWindow& w = gKit.windows[i];
+    Replace(w, rows, delta);
+    w.under = SaveRect(w.top, w.left, w.bottom, w.right);
+    Repaint(w, lifted[i].picture, lifted[i].height);
+    if (lifted[i].shadow >= 0) ApplyShadow(w, lifted[i].shadow);
+    w.row = std::clamp(w.row, 0, std::max(w.InRows() - 1, 0));
+    w.savedCursorRow = std::min(w.savedCursorRow, rows - 1);
+    if (w.relayout) {
+      gKit.active = w.handle;
+      UiRoutine relayout = w.relayout;
+      relayout();
+    }
+  }
+  gKit.active = FindWindow(active) ? active : gKit.active;
+  gKit.cursorRow = std::min(gKit.cursorRow, rows - 1);
+  if (KitWindow* w = FindWindow(gKit.active)) SyncCursor(*w);
+}
+
+void ui_window_anchor(WindowHandle w, int anchor) {
+  if (KitWindow* win = Target(w)) win->anchor = anchor;
+}
+
+void ui_window_relayout(WindowHandle w, UiRoutine routine) {
+  if (KitWindow* win = Target(w)) win->relayout = std::move(routine);
+}
 
 KitWindow* FindWindow(WindowHandle w) {
   for (KitWindow& win : gKit.windows)
@@ -170,6 +271,8 @@ WindowHandle ui_open_window(int top, int left, int bottom, int right, int border
   w.style = FrameStyle(borderStyle);
   w.borderAttr = borderAttr;
   w.attr = textAttr;
+  w.fill = gKit.fillChar;
+  w.centredV = (centreFlags & kCentreV) != 0;
   w.under = SaveRect(top, left, bottom, right);
   w.savedCursorRow = gKit.cursorRow;
   w.savedCursorCol = gKit.cursorCol;

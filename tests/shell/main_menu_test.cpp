@@ -89,6 +89,31 @@ TEST(CommandLine, NoColourIsMonochrome) {
   }
 }
 
+TEST(CommandLine, TwentyFiveKeepsTheClassicRows) {
+  struct Case {
+    std::vector<const char*> args;
+    CommandLineRequest request;
+    int fixedRows;
+  };
+  const Case cases[] = {
+      {{}, CommandLineRequest::kRun, 0},
+      {{"-25"}, CommandLineRequest::kRun, 25},
+      {{"/25", "x.cfg"}, CommandLineRequest::kRun, 25},
+      {{"-m", "-25"}, CommandLineRequest::kRun, 25},
+      {{"-24"}, CommandLineRequest::kBadSwitch, 0},
+      {{"-250"}, CommandLineRequest::kBadSwitch, 0},
+  };
+  for (const Case& c : cases) {
+    gShell = ShellState{};
+    gConfig = ConfigState{};
+    std::vector<char*> argv = {const_cast<char*>("kstrl")};
+    for (const char* a : c.args) argv.push_back(const_cast<char*>(a));
+    std::string shown = c.args.empty() ? "" : c.args.back();
+    EXPECT_EQ(ParseCommandLine(static_cast<int>(argv.size()), argv.data()), c.request) << shown;
+    EXPECT_EQ(gShell.fixedRows, c.fixedRows) << shown;
+  }
+}
+
 TEST(CommandLine, HelpAndVersionComeFirst) {
   struct Case {
     std::vector<const char*> args;

@@ -293,3 +293,73 @@ TEST_F(UiTest, FillInWindowDarkenedByAShadowAbove) {
   EXPECT_EQ(ui_cell(4, 15), (Cell{'*', 0x0E}));
   EXPECT_EQ(ui_cell(4, 0), (Cell{'*', 0x0E})) << "the frame is part of the window's picture";
 }
+
+// A new size puts every window back showing what it showed: the anchored
+// ones follow the last row, a box centred from top to bottom is centred
+// again, a form's window keeps its place; only waits that ask see it.
+TEST_F(UiTest, ResizingPutsTheWindowsBackForTheNewRows) {
+  ui_fill_char(0xB0);
+  WindowHandle backdrop = ui_open_window(0, 0, 24, 79, 1, 0x09, 0x3B);
+  ui_fill_char(' ');
+  ui_border_text(kBorderBottom, 20, " notice ", 0x0F);
+  ui_window_anchor(backdrop, kAnchorBottom);
+  WindowHandle bar = ui_open_window(21, 1, 23, 78, 0, 0x1B, 0x1B);
+  ui_print_at(0, 1, 0x1E, "Current Packet");
+  ui_window_anchor(bar, kAnchorMove);
+  int relayouts = 0;
+  ui_window_relayout(bar, [&relayouts] {
+    ++relayouts;
+    ui_print_at(0, 20, 0x1E, "again");
+  });
+  WindowHandle fixed = ui_open_window(2, 40, 8, 72, 1, 0x1B, 0x1B);
+  ui_print_at(0, 1, 0x1B, "MAIN MENU");
+  WindowHandle box = ui_open_window(0, 0, 2, 21, 0, 0x4F, 0x4F, kCentreBoth);
+  ui_print_at(0, 1, 0x4F, "Question?");
+  ui_goto(0, 11);
+  ui_window_shadow(0x08);
+
+  struct Step {
+    const char* script;
+    int rows;
+  };
+  int serial = ui_screen_serial();
+  for (const Step& s : {Step{"Resize:40 y", 40}, Step{"Resize:60 y", 60}, Step{"Resize:20 y", 25},
+                        Step{"Resize:31 y", 31}}) {
+    ASSERT_TRUE(backend.PushKeys(s.script));
+    EXPECT_EQ(ui_get_key(), 0x1579) << s.script;  // the plain wait goes on
+    EXPECT_NE(ui_screen_serial(), serial) << s.script;
+    EXPECT_EQ(ui_get_key_or_resize(serial), key::Resize) << s.script;
+    serial = ui_screen_serial();
+    int last = s.rows - 1;
+    ASSERT_EQ(ui_screen_rows(), s.rows);
+    WindowRect r;
+    ASSERT_TRUE(ui_window_rect(backdrop, &r));
+    EXPECT_EQ(r.bottom, last) << s.script;
+    EXPECT_EQ(ui_cell(last, 0).ch, 0xC8) << s.script << "\n" << Dump();
+    EXPECT_EQ(ui_cell(last, 79).ch, 0xBC) << s.script;
+    EXPECT_EQ(Chars(last, 20, 8), " notice ") << s.script;
+    EXPECT_EQ(ui_cell(last - 4, 0).ch, 0xBA) << s.script;
+    EXPECT_EQ(ui_cell(last - 4, 1).ch, 0xB0) << s.script;
+    ASSERT_TRUE(ui_window_rect(bar, &r));
+    EXPECT_EQ(r.top, last - 3) << s.script;
+    EXPECT_EQ(Chars(last - 2, 3, 14), "Current Packet") << s.script;
+    EXPECT_EQ(Chars(last - 2, 22, 5), "again") << s.script;
+    EXPECT_EQ(Chars(3, 42, 9), "MAIN MENU") << s.script;
+    ASSERT_TRUE(ui_window_rect(box, &r));
+    EXPECT_EQ(r.top, (s.rows - 3) / 2) << s.script;
+    EXPECT_EQ(Chars(r.top + 1, r.left + 2, 9), "Question?") << s.script;
+    EXPECT_EQ(ui_cell(r.top + 3, r.left + 4).attr, 0x08) << s.script << " shadow";
+    int row = 0, col = 0;
+    ui_get_cursor_abs(&row, &col);
+    EXPECT_EQ(row, r.top + 1) << s.script;
+    EXPECT_EQ(ui_active_window(), box);
+  }
+  EXPECT_EQ(relayouts, 4);
+  // Closing them leaves the screen as the backdrop was stretched to.
+  ui_close_window(box);
+  ui_close_window(fixed);
+  ui_close_window(bar);
+  EXPECT_EQ(ui_cell(28, 3).ch, 0xB0);
+  ui_close_window(backdrop);
+  EXPECT_EQ(ui_cell(30, 0).ch, ' ');
+}
