@@ -2,6 +2,7 @@
 #include <string>
 
 #include "config/reader_config.h"
+#include "config/work_directory_rule.h"
 #include "platform/files.h"
 #include "platform/system.h"
 
@@ -28,8 +29,10 @@ void UseConfiguration() {
   ChangeToConfigurationDirectory();
   LoadColours();
 
+  // A work directory setup would refuse is never made or used: the
+  // start-up says why, and packets wait until setup has a good one.
   std::string work = FieldPath(gConfig.cfg.workDir);
-  if (!work.empty()) {
+  if (CurrentWorkDirRefusal() == WorkDirRefusal::kNone) {
     platform::MakeDirectory(platform::WithoutTrailingSeparator(work));
     platform::MakeDirectory(work + "REPLY");
   }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "config/reader_config.h"
+#include "config/work_directory_rule.h"
 #include "packet/archives.h"
 #include "packet/area_list.h"
 #include "packet/local_inf.h"
@@ -17,6 +18,7 @@
 #include "platform/text.h"
 #include "platform/text_format.h"
 #include "services/boxes.h"
+#include "services/run_program.h"
 #include "ui/ui.h"
 
 PacketState gPacket;
@@ -187,7 +189,17 @@ void FindEditor() {
       !editor.empty() && (platform::IsRegularFile(editor) || !platform::FindOnPath(editor).empty());
 }
 
+bool WorkDirectoryUsable() {
+  const char* reason = WorkDirRefusalText(CurrentWorkDirRefusal());
+  if (!reason) return true;
+  ShowReportBox({"The Work Directory \"" + gConfig.cfg.workDir.str() + "\" cannot be used:", reason,
+                 "Packets are unpacked there and its files erased; nothing was done.",
+                 "Set another Work Directory in Setup Parameters."});
+  return false;
+}
+
 bool OpenMailPacket() {
+  if (!WorkDirectoryUsable()) return false;
   gPacket.currentArea = nullptr;
   gPacket.areaListTop = 0;
   gPacket.areaListSelection = 0;

@@ -44,6 +44,37 @@ class OpenPacketTest : public PacketHome {
   }
 };
 
+// A configuration file may name a work directory setup would refuse: the
+// packet being opened, another board's reply packet or the user's files
+// would be erased with it. Nothing is unpacked there and nothing erased;
+// the box says why and where to set another.
+TEST_F(OpenPacketTest, AWorkDirectorySetupWouldRefuseIsNeverUsed) {
+  BuildPacketFile(kSmallPacket, DayName(0, "TEST"));
+  WriteFile(up_ + "OTHER.NEW", "other board's replies");
+  WriteFile(home_ + "ALTF1.sh", "the user's script");
+  struct Case {
+    std::string work;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {down_, "The download directory cannot be the work directory."},
+      {up_, "The upload directory cannot be the work directory."},
+      {"", "The configuration file's directory cannot be the work directory."},
+      {"./", "The configuration file's directory cannot be the work directory."},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(gConfig.cfg.workDir.set(c.work));
+    backend_.screens.clear();
+    EXPECT_EQ(Open("Enter"), 0) << c.work;
+    EXPECT_TRUE(backend_.Showed(c.reason)) << c.work << Screens();
+    EXPECT_TRUE(backend_.Showed("Set another Work Directory in Setup Parameters.")) << Screens();
+    EXPECT_TRUE(fs::exists(down_ + DayName(0, "TEST"))) << c.work;
+    EXPECT_EQ(ReadFile(up_ + "OTHER.NEW"), "other board's replies") << c.work;
+    EXPECT_EQ(ReadFile(home_ + "ALTF1.sh"), "the user's script") << c.work;
+    EXPECT_FALSE(fs::exists(home_ + "TEST.INF")) << c.work;
+  }
+}
+
 TEST_F(OpenPacketTest, NoPacketsSaysSo) {
   EXPECT_EQ(Open(), 0);
   EXPECT_TRUE(backend_.Showed("No mail packets found.")) << Screens();

@@ -97,6 +97,37 @@ TEST_F(LoadConfigurationTest, MonochromeSkipsTheColourFileUnlessForced) {
   }
 }
 
+// Loading says at once that the file's work directory cannot be used, and
+// neither makes it nor a REPLY/ in it; the run goes on for setup.
+TEST_F(LoadConfigurationTest, AWorkDirectorySetupWouldRefuseIsSaidAndNotMade) {
+  for (const std::string work : {"", "./", "DOWN/"}) {
+    platform::ChangeDirectory(dir_.string());
+    std::filesystem::remove_all(Dir() + "cfg");
+    WriteConfig(0);
+    ReaderConfig cfg;
+    uint8_t bytes[kConfigSize];
+    std::string file = Dir() + "cfg/KSTRL200.CFG";
+    std::string old;
+    ASSERT_TRUE(platform::ReadWholeFile(file, &old));
+    DecodeReaderConfig(reinterpret_cast<const uint8_t*>(old.data()), &cfg);
+    cfg.workDir.set(work);
+    cfg.downloadDir.set(Dir() + "cfg/DOWN/");
+    EncodeReaderConfig(cfg, bytes);
+    WriteFile(file, std::string(reinterpret_cast<char*>(bytes), kConfigSize));
+    gConfig.configPath = "cfg/KSTRL200.CFG";
+    static std::string seen;
+    seen.clear();
+    backend_.onWait = [](WatchingBackend&) { seen += KitScreenText(); };
+    backend_.PushKeys("Enter");
+    LoadConfigurationAtStart();
+    EXPECT_NE(seen.find("Set another Work Directory in Setup Parameters."), std::string::npos)
+        << work;
+    EXPECT_NE(seen.find("cannot be the work directory."), std::string::npos) << seen;
+    EXPECT_FALSE(std::filesystem::exists(Dir() + "cfg/REPLY")) << work;
+    EXPECT_FALSE(std::filesystem::exists(Dir() + "cfg/DOWN/REPLY")) << work;
+  }
+}
+
 TEST_F(LoadConfigurationTest, AnyFileOfTheRightSizeIsAccepted) {
   std::filesystem::create_directories(Dir() + "cfg");
   WriteFile(Dir() + "cfg/KSTRL200.CFG", std::string(kConfigSize, '\x01'));
