@@ -258,7 +258,7 @@ bool MakeSymbolicLink(const std::string& target, const std::string& linkPath) {
 }
 
 bool WriteFileAtomic(const std::string& path, const void* data, size_t size) {
-  std::string temp = path + ".XXXXXX";
+  std::string temp = path + kRewriteMark + "XXXXXX";
   int fd = mkstemp(temp.data());
   if (fd < 0) return false;
   // The new file keeps the permissions of the one it replaces.
@@ -272,6 +272,15 @@ bool WriteFileAtomic(const std::string& path, const void* data, size_t size) {
   }
   unlink(temp.c_str());
   return false;
+}
+
+std::string RewrittenFileName(const std::string& name) {
+  constexpr size_t kSuffix = 6;
+  size_t mark = sizeof kRewriteMark - 1;
+  if (name.size() <= mark + kSuffix) return "";
+  size_t at = name.size() - kSuffix - mark;
+  if (name.compare(at, mark, kRewriteMark) != 0) return "";
+  return name.substr(0, at);
 }
 
 std::string LinkedFile(const std::string& path) {
@@ -309,11 +318,15 @@ bool ReadWholeFile(const std::string& path, std::string* out) {
   return ok;
 }
 
-std::string MakeTempDirectory(const std::string& stem) {
+std::string TemporaryDirectory() {
   std::string dir = GetEnv("TMPDIR");
   if (dir.empty()) dir = "/tmp";
   AddTrailingSeparator(dir);
-  return MakeUniqueDirectory(dir + stem);
+  return dir;
+}
+
+std::string MakeTempDirectory(const std::string& stem) {
+  return MakeUniqueDirectory(TemporaryDirectory() + stem);
 }
 
 std::string CurrentDirectory() {

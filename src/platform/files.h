@@ -112,9 +112,14 @@ bool CopyFile(const std::string& from, const std::string& to);
 bool ReplaceFile(const std::string& from, const std::string& to);
 bool MakeSymbolicLink(const std::string& target, const std::string& linkPath);
 
-// Writes the bytes to a temporary file beside `path`, then renames it over
-// `path`, so the old file stays whole if anything fails.
+// Writes the bytes to a temporary file beside `path` (named `path`, the
+// mark and six letters or digits), then renames it over `path`, so the old
+// file stays whole if anything fails.
+constexpr char kRewriteMark[] = ".kstrl-";
 bool WriteFileAtomic(const std::string& path, const void* data, size_t size);
+// The file a rewrite's temporary file of that name was for ("" when the
+// name is none).
+std::string RewrittenFileName(const std::string& name);
 // Where a symbolic link leads, all links followed; `path` itself when it is
 // no link or the link leads nowhere. The user's own files are rewritten
 // there, so that a link to them stays a link.
@@ -127,6 +132,8 @@ bool ReadWholeFile(const std::string& path, std::string* out);
 // ("No such file or directory").
 std::string LastErrorText();
 
+// TMPDIR, else /tmp, ending in '/'.
+std::string TemporaryDirectory();
 // A new directory of its own under TMPDIR (else /tmp), named stem and six
 // characters no other has; its path ending in '/', or "" on failure.
 std::string MakeTempDirectory(const std::string& stem);

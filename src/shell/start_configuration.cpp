@@ -87,6 +87,7 @@ void LoadConfigurationAtStart() {
   if (loaded == ConfigLoad::kCorrupted) ReportCorruptedFile();
   // Said at once: the run goes on, so that setup can put it right.
   WorkDirectoryUsable();
+  RemoveLeftoversOfEndedRuns();
 
   ApplyClockOption();
   gShell.directoriesEditable = true;
