@@ -94,7 +94,7 @@ bool LoadAreaChoices() {
     return false;
   }
   uint8_t record[kInfAreaSize];
-  for (;;) {
+  while (gOffline.areaChoices.size() < kMaxInfAreas) {
     long at = std::ftell(gOffline.inf);
     if (at < 0 || std::fread(record, 1, sizeof record, gOffline.inf) != sizeof record) break;
     InfArea area;

@@ -103,6 +103,19 @@ const char* LeftoverProblemText(ArchiveResult result) {
   }
 }
 
+// Why an unpacked packet is beyond the bounds of what any packet may claim
+// ("" when it is within them).
+std::string BeyondBounds() {
+  std::string areas = std::to_string(kMaxInfAreas);
+  int64_t inf = platform::FileSizeOf(WorkFilePath(".INF"));
+  int64_t mix = platform::FileSizeOf(WorkFilePath(".MIX"));
+  if (inf > static_cast<int64_t>(kInfHeaderSize + kMaxInfAreas * kInfAreaSize))
+    return "The packet's INF lists more than " + areas + " areas: it is refused.";
+  if (mix > static_cast<int64_t>(kMaxInfAreas * kMixRecordSize))
+    return "The packet's MIX lists more than " + areas + " areas: it is refused.";
+  return "";
+}
+
 // The opening stops: the screen as it was before the packet was chosen.
 bool GiveUp(const ScreenImage& saved) {
   ui_restore_screen(saved);
@@ -243,6 +256,10 @@ bool OpenMailPacket() {
   // A renamed packet's board is known only now; its reply packet is asked
   // about under that name.
   if (gPacket.boardName != boardOfTheFileName && !TakeLeftoverReplies(saved)) return false;
+  if (std::string refusal = BeyondBounds(); !refusal.empty()) {
+    ShowError(refusal.c_str());
+    return GiveUp(saved);
+  }
   FindEditor();
   gPacket.infPath = WorkFilePath(".INF");
   UpdateLocalInf(gPacket.boardName);

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -72,6 +73,42 @@ TEST_F(OpenPacketTest, AWorkDirectorySetupWouldRefuseIsNeverUsed) {
     EXPECT_EQ(ReadFile(up_ + "OTHER.NEW"), "other board's replies") << c.work;
     EXPECT_EQ(ReadFile(home_ + "ALTF1.sh"), "the user's script") << c.work;
     EXPECT_FALSE(fs::exists(home_ + "TEST.INF")) << c.work;
+  }
+}
+
+// A packet of a few kilobytes may claim millions of areas; one that claims
+// more than the bound is refused with the bound named, before its local
+// INF copy or its area list is made.
+TEST_F(OpenPacketTest, APacketClaimingTooManyAreasIsRefused) {
+  struct Case {
+    const char* extension;
+    size_t recordSize;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {".INF", kInfAreaSize, "The packet's INF lists more than 65535 areas: it is refused."},
+      {".MIX", kMixRecordSize, "The packet's MIX lists more than 65535 areas: it is refused."},
+  };
+  for (const Case& c : cases) {
+    PacketDescription d;
+    std::string error;
+    ASSERT_TRUE(ParsePacketDescription(kSmallPacket, &d, &error));
+    fs::remove_all(home_ + "parts");
+    fs::create_directories(home_ + "parts");
+    std::vector<std::string> files;
+    ASSERT_TRUE(WritePacketFiles(d, home_ + "parts/", &files, &error));
+    for (const std::string& f : files) {
+      if (f.size() < 4 || f.substr(f.size() - 4) != c.extension) continue;
+      std::ofstream(f, std::ios::binary | std::ios::app)
+          << std::string((kMaxInfAreas + 1) * c.recordSize, '\0');
+    }
+    fs::remove(down_ + DayName(0, "TEST"));
+    ASSERT_TRUE(PackPacketFiles("zip", files, down_ + DayName(0, "TEST"), &error)) << error;
+    backend_.screens.clear();
+    EXPECT_EQ(Open("Enter"), 0) << c.extension;
+    EXPECT_TRUE(backend_.Showed(c.shown)) << Screens();
+    EXPECT_FALSE(fs::exists(home_ + "TEST.INF")) << c.extension;
+    EXPECT_TRUE(gPacket.areaList.empty());
   }
 }
 
