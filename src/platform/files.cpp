@@ -257,19 +257,49 @@ bool MakeSymbolicLink(const std::string& target, const std::string& linkPath) {
   return symlink(target.c_str(), linkPath.c_str()) == 0;
 }
 
-bool WriteFileAtomic(const std::string& path, const void* data, size_t size) {
+namespace {
+
+bool gSimulatedFullDisk = false;
+
+WriteFailure FailureOf(int err, WriteFailure otherwise) {
+  return err == ENOSPC || err == EDQUOT ? WriteFailure::kNoRoom : otherwise;
+}
+
+}  // namespace
+
+void SimulateFullDisk(bool full) {
+  gSimulatedFullDisk = full;
+}
+
+bool WriteFileAtomic(const std::string& path, const void* data, size_t size, WriteFailure* why) {
+  WriteFailure ignored;
+  if (!why) why = &ignored;
+  *why = WriteFailure::kNone;
   std::string temp = path + kRewriteMark + "XXXXXX";
   int fd = mkstemp(temp.data());
-  if (fd < 0) return false;
+  if (fd < 0) {
+    *why = FailureOf(errno, WriteFailure::kCannotCreate);
+    return false;
+  }
   // The new file keeps the permissions of the one it replaces.
   struct stat st;
   mode_t mode = StatPath(path, &st) ? (st.st_mode & 07777) : CreationMode();
-  bool ok = fchmod(fd, mode) == 0 && WriteAll(fd, data, size) && fsync(fd) == 0;
-  ok = (close(fd) == 0) && ok;
+  bool ok = fchmod(fd, mode) == 0;
+  if (ok && gSimulatedFullDisk) {
+    errno = ENOSPC;
+    ok = false;
+  }
+  ok = ok && WriteAll(fd, data, size) && fsync(fd) == 0;
+  int err = ok ? 0 : errno;
+  if (close(fd) != 0 && ok) {
+    ok = false;
+    err = errno;
+  }
   if (ok && rename(temp.c_str(), path.c_str()) == 0) {
     SyncDirectory(DirectoryPart(path));
     return true;
   }
+  *why = FailureOf(ok ? errno : err, WriteFailure::kNotWritten);
   unlink(temp.c_str());
   return false;
 }

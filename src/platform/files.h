@@ -116,7 +116,15 @@ bool MakeSymbolicLink(const std::string& target, const std::string& linkPath);
 // mark and six letters or digits), then renames it over `path`, so the old
 // file stays whole if anything fails.
 constexpr char kRewriteMark[] = ".kstrl-";
-bool WriteFileAtomic(const std::string& path, const void* data, size_t size);
+// Why a rewrite failed: the temporary file could not be made, the disk (or
+// the user's quota) is full, or the bytes did not reach it for another
+// reason.
+enum class WriteFailure { kNone, kCannotCreate, kNoRoom, kNotWritten };
+bool WriteFileAtomic(const std::string& path, const void* data, size_t size,
+                     WriteFailure* why = nullptr);
+// For tests: from now on every rewrite's bytes fail to reach the disk as on
+// a full one, until this is called with false.
+void SimulateFullDisk(bool full);
 // The file a rewrite's temporary file of that name was for ("" when the
 // name is none).
 std::string RewrittenFileName(const std::string& name);
