@@ -199,39 +199,6 @@ bool IsReplyIndexName(const std::string& upperName) {
   return ends(".UPI") || ends(".NET");
 }
 
-// Moves every file of `from` into `to` under its upper-case name, as doors
-// name them: an unpacker that lowers the names would otherwise leave a
-// board.upi beside the BOARD.UPI the next reply creates, and the door,
-// blind to case, would keep only one of them.
-// A join that was cut off (the program killed half-way) left some files
-// moved and the reply packet in place: a file there already with the same
-// bytes is that one, and the second join completes the first. Nothing
-// moves when a name is there with other bytes, or twice in the packet in
-// any letter case. The index files move last, so that an index never
-// names texts still missing.
-ArchiveResult MoveFilesInto(const std::string& from, const std::string& to) {
-  std::vector<platform::DirEntry> files = platform::SearchDirectory(from + "*.*");
-  std::set<std::string> names;
-  for (const auto& f : files) {
-    if (!names.insert(UpperCased(f.name)).second) return ArchiveResult::kNamesTwice;
-  }
-  std::vector<std::string> texts, indexes;
-  for (const auto& f : files) {
-    std::string there = platform::ResolveCase(to + f.name);
-    if (!there.empty()) {
-      if (!SameBytes(from + f.name, there)) return ArchiveResult::kRepliesClash;
-      continue;
-    }
-    (IsReplyIndexName(UpperCased(f.name)) ? indexes : texts).push_back(f.name);
-  }
-  bool moved = true;
-  for (const auto* group : {&texts, &indexes}) {
-    for (const std::string& name : *group)
-      moved = platform::RenameFile(from + name, to + UpperCased(name)) && moved;
-  }
-  return moved ? ArchiveResult::kDone : ArchiveResult::kRepliesClash;
-}
-
 // The text file names an index file's records give, as they are.
 void AddNamedTexts(const std::string& index, const IndexLayout& layout,
                    std::set<std::string>* names) {
@@ -267,6 +234,39 @@ std::vector<std::string> ReplyPacketFiles(const std::string& folder, const std::
 }
 
 }  // namespace
+
+// Moves every file of `from` into `to` under its upper-case name, as doors
+// name them: an unpacker that lowers the names would otherwise leave a
+// board.upi beside the BOARD.UPI the next reply creates, and the door,
+// blind to case, would keep only one of them.
+// A join that was cut off (the program killed half-way) left some files
+// moved and the reply packet in place: a file there already with the same
+// bytes is that one, and the second join completes the first. Nothing
+// moves when a name is there with other bytes, or twice in the packet in
+// any letter case. The index files move last, so that an index never
+// names texts still missing.
+ArchiveResult JoinReplyFiles(const std::string& from, const std::string& to) {
+  std::vector<platform::DirEntry> files = platform::SearchDirectory(from + "*.*");
+  std::set<std::string> names;
+  for (const auto& f : files) {
+    if (!names.insert(UpperCased(f.name)).second) return ArchiveResult::kNamesTwice;
+  }
+  std::vector<std::string> texts, indexes;
+  for (const auto& f : files) {
+    std::string there = platform::ResolveCase(to + f.name);
+    if (!there.empty()) {
+      if (!SameBytes(from + f.name, there)) return ArchiveResult::kRepliesClash;
+      continue;
+    }
+    (IsReplyIndexName(UpperCased(f.name)) ? indexes : texts).push_back(f.name);
+  }
+  bool moved = true;
+  for (const auto* group : {&texts, &indexes}) {
+    for (const std::string& name : *group)
+      moved = platform::RenameFile(from + name, to + UpperCased(name)) && moved;
+  }
+  return moved ? ArchiveResult::kDone : ArchiveResult::kRepliesClash;
+}
 
 void EmptyDirectory(const std::string& dir) {
   if (dir.empty()) return;
@@ -411,7 +411,7 @@ ArchiveResult UnpackReplyPacket(const std::string& replyPacketName) {
   if (result == ArchiveResult::kDone && !PacketFileThere(aside + gPacket.boardName + ".UPI"))
     result = ArchiveResult::kMissingReplyIndex;
   if (result == ArchiveResult::kDone)
-    result = MakeReplyDirectory() ? MoveFilesInto(aside, ReplyDirectory())
+    result = MakeReplyDirectory() ? JoinReplyFiles(aside, ReplyDirectory())
                                   : ArchiveResult::kRepliesClash;
   platform::RemoveTree(platform::WithoutTrailingSeparator(aside));
   return result;
