@@ -9,7 +9,9 @@
 # make bench  - the benchmarks (BENCH_ARGS="--benchmark_repetitions=5" to repeat them)
 # make fuzz   - the fuzz targets for a short while
 # make corpus - writes the fuzz targets' seed corpora (fuzz/corpus) anew
-# make fuzz-long - every fuzz target for 10 minutes (FUZZ_PARALLEL at a time)
+# make fuzz-long - every fuzz target until 10 million runs (FUZZ_LONG_RUNS), for
+#                   at most FUZZ_LONG_SECONDS each, FUZZ_PARALLEL at a time; a
+#                   target that falls short fails
 
 BUILD ?= build
 ASAN_BUILD ?= build-asan
@@ -19,7 +21,8 @@ DEB_BUILD ?= build-deb
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 20
-FUZZ_LONG_SECONDS ?= 600
+FUZZ_LONG_SECONDS ?= 3600
+FUZZ_LONG_RUNS ?= 10000000
 FUZZ_PARALLEL ?= 2
 CMAKE_GEN := -G Ninja
 
@@ -100,7 +103,7 @@ corpus: build
 	$(BUILD)/kcorpus fuzz/corpus
 
 fuzz-long: fuzz-build
-	bash scripts/run-fuzzers.sh $(FUZZ_BUILD) $(FUZZ_LONG_SECONDS) $(FUZZ_PARALLEL)
+	RUNS=$(FUZZ_LONG_RUNS) bash scripts/run-fuzzers.sh $(FUZZ_BUILD) $(FUZZ_LONG_SECONDS) $(FUZZ_PARALLEL)
 
 format:
 	clang-format -i $$(find src tests tools fuzz bench cmake -type f -name '*.cpp' -o -type f -name '*.h')

@@ -13,8 +13,10 @@
 #include <utility>
 #include <vector>
 
+#include "config/reader_config.h"
 #include "kit/packet_builder.h"
 #include "lzh/lzh_archive.h"
+#include "offline/pdq_format.h"
 #include "packet/reply_records.h"
 #include "platform/binary.h"
 #include "platform/files.h"
@@ -361,6 +363,105 @@ bool ArchiveQuerySeeds(Corpus& corpus) {
   return true;
 }
 
+// fuzz_local_inf: the packet's INF whole, its header alone, a last area
+// record cut short.
+bool LocalInfSeeds(Corpus& corpus, const std::string& name, const Packet& p) {
+  return corpus.Seed("fuzz_local_inf", name, p.inf) &&
+         corpus.Seed("fuzz_local_inf", name + "_header_only", p.inf.substr(0, 1230)) &&
+         corpus.Seed("fuzz_local_inf", name + "_cut", p.inf.substr(0, p.inf.size() - 30));
+}
+
+// fuzz_pdq: a pending offline configuration with keywords, a macro, a
+// password and two areas; its header alone; a file cut short.
+bool PdqSeeds(Corpus& corpus) {
+  PdqHeader h;
+  h.keywords[0].set("KESTREL");
+  h.filters[0].set("SPAM");
+  h.macros[0].set("@F hello");
+  h.password.set(ScramblePassword("secret"));
+  h.passwordType = 2;
+  h.doorFlags = pdqAreaList | pdqHotkeys;
+  std::string header(kPdqHeaderSize, '\0');
+  EncodePdqHeader(h, reinterpret_cast<uint8_t*>(header.data()));
+  std::string tags;
+  for (const char* tag : {"GENERAL", "NETMAIL"}) {
+    FixedText<kPdqAreaTagSize> t;
+    t.set(tag);
+    tags.append(t.bytes.begin(), t.bytes.end());
+  }
+  return corpus.Seed("fuzz_pdq", "with_areas", header + tags) &&
+         corpus.Seed("fuzz_pdq", "header_only", header) &&
+         corpus.Seed("fuzz_pdq", "cut", header.substr(0, 300));
+}
+
+// fuzz_config_record: a record with directories, archivers and options
+// set, then a whole colour file; then one that is cut short.
+bool ConfigRecordSeeds(Corpus& corpus) {
+  ReaderConfig cfg;
+  cfg.workDir.set("WORK/");
+  cfg.uploadDir.set("UPLOAD/");
+  cfg.downloadDir.set("DOWN/");
+  cfg.signatureFile.set("KSSIGS.TXT");
+  cfg.packCommand[0].set("zip -j -q @F @I");
+  cfg.unpackCommand[0].set("unzip -o -j -qq @F -d @I");
+  cfg.editorPath.set("vi");
+  cfg.screenLines = 25;
+  cfg.options = 0x00EF;
+  std::string record(kConfigSize, '\0');
+  EncodeReaderConfig(cfg, reinterpret_cast<uint8_t*>(record.data()));
+  return corpus.Seed("fuzz_config_record", "with_colours", record + std::string(15, '\x1E')) &&
+         corpus.Seed("fuzz_config_record", "colours_cut", record + "\x1F\x4E\x07");
+}
+
+// fuzz_file_request: three requests, then a list cut inside a record.
+bool FileRequestSeeds(Corpus& corpus) {
+  std::string records;
+  for (const char* name : {"KESTREL.ZIP", "FILES", "NODELIST.A23"}) {
+    FixedText<13> t;
+    t.set(name);
+    records.append(t.bytes.begin(), t.bytes.end());
+  }
+  return corpus.Seed("fuzz_file_request", "three", records) &&
+         corpus.Seed("fuzz_file_request", "cut", records.substr(0, 20));
+}
+
+// fuzz_reply_manager: a reply and a netmail naming the text 1.001, then
+// the text.
+bool ReplyManagerSeeds(Corpus& corpus) {
+  std::string header(kUpiHeaderSize, '\0');
+  EncodeUpiHeader(NewUpiHeader(), reinterpret_cast<uint8_t*>(header.data()));
+  std::string upi = header + UpiSeedRecord("1.001");
+  std::string net = NetSeedRecord("1.001");
+  std::string text = "Hello there,\r\n\r\n... a signature\r\n";
+  return corpus.Seed("fuzz_reply_manager", "reply_and_netmail",
+                     Le16(upi.size()) + upi + Le16(net.size()) + net + text) &&
+         corpus.Seed("fuzz_reply_manager", "netmail_only", Le16(0) + Le16(net.size()) + net + text);
+}
+
+// fuzz_reply_join: one file of the packet or of the folder: its side, its
+// name, its bytes.
+std::string JoinFile(bool packet, const std::string& name, const std::string& bytes) {
+  return std::string(1, packet ? 1 : 0) + static_cast<char>(name.size()) + name +
+         Le16(bytes.size()) + bytes;
+}
+
+// fuzz_reply_join: a packet joining an empty folder, one whose join was
+// cut off (its first text there already), a clash, a name twice in the
+// packet.
+bool ReplyJoinSeeds(Corpus& corpus) {
+  const std::string index = JoinFile(true, "seed.upi", "index"),
+                    text = JoinFile(true, "1.001", "one");
+  const std::pair<const char*, std::string> seeds[] = {
+      {"empty_folder", index + text + JoinFile(true, "1.002", "two")},
+      {"cut_off", index + text + JoinFile(false, "1.001", "one")},
+      {"clash", index + text + JoinFile(false, "1.001", "other")},
+      {"twice", index + JoinFile(true, "SEED.UPI", "index") + text},
+  };
+  for (const auto& [name, bytes] : seeds)
+    if (!corpus.Seed("fuzz_reply_join", name, bytes)) return false;
+  return true;
+}
+
 bool KeySeeds(Corpus& corpus) {
   for (const auto& [name, bytes] : kKeySeeds)
     if (!corpus.Seed("fuzz_key_decoder", name, bytes)) return false;
@@ -391,10 +492,12 @@ int main(int argc, char** argv) {
     Packet p;
     ok = ok && Build(text, scratch, &p) && FtiSeeds(corpus, name, p) &&
          InfMixSeeds(corpus, name, p) && TextSeeds(corpus, name, p) && WelcomeSeeds(corpus, p) &&
-         LzhSeeds(corpus, name, p);
+         LzhSeeds(corpus, name, p) && LocalInfSeeds(corpus, name, p);
   }
   ok = ok && KeySeeds(corpus) && ArchiveQuerySeeds(corpus) && MessageBodySeeds(corpus) &&
-       SignatureSeeds(corpus) && NetAddressSeeds(corpus) && ReplyIndexSeeds(corpus);
+       SignatureSeeds(corpus) && NetAddressSeeds(corpus) && ReplyIndexSeeds(corpus) &&
+       PdqSeeds(corpus) && ConfigRecordSeeds(corpus) && FileRequestSeeds(corpus) &&
+       ReplyManagerSeeds(corpus) && ReplyJoinSeeds(corpus);
   std::error_code ignored;
   std::filesystem::remove_all(scratch, ignored);
   return ok ? 0 : 1;

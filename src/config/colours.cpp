@@ -23,7 +23,8 @@ bool WriteColourFile() {
 
 // The colours stay as they are for every byte the file does not hold.
 void ReadColourFile() {
-  std::FILE* f = std::fopen(kColourFileName, "rb");
+  // A fifo or device of that name would hold the start-up up for ever.
+  std::FILE* f = platform::OpenRegularFile(kColourFileName, "rb");
   if (!f) return;
   std::array<Attr, kColourCount> bytes = gConfig.colours.bytes;
   size_t n = std::fread(bytes.data(), 1, kColourCount, f);

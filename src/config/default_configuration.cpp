@@ -137,6 +137,13 @@ std::vector<std::string> BuildDefaultConfiguration(const std::string& dataDirect
     SetPathField(field, name, path, userPlace, configDir, &unfit);
   };
   setPath(cfg.workDir, "Work Directory", dir + "/WORK/");
+  // An empty work directory would be the configuration's own: one that
+  // does not fit is WORK/ beside the configuration file instead.
+  if (!unfit.empty()) {
+    unfit.pop_back();
+    platform::MakeDirectory(configDir + "WORK");
+    cfg.workDir.set("WORK/");
+  }
   setPath(cfg.uploadDir, "Upload Directory", dir + "/UPLOAD/");
   setPath(cfg.downloadDir, "Download Directory", dir + "/DOWN/");
   setPath(cfg.swapDir, "Swap Directory", dir + "/");

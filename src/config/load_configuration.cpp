@@ -2,6 +2,7 @@
 #include <string>
 
 #include "config/reader_config.h"
+#include "config/work_directory_rule.h"
 #include "platform/files.h"
 #include "platform/system.h"
 
@@ -28,8 +29,10 @@ void UseConfiguration() {
   ChangeToConfigurationDirectory();
   LoadColours();
 
+  // A work directory setup would refuse is never made or used: the
+  // start-up says why, and packets wait until setup has a good one.
   std::string work = FieldPath(gConfig.cfg.workDir);
-  if (!work.empty()) {
+  if (CurrentWorkDirRefusal() == WorkDirRefusal::kNone) {
     platform::MakeDirectory(platform::WithoutTrailingSeparator(work));
     platform::MakeDirectory(work + "REPLY");
   }
@@ -86,9 +89,11 @@ ConfigLoad LoadConfiguration(const std::string& path) {
   // path must not depend on the current directory.
   gConfig.configPath = platform::AbsolutePath(path);
 
-  // A directory opens for reading here, but holds no record.
+  // A directory opens for reading here, but holds no record; a fifo or a
+  // device is never opened (a fifo would hold the start-up up for ever).
   bool directory = platform::IsDirectory(gConfig.configPath);
-  std::FILE* file = directory ? nullptr : std::fopen(gConfig.configPath.c_str(), "rb");
+  std::FILE* file =
+      directory ? nullptr : platform::OpenRegularFile(gConfig.configPath.c_str(), "rb");
   if (!file) {
     // A file that is there but may not be read (its permissions) is the
     // user's configuration all the same: building a new one would replace it.

@@ -14,7 +14,18 @@ OfflineState gOffline;
 
 namespace {
 
-constexpr const char* kCannotSave = "Cannot Save Off-Line Configuration.  Error opening File.";
+// What a failed save of the PDQ is told as: a full disk is no file that
+// could not be opened.
+const char* CannotSaveText(platform::WriteFailure why) {
+  switch (why) {
+    case platform::WriteFailure::kNoRoom:
+      return "Cannot Save Off-Line Configuration.  The disk is full.";
+    case platform::WriteFailure::kNotWritten:
+      return "Cannot Save Off-Line Configuration.  Error writing File.";
+    default:
+      return "Cannot Save Off-Line Configuration.  Error opening File.";
+  }
+}
 
 // The same text with nothing after its end, so that what a form left
 // behind the terminator never reaches the door.
@@ -94,7 +105,7 @@ bool LoadAreaChoices() {
     return false;
   }
   uint8_t record[kInfAreaSize];
-  for (;;) {
+  while (gOffline.areaChoices.size() < kMaxInfAreas) {
     long at = std::ftell(gOffline.inf);
     if (at < 0 || std::fread(record, 1, sizeof record, gOffline.inf) != sizeof record) break;
     InfArea area;
@@ -147,12 +158,14 @@ bool WritePdqWithAreas() {
   // Written whole under another name and put in place at once: a full disk
   // or a crash leaves the old file as it was.
   MakeReplyDirectory();
-  bool written = platform::WriteFileAtomic(BoardReplyFile(".PDQ"), bytes.data(), bytes.size());
+  platform::WriteFailure why = platform::WriteFailure::kCannotCreate;
+  bool written =
+      platform::WriteFileAtomic(BoardReplyFile(".PDQ"), bytes.data(), bytes.size(), &why);
   if (written) {
     gOffline.working.doorFlags = header.doorFlags;
     MakeBoardReplyIndex();
   } else {
-    ShowError(kCannotSave);
+    ShowError(CannotSaveText(why));
   }
   ui_close_window();
   // Not saved: the changes stay pending, and leaving still asks about them.
@@ -175,8 +188,9 @@ HeaderSave WritePdqHeader() {
   // An area list the file holds already stays behind the new header.
   std::string bytes = PdqHeaderBytes(gOffline.working) + AreaListOf(path);
   MakeReplyDirectory();
-  if (!platform::WriteFileAtomic(path, bytes.data(), bytes.size())) {
-    ShowError(kCannotSave);
+  platform::WriteFailure why = platform::WriteFailure::kCannotCreate;
+  if (!platform::WriteFileAtomic(path, bytes.data(), bytes.size(), &why)) {
+    ShowError(CannotSaveText(why));
     return HeaderSave::kFailed;
   }
   MakeBoardReplyIndex();

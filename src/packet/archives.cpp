@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -198,6 +199,42 @@ bool IsReplyIndexName(const std::string& upperName) {
   return ends(".UPI") || ends(".NET");
 }
 
+// The text file names an index file's records give, as they are.
+void AddNamedTexts(const std::string& index, const IndexLayout& layout,
+                   std::set<std::string>* names) {
+  std::string bytes;
+  if (index.empty() || !platform::ReadWholeFile(index, &bytes)) return;
+  constexpr size_t kNameField = 13;
+  for (size_t at = layout.headerSize; at + layout.recordSize <= bytes.size();
+       at += layout.recordSize) {
+    const char* field = bytes.data() + at + layout.fileNameOffset;
+    names->insert(std::string(field, strnlen(field, kNameField)));
+  }
+}
+
+// What goes out in a board's reply packet: its index files, the texts
+// their records name, its offline configuration and its file requests.
+// Nothing else its folder may hold goes: the temporary file of a rewrite
+// cut off, a text whose record a kill never let be written.
+std::vector<std::string> ReplyPacketFiles(const std::string& folder, const std::string& board) {
+  std::set<std::string> files, texts;
+  for (const char* extension : {".UPI", ".NET", ".PDQ", ".REQ"}) {
+    std::string path = platform::ResolveCase(folder + board + extension);
+    if (path.empty() || !platform::IsRegularFile(path)) continue;
+    files.insert(platform::FileNamePart(path));
+    if (extension == std::string(".UPI")) AddNamedTexts(path, kUpiLayout, &texts);
+    if (extension == std::string(".NET")) AddNamedTexts(path, kNetLayout, &texts);
+  }
+  for (const std::string& text : texts) {
+    if (text.empty() || !platform::IsPlainFileName(text)) continue;
+    std::string path = platform::ResolveCase(folder + text);
+    if (!path.empty() && platform::IsRegularFile(path)) files.insert(platform::FileNamePart(path));
+  }
+  return {files.begin(), files.end()};
+}
+
+}  // namespace
+
 // Moves every file of `from` into `to` under its upper-case name, as doors
 // name them: an unpacker that lowers the names would otherwise leave a
 // board.upi beside the BOARD.UPI the next reply creates, and the door,
@@ -208,7 +245,7 @@ bool IsReplyIndexName(const std::string& upperName) {
 // moves when a name is there with other bytes, or twice in the packet in
 // any letter case. The index files move last, so that an index never
 // names texts still missing.
-ArchiveResult MoveFilesInto(const std::string& from, const std::string& to) {
+ArchiveResult JoinReplyFiles(const std::string& from, const std::string& to) {
   std::vector<platform::DirEntry> files = platform::SearchDirectory(from + "*.*");
   std::set<std::string> names;
   for (const auto& f : files) {
@@ -230,8 +267,6 @@ ArchiveResult MoveFilesInto(const std::string& from, const std::string& to) {
   }
   return moved ? ArchiveResult::kDone : ArchiveResult::kRepliesClash;
 }
-
-}  // namespace
 
 void EmptyDirectory(const std::string& dir) {
   if (dir.empty()) return;
@@ -376,7 +411,7 @@ ArchiveResult UnpackReplyPacket(const std::string& replyPacketName) {
   if (result == ArchiveResult::kDone && !PacketFileThere(aside + gPacket.boardName + ".UPI"))
     result = ArchiveResult::kMissingReplyIndex;
   if (result == ArchiveResult::kDone)
-    result = MakeReplyDirectory() ? MoveFilesInto(aside, ReplyDirectory())
+    result = MakeReplyDirectory() ? JoinReplyFiles(aside, ReplyDirectory())
                                   : ArchiveResult::kRepliesClash;
   platform::RemoveTree(platform::WithoutTrailingSeparator(aside));
   return result;
@@ -411,8 +446,20 @@ ArchiveResult PackReplies(const std::string& replyPacketName) {
     return ArchiveResult::kUnknownArchiveType;
   }
   std::string upload = FieldPath(gConfig.cfg.uploadDir);
-  ArchiverRun run = RunArchiver(ArchiveDirection::kPack, gPacket.archiveType, replyPacketName,
-                                upload, ReplyDirectory(), false);
+  std::string folder = ReplyDirectory();
+  // The packer is given copies of the packet's files alone, in a directory
+  // of this run's own beside the reply packet (one a kill leaves is removed
+  // at the next start).
+  ClearFiles(folder, "*.bak");
+  std::vector<std::string> files = ReplyPacketFiles(folder, gPacket.boardName);
+  Scratch staging;
+  staging.dir = platform::MakeUniqueDirectory(upload + ".kstrl-");
+  bool staged = !staging.dir.empty();
+  for (const std::string& name : files)
+    staged = staged && platform::CopyFile(folder + name, staging.dir + UpperCased(name));
+  ArchiverRun run = staged ? RunArchiver(ArchiveDirection::kPack, gPacket.archiveType,
+                                         replyPacketName, upload, staging.dir, false)
+                           : ArchiverRun::kNoRoom;
   if (run != ArchiverRun::kDone) {
     // The replies stay in the board's folder and are packed next time; the
     // reply packet, if there was one, is as it was.
@@ -422,7 +469,9 @@ ArchiveResult PackReplies(const std::string& replyPacketName) {
   }
   if (!platform::PathExists(upload + gPacket.boardName + ".NEW"))
     return ArchiveResult::kNoReplyPacket;
-  platform::RemoveDirectory(platform::WithoutTrailingSeparator(ReplyDirectory()));
+  // The replies now live in the packet; what else the folder holds stays.
+  for (const std::string& name : files) platform::DeleteFile(folder + name);
+  platform::RemoveDirectory(platform::WithoutTrailingSeparator(folder));
   return ArchiveResult::kDone;
 }
 

@@ -70,6 +70,12 @@ ArchiveResult PackReplies(const std::string& replyPacketName);
 // directory holds, looked at in a directory aside; -1 when it cannot be
 // unpacked (the user has been told why).
 int CountRepliesInReplyPacket(const std::string& replyPacketName);
+// Moves the files of an unpacked reply packet (`from`) into the board's
+// folder (`to`) under upper-case names. A file there with the same bytes
+// is the one a join cut off had moved already; a name there with other
+// bytes is a clash, and a name twice in `from` (in any letter case) too:
+// then nothing moves. The index files move last.
+ArchiveResult JoinReplyFiles(const std::string& from, const std::string& to);
 bool UpdatePacketTags(const std::string& packetPath, const std::string& ftiPath);
 
 // The board's own folder in the work directory's REPLY/, where its

@@ -18,7 +18,8 @@ bool LoadAreaList(std::FILE* inf, const std::string& mixPath) {
   }
   uint8_t mixBytes[kMixRecordSize];
   uint8_t areaBytes[kInfAreaSize];
-  while (std::fread(mixBytes, 1, sizeof mixBytes, mix) == sizeof mixBytes) {
+  while (gPacket.areaList.size() < kMaxInfAreas &&
+         std::fread(mixBytes, 1, sizeof mixBytes, mix) == sizeof mixBytes) {
     MixRecord m;
     DecodeMixRecord(mixBytes, &m);
     std::string number = FieldText(m.areaNumber);

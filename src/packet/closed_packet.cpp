@@ -73,6 +73,7 @@ BoardChoice ChooseBoard() {
 }
 
 bool OpenLocalBoard() {
+  if (!WorkDirectoryUsable()) return false;
   switch (ChooseBoard()) {
     case BoardChoice::kNoBoards:
       ShowError("There are no .INF files to work with.");

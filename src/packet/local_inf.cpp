@@ -39,7 +39,8 @@ void UpdateLocalInf(const std::string& boardName) {
   out[kInfArchiveTypeOffset] = static_cast<char>(gPacket.archiveType);
   DecodeInfHeader(reinterpret_cast<const uint8_t*>(out.data()), &gPacket.infHeader);
   char record[kInfAreaSize];
-  while (std::fread(record, 1, sizeof record, in) == sizeof record)
+  for (size_t n = 0; n < kMaxInfAreas && std::fread(record, 1, sizeof record, in) == sizeof record;
+       ++n)
     out.append(record, sizeof record);
   std::fclose(in);
   // Written whole under a temporary name, so a full disk never leaves a

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "config/reader_config.h"
+#include "config/work_directory_rule.h"
 #include "packet/archives.h"
 #include "packet/area_list.h"
 #include "packet/local_inf.h"
@@ -17,6 +18,7 @@
 #include "platform/text.h"
 #include "platform/text_format.h"
 #include "services/boxes.h"
+#include "services/run_program.h"
 #include "ui/ui.h"
 
 PacketState gPacket;
@@ -99,6 +101,19 @@ const char* LeftoverProblemText(ArchiveResult result) {
     default:
       return nullptr;
   }
+}
+
+// Why an unpacked packet is beyond the bounds of what any packet may claim
+// ("" when it is within them).
+std::string BeyondBounds() {
+  std::string areas = std::to_string(kMaxInfAreas);
+  int64_t inf = platform::FileSizeOf(WorkFilePath(".INF"));
+  int64_t mix = platform::FileSizeOf(WorkFilePath(".MIX"));
+  if (inf > static_cast<int64_t>(kInfHeaderSize + kMaxInfAreas * kInfAreaSize))
+    return "The packet's INF lists more than " + areas + " areas: it is refused.";
+  if (mix > static_cast<int64_t>(kMaxInfAreas * kMixRecordSize))
+    return "The packet's MIX lists more than " + areas + " areas: it is refused.";
+  return "";
 }
 
 // The opening stops: the screen as it was before the packet was chosen.
@@ -187,7 +202,17 @@ void FindEditor() {
       !editor.empty() && (platform::IsRegularFile(editor) || !platform::FindOnPath(editor).empty());
 }
 
+bool WorkDirectoryUsable() {
+  const char* reason = WorkDirRefusalText(CurrentWorkDirRefusal());
+  if (!reason) return true;
+  ShowReportBox({"The Work Directory \"" + gConfig.cfg.workDir.str() + "\" cannot be used:", reason,
+                 "Packets are unpacked there and its files erased; nothing was done.",
+                 "Set another Work Directory in Setup Parameters."});
+  return false;
+}
+
 bool OpenMailPacket() {
+  if (!WorkDirectoryUsable()) return false;
   gPacket.currentArea = nullptr;
   gPacket.areaListTop = 0;
   gPacket.areaListSelection = 0;
@@ -231,6 +256,10 @@ bool OpenMailPacket() {
   // A renamed packet's board is known only now; its reply packet is asked
   // about under that name.
   if (gPacket.boardName != boardOfTheFileName && !TakeLeftoverReplies(saved)) return false;
+  if (std::string refusal = BeyondBounds(); !refusal.empty()) {
+    ShowError(refusal.c_str());
+    return GiveUp(saved);
+  }
   FindEditor();
   gPacket.infPath = WorkFilePath(".INF");
   UpdateLocalInf(gPacket.boardName);

@@ -28,6 +28,11 @@ struct LeavingPacket {
 };
 using PacketLeaveHook = std::function<void(const LeavingPacket&)>;
 
+// True when the configuration's work directory may be used; otherwise the
+// user is told why and where to set another, and nothing is unpacked,
+// written or erased there.
+bool WorkDirectoryUsable();
+
 // The packet chosen from the download directory unpacked, checked and
 // loaded: true when it is open. Otherwise the screen is restored; the menu
 // frame and hot keys are the caller's.

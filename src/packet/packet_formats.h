@@ -10,6 +10,11 @@
 constexpr size_t kInfHeaderSize = 1230;
 constexpr size_t kInfAreaSize = 80;
 constexpr size_t kMixRecordSize = 14;
+// The most areas a packet may list (as many as a 16-bit count holds): the
+// area list of such a packet and its local INF copy stay within a few tens
+// of megabytes. A packet whose INF or MIX claims more is refused, and a
+// local INF copy is read no further.
+constexpr size_t kMaxInfAreas = 65535;
 constexpr size_t kInfArchiveTypeOffset = 75;
 // Every character of a stored password is the plain character plus this;
 // the door uses the same value.

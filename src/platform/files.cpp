@@ -257,21 +257,60 @@ bool MakeSymbolicLink(const std::string& target, const std::string& linkPath) {
   return symlink(target.c_str(), linkPath.c_str()) == 0;
 }
 
-bool WriteFileAtomic(const std::string& path, const void* data, size_t size) {
-  std::string temp = path + ".XXXXXX";
+namespace {
+
+bool gSimulatedFullDisk = false;
+
+WriteFailure FailureOf(int err, WriteFailure otherwise) {
+  return err == ENOSPC || err == EDQUOT ? WriteFailure::kNoRoom : otherwise;
+}
+
+}  // namespace
+
+void SimulateFullDisk(bool full) {
+  gSimulatedFullDisk = full;
+}
+
+bool WriteFileAtomic(const std::string& path, const void* data, size_t size, WriteFailure* why) {
+  WriteFailure ignored;
+  if (!why) why = &ignored;
+  *why = WriteFailure::kNone;
+  std::string temp = path + kRewriteMark + "XXXXXX";
   int fd = mkstemp(temp.data());
-  if (fd < 0) return false;
+  if (fd < 0) {
+    *why = FailureOf(errno, WriteFailure::kCannotCreate);
+    return false;
+  }
   // The new file keeps the permissions of the one it replaces.
   struct stat st;
   mode_t mode = StatPath(path, &st) ? (st.st_mode & 07777) : CreationMode();
-  bool ok = fchmod(fd, mode) == 0 && WriteAll(fd, data, size) && fsync(fd) == 0;
-  ok = (close(fd) == 0) && ok;
+  bool ok = fchmod(fd, mode) == 0;
+  if (ok && gSimulatedFullDisk) {
+    errno = ENOSPC;
+    ok = false;
+  }
+  ok = ok && WriteAll(fd, data, size) && fsync(fd) == 0;
+  int err = ok ? 0 : errno;
+  if (close(fd) != 0 && ok) {
+    ok = false;
+    err = errno;
+  }
   if (ok && rename(temp.c_str(), path.c_str()) == 0) {
     SyncDirectory(DirectoryPart(path));
     return true;
   }
+  *why = FailureOf(ok ? errno : err, WriteFailure::kNotWritten);
   unlink(temp.c_str());
   return false;
+}
+
+std::string RewrittenFileName(const std::string& name) {
+  constexpr size_t kSuffix = 6;
+  size_t mark = sizeof kRewriteMark - 1;
+  if (name.size() <= mark + kSuffix) return "";
+  size_t at = name.size() - kSuffix - mark;
+  if (name.compare(at, mark, kRewriteMark) != 0) return "";
+  return name.substr(0, at);
 }
 
 std::string LinkedFile(const std::string& path) {
@@ -309,11 +348,15 @@ bool ReadWholeFile(const std::string& path, std::string* out) {
   return ok;
 }
 
-std::string MakeTempDirectory(const std::string& stem) {
+std::string TemporaryDirectory() {
   std::string dir = GetEnv("TMPDIR");
   if (dir.empty()) dir = "/tmp";
   AddTrailingSeparator(dir);
-  return MakeUniqueDirectory(dir + stem);
+  return dir;
+}
+
+std::string MakeTempDirectory(const std::string& stem) {
+  return MakeUniqueDirectory(TemporaryDirectory() + stem);
 }
 
 std::string CurrentDirectory() {

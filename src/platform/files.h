@@ -112,9 +112,22 @@ bool CopyFile(const std::string& from, const std::string& to);
 bool ReplaceFile(const std::string& from, const std::string& to);
 bool MakeSymbolicLink(const std::string& target, const std::string& linkPath);
 
-// Writes the bytes to a temporary file beside `path`, then renames it over
-// `path`, so the old file stays whole if anything fails.
-bool WriteFileAtomic(const std::string& path, const void* data, size_t size);
+// Writes the bytes to a temporary file beside `path` (named `path`, the
+// mark and six letters or digits), then renames it over `path`, so the old
+// file stays whole if anything fails.
+constexpr char kRewriteMark[] = ".kstrl-";
+// Why a rewrite failed: the temporary file could not be made, the disk (or
+// the user's quota) is full, or the bytes did not reach it for another
+// reason.
+enum class WriteFailure { kNone, kCannotCreate, kNoRoom, kNotWritten };
+bool WriteFileAtomic(const std::string& path, const void* data, size_t size,
+                     WriteFailure* why = nullptr);
+// For tests: from now on every rewrite's bytes fail to reach the disk as on
+// a full one, until this is called with false.
+void SimulateFullDisk(bool full);
+// The file a rewrite's temporary file of that name was for ("" when the
+// name is none).
+std::string RewrittenFileName(const std::string& name);
 // Where a symbolic link leads, all links followed; `path` itself when it is
 // no link or the link leads nowhere. The user's own files are rewritten
 // there, so that a link to them stays a link.
@@ -127,6 +140,8 @@ bool ReadWholeFile(const std::string& path, std::string* out);
 // ("No such file or directory").
 std::string LastErrorText();
 
+// TMPDIR, else /tmp, ending in '/'.
+std::string TemporaryDirectory();
 // A new directory of its own under TMPDIR (else /tmp), named stem and six
 // characters no other has; its path ending in '/', or "" on failure.
 std::string MakeTempDirectory(const std::string& stem);

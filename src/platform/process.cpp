@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <ctime>
 
 #include "platform/files.h"
 #include "platform/system.h"
@@ -23,6 +24,9 @@ namespace {
 // The process group of the console child running now, for StopRunningChild,
 // which may run in a signal handler.
 volatile sig_atomic_t gConsoleChildGroup = 0;
+// The interactive child (the editor, the shell, a script) running now on
+// the terminal, for SignalInteractiveChild.
+volatile sig_atomic_t gInteractiveChild = 0;
 
 }  // namespace
 
@@ -227,8 +231,21 @@ int RunChild(const std::vector<std::string>& words, const RunOptions& options, i
 
   pid_t pid = 0;
   if (!options.onOutput) {
+    // A session signal that comes while the child starts waits until the
+    // child is known, so that it is passed on (the child's own mask is set
+    // apart, empty).
+    sigset_t session, before;
+    sigemptyset(&session);
+    sigaddset(&session, SIGTERM);
+    sigaddset(&session, SIGHUP);
+    sigprocmask(SIG_BLOCK, &session, &before);
     err = StartChild(path, words, options.tempDir, ChildStreams{}, &pid);
-    return err ? ReportStartFailure(err, dosError) : WaitFor(pid);
+    if (!err) gInteractiveChild = pid;
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    if (err) return ReportStartFailure(err, dosError);
+    int result = WaitFor(pid);
+    gInteractiveChild = 0;
+    return result;
   }
 
   int nullFd = open("/dev/null", O_RDONLY | O_CLOEXEC);
@@ -251,6 +268,20 @@ int RunChild(const std::vector<std::string>& words, const RunOptions& options, i
   int result = PumpConsoleChild(pid, fds[0], options);
   gConsoleChildGroup = 0;
   return result;
+}
+
+void SignalInteractiveChild(int sig) {
+  pid_t pid = gInteractiveChild;
+  if (pid <= 0) return;
+  kill(pid, sig);
+  constexpr int kStepMs = 10, kGraceMs = 3000;
+  for (int waited = 0; waited < kGraceMs; waited += kStepMs) {
+    if (waitpid(pid, nullptr, WNOHANG) != 0) return;
+    struct timespec step = {0, kStepMs * 1000000L};
+    nanosleep(&step, nullptr);
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
 }
 
 void StopRunningChild() {

@@ -73,6 +73,12 @@ int RunChild(const std::vector<std::string>& words, const RunOptions& options, i
 // signal handler): the program is ending and must not leave an archiver
 // behind it.
 void StopRunningChild();
+// Passes an end-of-session signal (SIGTERM, SIGHUP) on to the interactive
+// child running now and waits for it to end: the editor may save what it
+// holds and put the terminal back, and is never left running on a terminal
+// its parent has let go of. One that is still there after three seconds is
+// killed. Safe in a signal handler.
+void SignalInteractiveChild(int sig);
 int DosErrorFromErrno(int err);
 
 // Sends bytes to the printer: the command in KSTRL_PRINT (split like a

@@ -29,6 +29,7 @@ void RunRestore() {
 }
 
 void OnFatalSignal(int sig) {
+  if (sig == SIGTERM || sig == SIGHUP) SignalInteractiveChild(sig);
   StopRunningChild();
   RunRestore();
   signal(sig, SIG_DFL);

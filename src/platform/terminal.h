@@ -20,8 +20,9 @@ bool LocaleIsUtf8();
 // `restore` puts the terminal back and must be safe in a signal handler. It
 // runs at a normal exit, and on SIGTERM, SIGHUP (unless they were ignored
 // when the program started, as under nohup) and a crash signal, after the
-// console child running then has been ended; the signal then takes its
-// normal course.
+// console child running then has been ended and an interactive one (the
+// editor) has been given SIGTERM or SIGHUP too and has ended; the signal
+// then takes its normal course.
 void RestoreTerminalOnExit(void (*restore)());
 // Writes the text to standard output at once, unbuffered (safe in a signal
 // handler).

@@ -24,7 +24,8 @@ bool ReadInf(const std::string& path, std::vector<InfArea>* areas) {
   if (whole) {
     DecodeInfHeader(header, &gPacket.infHeader);
     uint8_t bytes[kInfAreaSize];
-    while (std::fread(bytes, 1, sizeof bytes, inf) == sizeof bytes) {
+    while (areas->size() < kMaxInfAreas &&
+           std::fread(bytes, 1, sizeof bytes, inf) == sizeof bytes) {
       InfArea a;
       DecodeInfArea(bytes, &a);
       areas->push_back(a);

@@ -7,6 +7,7 @@
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/process.h"
+#include "platform/run_lock.h"
 #include "platform/system.h"
 #include "platform/terminal.h"
 #include "platform/text.h"
@@ -36,8 +37,7 @@ void ReportNoCopy(const std::string& where) {
 }
 
 std::string TempDirectoryShown() {
-  std::string dir = platform::GetEnv("TMPDIR");
-  return dir.empty() ? "/tmp" : dir;
+  return platform::WithoutTrailingSeparator(platform::TemporaryDirectory());
 }
 
 std::map<std::string, LostCharacters>& LostInEdits() {
@@ -51,6 +51,21 @@ bool StoreCopy(const std::string& copy, const std::string& textPath, bool utf8) 
   LostInEdits()[textPath] = utf8 ? CharactersWithoutCp437Form(edited) : LostCharacters{};
   std::string stored = FromWorkingCopy(edited, utf8);
   return platform::WriteFileAtomic(textPath, stored.data(), stored.size());
+}
+
+constexpr char kEditStem[] = "kestrel_edit_";
+constexpr char kKeptStem[] = "kestrel_kept_";
+
+// The copy's directory renamed from kestrel_edit_* to kestrel_kept_*; the
+// copy's path, as it was when the name cannot change.
+std::string KeepCopy(const std::string& copy) {
+  std::string dir = platform::WithoutTrailingSeparator(platform::DirectoryPart(copy));
+  std::string name = platform::FileNamePart(dir);
+  if (name.rfind(kEditStem, 0) != 0) return copy;
+  std::string kept = platform::DirectoryPart(dir) + kKeptStem + name.substr(sizeof kEditStem - 1);
+  if (!platform::RenameFile(dir, kept)) return copy;
+  platform::LetGoOfDirectory(dir);
+  return kept + "/" + platform::FileNamePart(copy);
 }
 
 void RemoveCopy(const std::string& copy) {
@@ -121,7 +136,7 @@ EditOutcome EditReplyText(const std::string& textPath, bool utf8) {
     // A directory of this edit's own, outside the reply directory (so a
     // copy is never packed) and outside the work directory (where a
     // packet's files could hold any name).
-    std::string dir = platform::MakeTempDirectory("kestrel_edit_");
+    std::string dir = platform::MakeTempDirectory(kEditStem);
     if (dir.empty()) {
       ReportNoCopy(TempDirectoryShown());
       return EditOutcome::kNotStored;
@@ -159,7 +174,10 @@ EditOutcome EditReplyText(const std::string& textPath, bool utf8) {
     outcome = EditOutcome::kNoText;
   } else if (unstored || !hadText || edited != given) {
     if (!StoreCopy(copy, textPath, utf8)) {
-      // The copy stays where it is: it holds what the user typed.
+      // The copy stays: it holds what the user typed. Under a name of its
+      // own, the start-up's clearing of edits left by killed runs never
+      // takes it.
+      copy = KeepCopy(copy);
       UnstoredCopies()[textPath] = copy;
       ReportUnstoredCopy(copy);
       return EditOutcome::kNotStored;
@@ -191,6 +209,10 @@ bool StoreUnstoredText(const std::string& textPath) {
 
 bool HasUnstoredText(const std::string& textPath) {
   return UnstoredCopies().count(textPath) != 0;
+}
+
+int RemoveAbandonedEdits() {
+  return platform::RemoveAbandonedDirectories(platform::TemporaryDirectory(), kEditStem);
 }
 
 void DropUnstoredText(const std::string& textPath) {

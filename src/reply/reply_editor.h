@@ -44,3 +44,7 @@ bool StoreUnstoredText(const std::string& textPath);
 bool HasUnstoredText(const std::string& textPath);
 // The message is killed: its kept copy goes too.
 void DropUnstoredText(const std::string& textPath);
+// Removes the editing directories (kestrel_edit_* in TMPDIR) that no
+// running program holds: those of runs that were killed while the editor
+// ran. Kept copies of texts that could not be stored are never among them.
+int RemoveAbandonedEdits();

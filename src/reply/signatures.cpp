@@ -111,6 +111,7 @@ bool LoadSignatureIndex(const std::string& path, SignatureIndex* index) {
   std::string piece;
   while (index->positions.size() < kMaxSignatures) {
     long at = std::ftell(index->file);
+    if (at < 0 || at >= kSignatureReadLimit) break;
     if (!ReadSignaturePiece(index->file, kSignaturePiece, &piece)) break;
     std::string line = StripSignatureBlanks(piece);
     if (line.empty() || line[0] == ';') continue;
@@ -158,7 +159,8 @@ int RandomSignature() {
     // From the drawn line on, the first line that is not blank.
     std::fseek(index.file, index.positions[i], SEEK_SET);
     std::string piece;
-    while (ReadSignaturePiece(index.file, kDrawnPiece, &piece)) {
+    while (std::ftell(index.file) < kSignatureReadLimit &&
+           ReadSignaturePiece(index.file, kDrawnPiece, &piece)) {
       std::string line = StripSignatureBlanks(piece);
       if (line.empty()) continue;
       gReply.lastSignature = SignatureText(line).substr(0, kSignatureUsed);

@@ -9,6 +9,10 @@
 // Lines of the signature file are read in pieces of this many characters.
 constexpr size_t kSignaturePiece = 98;
 constexpr size_t kMaxSignatures = 1000;
+// Only the start of the file is read: a thousand lines of the longest
+// piece, with comment and blank lines between them, lie well inside it,
+// and a file of gigabytes never holds up a Save.
+constexpr long kSignatureReadLimit = 1L << 20;
 // Characters of a line shown in the pick list, and used in a reply.
 constexpr size_t kSignatureShown = 69;
 constexpr size_t kSignatureUsed = 70;
@@ -29,7 +33,8 @@ std::string StripSignatureBlanks(const std::string& text);
 // own editor wrote it) is converted, any other is taken byte for byte.
 std::string SignatureText(const std::string& line);
 // Indexes the candidate lines (not empty, not beginning with ';') of the
-// first kMaxSignatures; false when the file cannot be opened.
+// first kMaxSignatures that begin within kSignatureReadLimit bytes; false
+// when the file cannot be opened.
 bool LoadSignatureIndex(const std::string& path, SignatureIndex* index);
 void ReleaseSignatureIndex(SignatureIndex* index);
 // Candidate i, stripped, read in one piece of up to `limit` characters.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "config/reader_config.h"
+#include "config/work_directory_rule.h"
 #include "packet/open_packet.h"
 #include "packet/packet_state.h"
 #include "platform/files.h"
@@ -13,7 +14,6 @@
 #include "platform/text_format.h"
 #include "services/boxes.h"
 #include "setup/setup_editor.h"
-#include "setup/work_directory_rule.h"
 #include "ui/ui.h"
 
 namespace {

@@ -33,6 +33,11 @@ class UiBackend;
 // user wants it; ends the program when there is none to use. Then the
 // clock as the configuration asks.
 void LoadConfigurationAtStart();
+// Clears what killed runs left: packing and unpacking directories in the
+// upload, download and work directories, editing directories in TMPDIR,
+// temporary files of rewrites beside the configuration and in the reply
+// folders; only those no running program holds.
+void RemoveLeftoversOfEndedRuns();
 // Ends the program with the code; 0 is no failure and returns at once.
 void FatalExit(int code);
 // Ends the program with the terminal handed back.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "config/reader_config.h"
+#include "packet/open_packet.h"
 #include "platform/files.h"
 #include "platform/system.h"
 #include "platform/text.h"
@@ -84,6 +85,9 @@ void LoadConfigurationAtStart() {
     }
   }
   if (loaded == ConfigLoad::kCorrupted) ReportCorruptedFile();
+  // Said at once: the run goes on, so that setup can put it right.
+  WorkDirectoryUsable();
+  RemoveLeftoversOfEndedRuns();
 
   ApplyClockOption();
   gShell.directoriesEditable = true;

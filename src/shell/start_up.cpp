@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "config/reader_config.h"
+#include "config/work_directory_rule.h"
 #include "platform/files.h"
 #include "platform/run_lock.h"
 #include "platform/system.h"
@@ -125,9 +126,10 @@ void FatalExit(int code) {
 
 void ShutDownWithCode(int code) {
   ui_mouse_enable(false);
-  // An unread configuration has no work directory: nothing of ours to remove.
+  // An unread configuration has no work directory, and one that may not be
+  // the work directory is no folder of ours: nothing to remove.
   std::string work = FieldPath(gConfig.cfg.workDir);
-  if (!work.empty()) {
+  if (CurrentWorkDirRefusal() == WorkDirRefusal::kNone) {
     // Folders of boards whose replies all went out; those with replies
     // waiting stay, and with them REPLY/ and the work directory.
     for (const auto& e : platform::SearchDirectory(work + "REPLY/*.*", true))

@@ -206,18 +206,20 @@ TEST_F(DefaultConfigurationTest, LongDirectoryIsStoredRelative) {
 
 // A directory cut to its field would be another directory: a default that
 // does not fit even relative to the configuration file is left empty and
-// named to the caller.
+// named to the caller. The work directory is never empty (that would be the
+// configuration's own directory, emptied with every packet): WORK/ beside
+// the configuration file instead.
 TEST_F(DefaultConfigurationTest, DefaultPathThatCannotFitIsNamed) {
   std::string deep = dir_.string() + "/a_directory_name_long_enough/to_overflow";
   std::filesystem::create_directories(deep);
   platform::ChangeDirectory(deep);
   gConfig.configPath = "/elsewhere/KSTRL200.CFG";
   EXPECT_EQ(BuildDefaultConfiguration(),
-            (std::vector<std::string>{"Work Directory", "Upload Directory", "Download Directory",
-                                      "Swap Directory", "Signature Filename"}));
+            (std::vector<std::string>{"Upload Directory", "Download Directory", "Swap Directory",
+                                      "Signature Filename"}));
   const ReaderConfig& c = gConfig.cfg;
-  for (const auto* field : {&c.workDir, &c.uploadDir, &c.downloadDir, &c.swapDir})
-    EXPECT_EQ(field->str(), "");
+  EXPECT_EQ(c.workDir.str(), "WORK/");
+  for (const auto* field : {&c.uploadDir, &c.downloadDir, &c.swapDir}) EXPECT_EQ(field->str(), "");
   EXPECT_EQ(c.signatureFile.str(), "");
   Build(deep);
   EXPECT_EQ(gConfig.cfg.workDir.str(), "WORK/");

@@ -6,6 +6,7 @@
 
 #include "config/reader_config.h"
 #include "platform/files.h"
+#include "platform/process.h"
 #include "support/kit_test.h"
 
 namespace {
@@ -131,6 +132,31 @@ TEST_F(LoadConfigurationResultTest, TellsWhatItFound) {
     EXPECT_EQ(moved, c.result == ConfigLoad::kLoaded) << c.name;
   }
   EXPECT_TRUE(std::filesystem::is_directory(Dir() + "cfg/WORK/REPLY"));
+}
+
+// A fifo in place of the configuration or the colour file would hold the
+// start-up up until some program wrote to it: neither is opened unless it
+// is a regular file. The configuration then cannot be read; the colours
+// stay as they were.
+TEST_F(LoadConfigurationResultTest, AFifoIsNeverOpened) {
+  auto mkfifo = [](const std::string& path) {
+    int dosError = 0;
+    platform::RunOptions quiet;
+    quiet.onOutput = [](const char*, size_t) {};
+    return platform::RunChild({"mkfifo", path}, quiet, &dosError);
+  };
+  const std::string path = Dir() + "cfg/KSTRL200.CFG";
+  ASSERT_EQ(mkfifo(path), 0);
+  EXPECT_EQ(LoadConfiguration("cfg/KSTRL200.CFG"), ConfigLoad::kUnreadable);
+  std::filesystem::remove(path);
+  WriteFile(path, record_);
+  ASSERT_EQ(mkfifo(Dir() + "cfg/" + kColourFileName), 0);
+  SetVersionColours(1);
+  auto before = gConfig.colours.bytes;
+  gConfig.forceMono = false;
+  gConfig.forceColourFile = true;
+  EXPECT_EQ(LoadConfiguration(path), ConfigLoad::kLoaded);
+  EXPECT_EQ(gConfig.colours.bytes, before);
 }
 
 }  // namespace

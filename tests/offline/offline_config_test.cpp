@@ -245,4 +245,28 @@ TEST_F(OfflineConfigTest, AFileThatCannotBeWrittenSaysSoAndKeepsTheWorkingCopy) 
   EXPECT_FALSE(backend_.Showed("Your configuration has been saved.")) << backend_.All();
 }
 
+// A full disk on the PDQ's save says so, for both saves; the working copy
+// and its pending changes stay.
+TEST_F(OfflineConfigTest, AFullDiskOnSavingSaysTheDiskIsFull) {
+  UseInf(kDoorInf);
+  LoadOfflineConfigFromInf();
+  platform::SimulateFullDisk(true);
+  gOffline.offlineChanged = true;
+  ASSERT_TRUE(Keys("Esc"));
+  EXPECT_FALSE(WritePdqWithAreas());
+  gOffline.offlineChanged = true;
+  ASSERT_TRUE(Keys("y Esc"));
+  EXPECT_EQ(WritePdqHeader(), HeaderSave::kFailed);
+  platform::SimulateFullDisk(false);
+  EXPECT_FALSE(backend_.Showed("Error opening File.")) << backend_.All();
+  std::string all = backend_.All();
+  size_t first = all.find("Cannot Save Off-Line Configuration.  The disk is full.");
+  ASSERT_NE(first, std::string::npos) << all;
+  EXPECT_NE(all.find("Cannot Save Off-Line Configuration.  The disk is full.", first + 1),
+            std::string::npos)
+      << all;
+  EXPECT_FALSE(std::filesystem::exists(dir_ + "WORK/REPLY/TEST/TEST.PDQ"));
+  EXPECT_EQ(gOffline.working.password.str(), "Secret");
+}
+
 }  // namespace

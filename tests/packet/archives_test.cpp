@@ -126,7 +126,8 @@ TEST_F(ArchivesTest, ReplyPacketResultsNameWhatIsMissing) {
   for (const Case& c : cases) {
     fs::remove(up_ + "TEST.NEW");
     ASSERT_TRUE(MakeReplyDirectory());
-    WriteFile(reply + "OTHER.MSG", "a reply text");
+    // Offline settings alone: a packet that holds no reply index.
+    WriteFile(reply + "TEST.PDQ", "offline settings");
     gPacket.archiveType = c.packCommand.empty() ? -1 : kArchiveExternal;
     gConfig.cfg.packCommand[kArchiveExternal].set(c.packCommand);
     gConfig.cfg.unpackCommand[kArchiveExternal].set("cp @F @I");
@@ -172,7 +173,7 @@ TEST_P(RoundTripTest, UnpacksPacksAndUpdatesTags) {
   ASSERT_TRUE(MakeReplyDirectory());
   // Long enough for every packer to compress: a stored first member would
   // make the ARC signature unrecognisable.
-  WriteFile(reply + "TEST.UPI", LongText());
+  WriteFile(reply + "TEST.UPI", ReplyIndexNaming({"TEST1.MSG"}, 8));
   WriteFile(reply + "TEST1.MSG", LongText());
   WriteFile(reply + "OLD.BAK", "backup");
   ASSERT_EQ(PackReplies("TEST.NEW"), ArchiveResult::kDone) << Screens();

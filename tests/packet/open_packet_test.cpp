@@ -3,6 +3,7 @@
 #include <cctype>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -43,6 +44,73 @@ class OpenPacketTest : public PacketHome {
     ASSERT_TRUE(PackPacketFiles("zip", kept, down_ + name, &error)) << error;
   }
 };
+
+// A configuration file may name a work directory setup would refuse: the
+// packet being opened, another board's reply packet or the user's files
+// would be erased with it. Nothing is unpacked there and nothing erased;
+// the box says why and where to set another.
+TEST_F(OpenPacketTest, AWorkDirectorySetupWouldRefuseIsNeverUsed) {
+  BuildPacketFile(kSmallPacket, DayName(0, "TEST"));
+  WriteFile(up_ + "OTHER.NEW", "other board's replies");
+  WriteFile(home_ + "ALTF1.sh", "the user's script");
+  struct Case {
+    std::string work;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {down_, "The download directory cannot be the work directory."},
+      {up_, "The upload directory cannot be the work directory."},
+      {"", "The configuration file's directory cannot be the work directory."},
+      {"./", "The configuration file's directory cannot be the work directory."},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(gConfig.cfg.workDir.set(c.work));
+    backend_.screens.clear();
+    EXPECT_EQ(Open("Enter"), 0) << c.work;
+    EXPECT_TRUE(backend_.Showed(c.reason)) << c.work << Screens();
+    EXPECT_TRUE(backend_.Showed("Set another Work Directory in Setup Parameters.")) << Screens();
+    EXPECT_TRUE(fs::exists(down_ + DayName(0, "TEST"))) << c.work;
+    EXPECT_EQ(ReadFile(up_ + "OTHER.NEW"), "other board's replies") << c.work;
+    EXPECT_EQ(ReadFile(home_ + "ALTF1.sh"), "the user's script") << c.work;
+    EXPECT_FALSE(fs::exists(home_ + "TEST.INF")) << c.work;
+  }
+}
+
+// A packet of a few kilobytes may claim millions of areas; one that claims
+// more than the bound is refused with the bound named, before its local
+// INF copy or its area list is made.
+TEST_F(OpenPacketTest, APacketClaimingTooManyAreasIsRefused) {
+  struct Case {
+    const char* extension;
+    size_t recordSize;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {".INF", kInfAreaSize, "The packet's INF lists more than 65535 areas: it is refused."},
+      {".MIX", kMixRecordSize, "The packet's MIX lists more than 65535 areas: it is refused."},
+  };
+  for (const Case& c : cases) {
+    PacketDescription d;
+    std::string error;
+    ASSERT_TRUE(ParsePacketDescription(kSmallPacket, &d, &error));
+    fs::remove_all(home_ + "parts");
+    fs::create_directories(home_ + "parts");
+    std::vector<std::string> files;
+    ASSERT_TRUE(WritePacketFiles(d, home_ + "parts/", &files, &error));
+    for (const std::string& f : files) {
+      if (f.size() < 4 || f.substr(f.size() - 4) != c.extension) continue;
+      std::ofstream(f, std::ios::binary | std::ios::app)
+          << std::string((kMaxInfAreas + 1) * c.recordSize, '\0');
+    }
+    fs::remove(down_ + DayName(0, "TEST"));
+    ASSERT_TRUE(PackPacketFiles("zip", files, down_ + DayName(0, "TEST"), &error)) << error;
+    backend_.screens.clear();
+    EXPECT_EQ(Open("Enter"), 0) << c.extension;
+    EXPECT_TRUE(backend_.Showed(c.shown)) << Screens();
+    EXPECT_FALSE(fs::exists(home_ + "TEST.INF")) << c.extension;
+    EXPECT_TRUE(gPacket.areaList.empty());
+  }
+}
 
 TEST_F(OpenPacketTest, NoPacketsSaysSo) {
   EXPECT_EQ(Open(), 0);

@@ -19,6 +19,7 @@
 #include "packet/local_inf.h"
 #include "packet/open_packet.h"
 #include "packet/packet_state.h"
+#include "packet/reply_records.h"
 #include "platform/files.h"
 #include "support/files.h"
 #include "support/run_state.h"
@@ -48,6 +49,23 @@ class RecordingBackend : public HeadlessBackend {
     return all;
   }
 };
+
+// A reply index (UPI) whose records name the texts, each `times` over (a
+// first member long enough for every packer to compress).
+inline std::string ReplyIndexNaming(const std::vector<std::string>& texts, int times = 1) {
+  std::string bytes(kUpiHeaderSize, '\0');
+  for (int i = 0; i < times; ++i) {
+    for (const std::string& text : texts) {
+      UpiRecord r;
+      r.subject.set("The quick brown fox jumps over the lazy dog.");
+      r.fileName.set(text);
+      uint8_t record[kUpiRecordSize];
+      EncodeUpiRecord(r, record);
+      bytes.append(reinterpret_cast<const char*>(record), sizeof record);
+    }
+  }
+  return bytes;
+}
 
 inline std::vector<std::string> FilesIn(const std::string& dir) {
   std::vector<std::string> names;

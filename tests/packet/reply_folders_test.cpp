@@ -20,12 +20,12 @@ class ReplyFoldersTest : public PacketHome {
     PacketHome::SetUp();
     gPacket.archiveType = kArchiveZip;
   }
-  // The board's replies: its index and one text, both naming the board.
+  // The board's replies: its index, naming one text of the board.
   std::string Replies(const std::string& board, const std::string& text = "12.001") {
     gPacket.boardName = board;
     EXPECT_TRUE(MakeReplyDirectory());
     std::string folder = ReplyDirectory();
-    WriteFile(folder + board + ".UPI", board + " index");
+    WriteFile(folder + board + ".UPI", ReplyIndexNaming({text}));
     WriteFile(folder + text, board + "'s reply");
     return folder;
   }
@@ -64,12 +64,37 @@ TEST_F(ReplyFoldersTest, EachBoardPacksOnlyItsOwnReplies) {
   EXPECT_EQ(ReadFile(home_ + "unzipped/12.001"), "BETA's reply");
   EXPECT_FALSE(fs::exists(b));
   EXPECT_EQ(ReadFile(a + "12.001"), "ALPHA's reply");
-  EXPECT_EQ(ReadFile(a + "ALPHA.UPI"), "ALPHA index");
+  EXPECT_EQ(ReadFile(a + "ALPHA.UPI"), ReplyIndexNaming({"12.001"}));
 
   gPacket.boardName = "ALPHA";
   ASSERT_EQ(PackReplies("ALPHA.NEW"), ArchiveResult::kDone) << Screens();
   EXPECT_EQ(Unzipped("ALPHA.NEW"), (std::vector<std::string>{"12.001", "ALPHA.UPI"}));
   EXPECT_EQ(ReadFile(home_ + "unzipped/12.001"), "ALPHA's reply");
+}
+
+// What a kill leaves in the folder never goes out: the temporary files of
+// rewrites cut off and a text whose record was never written. The packet
+// holds the index files, the texts they name, the PDQ and the REQ; the
+// text without a record stays where it is, for nothing typed is dropped.
+TEST_F(ReplyFoldersTest, OnlyTheIndexesTheirTextsAndTheSettingsGoOut) {
+  if (gConfig.cfg.packCommand[kArchiveZip].str().empty()) GTEST_SKIP() << "zip not installed";
+  std::string folder = Replies("TEST");
+  WriteFile(folder + "12.002", "no record names this");
+  WriteFile(folder + "12.001.TXvQhC", "half a rewrite");
+  WriteFile(folder + "TEST.PDQ", "settings");
+  WriteFile(folder + "TEST.PDQ.zJ1plB", "half a rewrite");
+  WriteFile(folder + "TEST.REQ", "requests");
+  std::string net(kNetRecordSize, '\0');
+  net.replace(kNetLayout.fileNameOffset, 5, "0.001");
+  WriteFile(folder + "TEST.NET", net);
+  WriteFile(folder + "0.001", "a netmail");
+  ASSERT_EQ(PackReplies("TEST.NEW"), ArchiveResult::kDone) << Screens();
+  EXPECT_EQ(Unzipped("TEST.NEW"), (std::vector<std::string>{"0.001", "12.001", "TEST.NET",
+                                                            "TEST.PDQ", "TEST.REQ", "TEST.UPI"}));
+  EXPECT_EQ(ReadFile(folder + "12.002"), "no record names this");
+  // Nothing of the packing stays beside the reply packet.
+  for (const auto& e : fs::directory_iterator(up_))
+    EXPECT_EQ(e.path().filename().string().rfind(".kstrl-", 0), std::string::npos) << e.path();
 }
 
 TEST_F(ReplyFoldersTest, AFailedPackLosesNothingAndLeavesNoPacket) {
@@ -89,7 +114,7 @@ TEST_F(ReplyFoldersTest, AFailedPackLosesNothingAndLeavesNoPacket) {
     EXPECT_EQ(PackReplies("TEST.NEW"), c.result) << c.what << Screens();
     EXPECT_FALSE(fs::exists(up_ + "TEST.NEW")) << c.what;
     EXPECT_EQ(ReadFile(folder + "12.001"), "TEST's reply") << c.what;
-    EXPECT_EQ(ReadFile(folder + "TEST.UPI"), "TEST index") << c.what;
+    EXPECT_EQ(ReadFile(folder + "TEST.UPI"), ReplyIndexNaming({"12.001"})) << c.what;
     EXPECT_EQ(backend_.PendingKeys(), 0u) << c.what;
   }
 }

@@ -1,9 +1,12 @@
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/system.h"
+#include "platform/terminal.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -84,6 +87,41 @@ TEST_F(RunChildFilesTest, ProgramsInTheCurrentDirectoryDoNotRun) {
   EXPECT_EQ(byName.dosError, 2);
   EXPECT_EQ(byPath.result, 0);
   EXPECT_EQ(byPath.output, "planted\n");
+}
+
+std::string gRestoreLog;
+
+void LogRestore() {
+  if (std::FILE* f = std::fopen(gRestoreLog.c_str(), "a")) {
+    std::fputs("restored\n", f);
+    std::fclose(f);
+  }
+}
+
+// SIGTERM or SIGHUP while the editor has the terminal: the editor gets the
+// signal too and ends (here it notes it), and only then is the terminal put
+// back and the program ended by the signal. Left alone, the editor would
+// run on, on a terminal nobody restores after it.
+TEST_F(RunChildFilesTest, ASessionSignalReachesTheEditorBeforeTheTerminalIsRestored) {
+  const struct {
+    const char* name;
+    int number;
+  } signals[] = {{"TERM", 15}, {"HUP", 1}};
+  for (const auto& sig : signals) {
+    gRestoreLog = dir + sig.name + ".log";
+    std::string editor = std::string("trap 'echo editor >> \"") + gRestoreLog + "\"; exit 0' " +
+                         sig.name + "; kill -" + sig.name + " $PPID; while :; do sleep 0.05; done";
+    EXPECT_EXIT(
+        {
+          platform::RestoreTerminalOnExit(LogRestore);
+          int dosError = 0;
+          platform::RunChild(Sh(editor), platform::RunOptions{}, &dosError);
+          std::exit(0);
+        },
+        testing::KilledBySignal(sig.number), "")
+        << sig.name;
+    EXPECT_EQ(Read(std::string(sig.name) + ".log"), "editor\nrestored\n") << sig.name;
+  }
 }
 
 TEST(RunChildTest, ConsoleOutputAndErrorsAreCapturedWithNoInput) {

@@ -469,7 +469,7 @@ TEST_F(ComposeTest, TypedTextSurvivesADiskFullOnStoring) {
     EXPECT_TRUE(Compose(true, std::string("n F10 Enter ") + c.keys)) << c.keys << backend_.All();
     EXPECT_EQ(backend_.PendingKeys(), 0u) << c.keys;
     std::string box = backend_.ScreenWith("Disk Full: the edited text could not be stored.");
-    EXPECT_NE(box.find("kestrel_edit_"), std::string::npos) << box;
+    EXPECT_NE(box.find("kestrel_kept_"), std::string::npos) << box;
     EXPECT_EQ(ReadFile(ReplyDir() + "12.001"), c.text) << c.keys;
     ASSERT_EQ(Records().size(), 1u) << c.keys;
     EXPECT_EQ(Records()[0].fileName.str(), "12.001");

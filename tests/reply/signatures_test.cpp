@@ -36,6 +36,27 @@ class SignatureTest : public ReplyTest {
   }
 };
 
+// A signature file of 2 GB (sparse: nothing but NULs, which are blanks, in
+// one line) is read no further than its first megabyte: Save never waits
+// for the rest. A candidate after the bound is not one.
+TEST_F(SignatureTest, OnlyTheStartOfAHugeFileIsRead) {
+  WriteFile(SigFile(), "First\n");
+  std::filesystem::resize_file(SigFile(), 2LL << 30);
+  {
+    std::ofstream out(SigFile(), std::ios::binary | std::ios::in);
+    out.seekp((2LL << 30) - 6);
+    out << "Last\n";
+  }
+  SignatureIndex index;
+  ASSERT_TRUE(LoadSignatureIndex(SigFile(), &index));
+  ASSERT_EQ(index.positions.size(), 1u);
+  EXPECT_LE(std::ftell(index.file), kSignatureReadLimit + static_cast<long>(kSignaturePiece));
+  ReleaseSignatureIndex(&index);
+  gConfig.cfg.signatureFile.set(SigFile());
+  EXPECT_EQ(RandomSignature(), 0);
+  EXPECT_EQ(gReply.lastSignature, "First");
+}
+
 TEST_F(SignatureTest, WhichLinesAreCandidates) {
   using Lines = std::vector<std::string>;
   struct Case {

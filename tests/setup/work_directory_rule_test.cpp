@@ -1,4 +1,4 @@
-#include "setup/work_directory_rule.h"
+#include "config/work_directory_rule.h"
 
 #include <gtest/gtest.h>
 

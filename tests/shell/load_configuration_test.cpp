@@ -7,6 +7,8 @@
 
 #include "config/reader_config.h"
 #include "platform/files.h"
+#include "platform/process.h"
+#include "platform/run_lock.h"
 #include "reply/reply_state.h"
 #include "services/clock.h"
 #include "shell/main_menu.h"
@@ -95,6 +97,99 @@ TEST_F(LoadConfigurationTest, MonochromeSkipsTheColourFileUnlessForced) {
     LoadConfigurationAtStart();
     EXPECT_EQ(gConfig.colours.bytes[14], forceColourFile ? 0x42 : 0x0D) << forceColourFile;
   }
+}
+
+// Loading says at once that the file's work directory cannot be used, and
+// neither makes it nor a REPLY/ in it; the run goes on for setup.
+TEST_F(LoadConfigurationTest, AWorkDirectorySetupWouldRefuseIsSaidAndNotMade) {
+  for (const std::string work : {"", "./", "DOWN/"}) {
+    platform::ChangeDirectory(dir_.string());
+    std::filesystem::remove_all(Dir() + "cfg");
+    WriteConfig(0);
+    ReaderConfig cfg;
+    uint8_t bytes[kConfigSize];
+    std::string file = Dir() + "cfg/KSTRL200.CFG";
+    std::string old;
+    ASSERT_TRUE(platform::ReadWholeFile(file, &old));
+    DecodeReaderConfig(reinterpret_cast<const uint8_t*>(old.data()), &cfg);
+    cfg.workDir.set(work);
+    cfg.downloadDir.set(Dir() + "cfg/DOWN/");
+    EncodeReaderConfig(cfg, bytes);
+    WriteFile(file, std::string(reinterpret_cast<char*>(bytes), kConfigSize));
+    gConfig.configPath = "cfg/KSTRL200.CFG";
+    static std::string seen;
+    seen.clear();
+    backend_.onWait = [](WatchingBackend&) { seen += KitScreenText(); };
+    backend_.PushKeys("Enter");
+    LoadConfigurationAtStart();
+    EXPECT_NE(seen.find("Set another Work Directory in Setup Parameters."), std::string::npos)
+        << work;
+    EXPECT_NE(seen.find("cannot be the work directory."), std::string::npos) << seen;
+    EXPECT_FALSE(std::filesystem::exists(Dir() + "cfg/REPLY")) << work;
+    EXPECT_FALSE(std::filesystem::exists(Dir() + "cfg/DOWN/REPLY")) << work;
+  }
+}
+
+// What killed runs left is cleared at the start, and only that: what a
+// running program holds (another run's directories, a configuration whose
+// lock is held), kept copies of unstored texts and the user's files stay.
+TEST_F(LoadConfigurationTest, LeftoversOfKilledRunsAreClearedAtTheStart) {
+  std::string cfg = Dir() + "cfg/";
+  std::filesystem::create_directories(cfg);
+  ReaderConfig record;
+  ASSERT_TRUE(record.workDir.set(cfg + "WORK/"));
+  ASSERT_TRUE(record.uploadDir.set(cfg + "UP/"));
+  ASSERT_TRUE(record.downloadDir.set(cfg + "DOWN/"));
+  uint8_t bytes[kConfigSize];
+  EncodeReaderConfig(record, bytes);
+  WriteFile(cfg + "KSTRL200.CFG", std::string(reinterpret_cast<char*>(bytes), kConfigSize));
+  env_.Set("TMPDIR", Dir() + "tmp");
+  const char* gone[] = {
+      "UP/.kstrl-a1B2c3/TEST.NEW",
+      "DOWN/.kstrl-d4E5f6/PACKET.MO1",
+      "WORK/.kstrl-g7H8i9/PACKET.MO1",
+      "KSTRL200.CFG.kstrl-AbC123",
+      "THIRD.CFG.kstrl-Q1w2E3",
+      "WORK/REPLY/TEST/TEST.UPI.kstrl-x1Y2z3",
+      "WORK/REPLY/TEST/1.003.kstrl-TXvQhC",
+  };
+  const char* kept[] = {
+      "KSTRL200.CFG.backup",   "OTHER.CFG.kstrl-XyZ789",  "WORK/REPLY/TEST/TEST.UPI",
+      "WORK/REPLY/TEST/1.003", "UP/.kstrl-busy/TEST.NEW", "UP/TEST.NEW",
+  };
+  auto put = [](const std::string& path, const std::string& text) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    WriteFile(path, text);
+  };
+  for (const char* name : gone) put(cfg + name, "x");
+  for (const char* name : kept) put(cfg + name, "x");
+  put(Dir() + "tmp/kestrel_edit_J1k2L3/1.003", "x");
+  put(Dir() + "tmp/kestrel_kept_M4n5O6/1.003", "typed");
+  put(Dir() + "tmp/kestrel_edit_busy/1.004", "being typed");
+  // Another run: it holds OTHER.CFG's lock and two directories.
+  int dosError = 0;
+  platform::RunOptions options;
+  options.onOutput = [](const char*, size_t) {};
+  std::string holder = "(flock -n -o OTHER.CFG.lock flock -n -o UP/.kstrl-busy flock -n -o '" +
+                       Dir() + "tmp/kestrel_edit_busy' sleep 20 >/dev/null 2>&1 & echo $! >pid)";
+  auto sh = [&](const std::string& script) {
+    return platform::RunChild({"/bin/sh", "-c", "PATH=/usr/bin:/bin; " + script}, options,
+                              &dosError);
+  };
+  ASSERT_EQ(sh("cd '" + cfg + "' && " + holder), 0);
+  for (int i = 0; i < 300 && !platform::RunLockHeld(Dir() + "tmp/kestrel_edit_busy"); ++i)
+    sh("sleep 0.01");
+
+  gConfig.configPath = "cfg/KSTRL200.CFG";
+  LoadConfigurationAtStart();
+  sh("kill $(cat '" + cfg + "pid')");
+  for (const char* name : gone) EXPECT_FALSE(std::filesystem::exists(cfg + name)) << name;
+  for (const char* name : kept) EXPECT_TRUE(std::filesystem::exists(cfg + name)) << name;
+  for (const char* dir : {"UP/.kstrl-a1B2c3", "DOWN/.kstrl-d4E5f6", "WORK/.kstrl-g7H8i9"})
+    EXPECT_FALSE(std::filesystem::exists(cfg + dir)) << dir;
+  EXPECT_FALSE(std::filesystem::exists(Dir() + "tmp/kestrel_edit_J1k2L3"));
+  EXPECT_TRUE(std::filesystem::exists(Dir() + "tmp/kestrel_kept_M4n5O6/1.003"));
+  EXPECT_TRUE(std::filesystem::exists(Dir() + "tmp/kestrel_edit_busy/1.004"));
 }
 
 TEST_F(LoadConfigurationTest, AnyFileOfTheRightSizeIsAccepted) {

@@ -24,5 +24,9 @@ struct ProtectedDirectories {
 // directory, the download and upload directories of the record.
 ProtectedDirectories CurrentProtectedDirectories();
 WorkDirRefusal RefuseAsWorkDirectory(const std::string& path, const ProtectedDirectories& guarded);
+// The record's own work directory (as the file brought it, or as setup
+// left it): empty, or one of this run's protected directories, it is never
+// made, filled or emptied.
+WorkDirRefusal CurrentWorkDirRefusal();
 // What the user is told; nullptr for kNone.
 const char* WorkDirRefusalText(WorkDirRefusal refusal);

@@ -1,4 +1,4 @@
-#include "setup/work_directory_rule.h"
+#include "config/work_directory_rule.h"
 
 #include "config/reader_config.h"
 #include "platform/files.h"
@@ -24,6 +24,13 @@ WorkDirRefusal RefuseAsWorkDirectory(const std::string& path, const ProtectedDir
     return WorkDirRefusal::kDownloadDirectory;
   if (platform::SamePlace(path, guarded.uploadDirectory)) return WorkDirRefusal::kUploadDirectory;
   return WorkDirRefusal::kNone;
+}
+
+WorkDirRefusal CurrentWorkDirRefusal() {
+  std::string work = FieldPath(gConfig.cfg.workDir);
+  // An empty name is the current directory, the configuration file's.
+  if (work.empty()) return WorkDirRefusal::kConfigDirectory;
+  return RefuseAsWorkDirectory(work, CurrentProtectedDirectories());
 }
 
 const char* WorkDirRefusalText(WorkDirRefusal refusal) {
