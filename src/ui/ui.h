@@ -381,8 +381,9 @@ int ui_form_run();
 // Bell (a terminal has no pitch control).
 void ui_tone(int divisor, int ticks);
 void ui_bell();
-// Sends bytes to the printer; LF goes out as CR LF. 0 on success, else -1
-// (the error box is the caller's).
+// Sends bytes to the printer as they are (the print command of a POSIX
+// system takes LF line ends). 0 on success, else -1 (the error box is the
+// caller's).
 int ui_printer_write(const char* bytes, size_t n);
 // True when the text holds no character above a blank.
 bool ui_is_blank(const char* text);

@@ -24,12 +24,6 @@ std::string Stars() {
   return std::string(79, '*');
 }
 
-std::string Crlf(const std::string& text) {
-  std::string out;
-  for (char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
-  return out;
-}
-
 // The header rows both layouts share, for the fixture's message.
 std::string CommonRows() {
   return "\n  From: Alice Smith" + std::string(35, ' ') + "Msg Num:     7 of    42\n" +
@@ -246,8 +240,9 @@ TEST_F(PrintSaveTest, SavesInTheLocalesCharacterSet) {
 
 TEST_F(PrintSaveTest, PrintGoesToThePrintCommand) {
   platform::SetEnv("KSTRL_PRINT", "sh -c \"cat > OUT.PRN\"");
-  std::string expected = Crlf("\n" + Stars() + CommonRows() + "Conf: General Chat\n Read: N\n" +
-                              Stars() + "\nHello world\nSecond line\n");
+  // LF line ends, as the saved file has them.
+  std::string expected = "\n" + Stars() + CommonRows() + "Conf: General Chat\n Read: N\n" +
+                         Stars() + "\nHello world\nSecond line\n";
   for (bool formFeed : {false, true}) {
     gConfig.cfg.options = formFeed ? optFormFeed : 0;
     PrintMessage();

@@ -152,13 +152,13 @@ class PrinterTest : public testing::Test {
   ScratchDir scratch_{"kestrel_printer_"};
 };
 
-TEST_F(PrinterTest, LineFeedsGoOutAsCrLf) {
+TEST_F(PrinterTest, BytesGoOutAsTheyAre) {
   std::string path = scratch_.path() + "printer_out.txt";
   platform::SetEnv("KSTRL_PRINT", "dd status=none of=" + path);
   const char text[] = "one\ntwo\r\n\x0C";
   EXPECT_EQ(ui_printer_write(text, sizeof text - 1), 0);
   std::string printed = ReadFile(path);
-  EXPECT_EQ(printed, "one\r\ntwo\r\r\n\x0C");
+  EXPECT_EQ(printed, "one\ntwo\r\n\x0C");
 }
 
 TEST_F(PrinterTest, MissingPrintCommandFails) {
