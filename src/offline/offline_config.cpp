@@ -40,13 +40,13 @@ std::string AreaListOf(const std::string& path) {
 }  // namespace
 
 bool MakeBoardReplyIndex() {
-  MakeReplyDirectory();
-  return CreateReplyIndex(BoardReplyFile(".UPI"));
+  MakeReplyDirectory(gPacket);
+  return CreateReplyIndex(BoardReplyFile(gPacket, ".UPI"));
 }
 
 void StartOfflineConfig() {
   gOffline.offlineChanged = false;
-  if (platform::IsRegularFile(BoardReplyFile(".PDQ")) &&
+  if (platform::IsRegularFile(BoardReplyFile(gPacket, ".PDQ")) &&
       AskYesNo("An Off-Line Configuration is Pending.  Load NEW information? ")) {
     LoadPendingPdq();
     return;
@@ -55,7 +55,7 @@ void StartOfflineConfig() {
 }
 
 void LoadPendingPdq() {
-  std::FILE* f = platform::OpenNoFollow(BoardReplyFile(".PDQ"), "rb");
+  std::FILE* f = platform::OpenNoFollow(BoardReplyFile(gPacket, ".PDQ"), "rb");
   uint8_t bytes[kPdqHeaderSize];
   bool whole = f && std::fread(bytes, 1, sizeof bytes, f) == sizeof bytes;
   if (f) std::fclose(f);
@@ -146,8 +146,9 @@ bool WritePdqWithAreas() {
   }
   // Written whole under another name and put in place at once: a full disk
   // or a crash leaves the old file as it was.
-  MakeReplyDirectory();
-  bool written = platform::WriteFileAtomic(BoardReplyFile(".PDQ"), bytes.data(), bytes.size());
+  MakeReplyDirectory(gPacket);
+  bool written =
+      platform::WriteFileAtomic(BoardReplyFile(gPacket, ".PDQ"), bytes.data(), bytes.size());
   if (written) {
     gOffline.working.doorFlags = header.doorFlags;
     MakeBoardReplyIndex();
@@ -171,10 +172,10 @@ HeaderSave WritePdqHeader() {
   ui_goto(2, 43);
   if (!ReadAnswerAndClose()) return HeaderSave::kNotWritten;
 
-  std::string path = BoardReplyFile(".PDQ");
+  std::string path = BoardReplyFile(gPacket, ".PDQ");
   // An area list the file holds already stays behind the new header.
   std::string bytes = PdqHeaderBytes(gOffline.working) + AreaListOf(path);
-  MakeReplyDirectory();
+  MakeReplyDirectory(gPacket);
   if (!platform::WriteFileAtomic(path, bytes.data(), bytes.size())) {
     ShowError(kCannotSave);
     return HeaderSave::kFailed;
