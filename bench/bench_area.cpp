@@ -219,7 +219,7 @@ bool UseBenchArea(const std::string& dir, Subjects subjects) {
   }
   gConfig = ConfigState{};
   if (!gConfig.cfg.workDir.set(kWorkDir)) return false;
-  gPacket = PacketState{};
+  gPacket = PacketSession{};
   gPacket.boardName = BenchBoard(subjects);
   gPacket.scratchArea.totalMessages = kBenchMessages;
   gPacket.scratchArea.ftiOffset = 0;

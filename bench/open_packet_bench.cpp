@@ -73,11 +73,11 @@ void BM_OpenPacket(benchmark::State& state) {
   ui_init(&backend);
   for (auto _ : state) {
     gConfig = Home().config;
-    gPacket = PacketState{};
-    if (!OpenMailPacket() || gPacket.areaList.empty()) state.SkipWithError("not opened");
+    gPacket = PacketSession{};
+    if (!OpenMailPacket(gPacket) || gPacket.areaList.empty()) state.SkipWithError("not opened");
   }
   ui_end();
-  gPacket = PacketState{};
+  gPacket = PacketSession{};
 }
 BENCHMARK(BM_OpenPacket)->Unit(benchmark::kMillisecond);
 
@@ -94,8 +94,8 @@ void BM_CloseUnread(benchmark::State& state) {
     state.PauseTiming();
     gConfig = Home().config;
     gConfig.cfg.savePointersMode = kAskAlways;
-    gPacket = PacketState{};
-    bool ready = OpenMailPacket() && !gPacket.areaList.empty();
+    gPacket = PacketSession{};
+    bool ready = OpenMailPacket(gPacket) && !gPacket.areaList.empty();
     if (ready) {
       gPacket.currentArea = &gPacket.areaList[0];
       gReader.fti = std::fopen(FtiPath().c_str(), "r+b");
@@ -107,14 +107,14 @@ void BM_CloseUnread(benchmark::State& state) {
     std::error_code error;
     const auto before = std::filesystem::last_write_time(packet, error);
     state.ResumeTiming();
-    if (!ready || ClosePacket() != 1) state.SkipWithError("not opened and closed");
+    if (!ready || ClosePacket(gPacket) != 1) state.SkipWithError("not opened and closed");
     state.PauseTiming();
     if (std::filesystem::last_write_time(packet, error) != before) ++packed;
     state.ResumeTiming();
   }
   state.counters["packed"] = static_cast<double>(packed) / static_cast<double>(state.iterations());
   ui_end();
-  gPacket = PacketState{};
+  gPacket = PacketSession{};
 }
 BENCHMARK(BM_CloseUnread)->Unit(benchmark::kMillisecond)->Iterations(10);
 

@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                  WorkDir().c_str());
     std::abort();
   }
-  gPacket = PacketState{};
+  gPacket = PacketSession{};
   gPacket.boardName = "FUZZ";
   gPacket.scratchArea.totalMessages = total;
   gPacket.scratchArea.ftiOffset = firstRecord * kFtiRecordSize;

@@ -50,10 +50,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::fseek(infFile, std::min(infSize, kInfHeaderSize), SEEK_SET);
   std::ofstream(MixPath(), std::ios::binary)
       .write(reinterpret_cast<const char*>(mix), static_cast<std::streamsize>(mixSize));
-  gPacket = PacketState{};
-  LoadAreaList(infFile, MixPath());
+  gPacket = PacketSession{};
+  LoadAreaList(infFile, MixPath(), &gPacket.areaList);
   for (const AreaNode& a : gPacket.areaList)
     if (a.areaNumber.size() > 5 || a.echoTag.size() > 20 || a.title.size() > 49) __builtin_trap();
-  FreeAreaList();
+  FreeAreaList(gPacket);
   return 0;
 }

@@ -247,10 +247,8 @@ PacketArchiving ArchiveUnpackedPacket(const ArchiveDb& db, const std::string& di
     result.status = DbStatus::kFailed;
     return result;
   }
-  std::vector<AreaNode> kept = std::move(gPacket.areaList);
-  bool loaded = LoadAreaList(inf, platform::ResolveCase(base + ".MIX"));
-  std::vector<AreaNode> areas = std::move(gPacket.areaList);
-  gPacket.areaList = std::move(kept);
+  std::vector<AreaNode> areas;
+  bool loaded = LoadAreaList(inf, platform::ResolveCase(base + ".MIX"), &areas);
   if (!loaded) {
     result.status = DbStatus::kFailed;
     return result;

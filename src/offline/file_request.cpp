@@ -59,7 +59,7 @@ void FileRequest() {
     ShowRequestsDisabled();
     return;
   }
-  std::string path = BoardReplyFile(".REQ");
+  std::string path = BoardReplyFile(gPacket, ".REQ");
   RequestNames names = ReadRequestFile(path);
   const int lines = std::min(allowed, static_cast<int>(kMaxFileRequests));
 

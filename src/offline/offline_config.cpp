@@ -51,13 +51,13 @@ std::string AreaListOf(const std::string& path) {
 }  // namespace
 
 bool MakeBoardReplyIndex() {
-  MakeReplyDirectory();
-  return CreateReplyIndex(BoardReplyFile(".UPI"));
+  MakeReplyDirectory(gPacket);
+  return CreateReplyIndex(BoardReplyFile(gPacket, ".UPI"));
 }
 
 void StartOfflineConfig() {
   gOffline.offlineChanged = false;
-  if (platform::IsRegularFile(BoardReplyFile(".PDQ")) &&
+  if (platform::IsRegularFile(BoardReplyFile(gPacket, ".PDQ")) &&
       AskYesNo("An Off-Line Configuration is Pending.  Load NEW information? ")) {
     LoadPendingPdq();
     return;
@@ -66,7 +66,7 @@ void StartOfflineConfig() {
 }
 
 void LoadPendingPdq() {
-  std::FILE* f = platform::OpenNoFollow(BoardReplyFile(".PDQ"), "rb");
+  std::FILE* f = platform::OpenNoFollow(BoardReplyFile(gPacket, ".PDQ"), "rb");
   uint8_t bytes[kPdqHeaderSize];
   bool whole = f && std::fread(bytes, 1, sizeof bytes, f) == sizeof bytes;
   if (f) std::fclose(f);
@@ -157,10 +157,10 @@ bool WritePdqWithAreas() {
   }
   // Written whole under another name and put in place at once: a full disk
   // or a crash leaves the old file as it was.
-  MakeReplyDirectory();
+  MakeReplyDirectory(gPacket);
   platform::WriteFailure why = platform::WriteFailure::kCannotCreate;
-  bool written =
-      platform::WriteFileAtomic(BoardReplyFile(".PDQ"), bytes.data(), bytes.size(), &why);
+  bool written = platform::WriteFileAtomic(BoardReplyFile(gPacket, ".PDQ"), bytes.data(),
+                                           bytes.size(), &why);
   if (written) {
     gOffline.working.doorFlags = header.doorFlags;
     MakeBoardReplyIndex();
@@ -184,10 +184,10 @@ HeaderSave WritePdqHeader() {
   ui_goto(2, 43);
   if (!ReadAnswerAndClose()) return HeaderSave::kNotWritten;
 
-  std::string path = BoardReplyFile(".PDQ");
+  std::string path = BoardReplyFile(gPacket, ".PDQ");
   // An area list the file holds already stays behind the new header.
   std::string bytes = PdqHeaderBytes(gOffline.working) + AreaListOf(path);
-  MakeReplyDirectory();
+  MakeReplyDirectory(gPacket);
   platform::WriteFailure why = platform::WriteFailure::kCannotCreate;
   if (!platform::WriteFileAtomic(path, bytes.data(), bytes.size(), &why)) {
     ShowError(CannotSaveText(why));

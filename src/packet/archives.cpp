@@ -139,10 +139,10 @@ void ReportNoCommandLine(bool unpack, int type, const std::string& what) {
 // A packet the user renamed ("sam eb.we3" for SAMEB.WE3) holds the board's
 // files under the board's own name: when the archive held exactly one INF,
 // that INF names the board.
-void TakeBoardNameFromTheOnlyInf() {
+void TakeBoardNameFromTheOnlyInf(PacketSession& packet) {
   std::vector<platform::DirEntry> infs = platform::SearchDirectory(WorkDir() + "*.INF");
   if (infs.size() != 1 || infs[0].name.size() <= 4) return;
-  gPacket.boardName = UpperCased(infs[0].name.substr(0, infs[0].name.size() - 4));
+  packet.boardName = UpperCased(infs[0].name.substr(0, infs[0].name.size() - 4));
 }
 
 // The archive's type, as found in its first bytes, goes to *type.
@@ -274,19 +274,19 @@ void EmptyDirectory(const std::string& dir) {
   platform::RemoveIrregularEntries(dir, platform::SubdirectoryNames(dir));
 }
 
-std::string ReplyDirectory() {
-  return WorkDir() + "REPLY/" + BoardFolder(gPacket.boardName) + "/";
+std::string ReplyDirectory(const PacketSession& packet) {
+  return WorkDir() + "REPLY/" + BoardFolder(packet.boardName) + "/";
 }
 
-std::string BoardReplyFile(const std::string& extension) {
-  std::string path = ReplyDirectory() + gPacket.boardName + extension;
+std::string BoardReplyFile(const PacketSession& packet, const std::string& extension) {
+  std::string path = ReplyDirectory(packet) + packet.boardName + extension;
   std::string found = platform::ResolveCase(path);
   return found.empty() ? path : found;
 }
 
-bool MakeReplyDirectory() {
+bool MakeReplyDirectory(const PacketSession& packet) {
   platform::MakeDirectory(WorkDir() + "REPLY");
-  std::string folder = platform::WithoutTrailingSeparator(ReplyDirectory());
+  std::string folder = platform::WithoutTrailingSeparator(ReplyDirectory(packet));
   return platform::MakeDirectory(folder) || platform::IsDirectory(folder);
 }
 
@@ -380,16 +380,15 @@ ArchiverRun RunArchiver(ArchiveDirection direction, int type, const std::string&
   return run;
 }
 
-ArchiveResult UnpackMailPacket(const std::string& packetFile) {
+ArchiveResult UnpackMailPacket(PacketSession& packet, const std::string& packetFile) {
   std::string download = FieldPath(gConfig.cfg.downloadDir);
   // A download that broke off can leave a packet of no bytes at all.
   if (platform::FileSizeOf(download + packetFile) == 0) return ArchiveResult::kPacketEmpty;
-  ArchiveResult result =
-      UnpackInto(packetFile, download, WorkDir(), "Packet", &gPacket.archiveType);
+  ArchiveResult result = UnpackInto(packetFile, download, WorkDir(), "Packet", &packet.archiveType);
   if (result != ArchiveResult::kDone) return result;
   if (platform::SearchDirectory(WorkDir() + "*.*").empty()) return ArchiveResult::kPacketEmpty;
-  if (!PacketFileThere(WorkDir() + gPacket.boardName + ".INF")) TakeBoardNameFromTheOnlyInf();
-  std::string base = WorkDir() + gPacket.boardName;
+  if (!PacketFileThere(WorkDir() + packet.boardName + ".INF")) TakeBoardNameFromTheOnlyInf(packet);
+  std::string base = WorkDir() + packet.boardName;
   if (!PacketFileThere(base + ".INF")) return ArchiveResult::kMissingInf;
   if (!PacketFileThere(base + ".DAT")) return ArchiveResult::kMissingDat;
   if (!PacketFileThere(base + ".FTI")) return ArchiveResult::kMissingFti;
@@ -400,7 +399,7 @@ ArchiveResult UnpackMailPacket(const std::string& packetFile) {
 // The packet is unpacked aside, so that neither the unpacker's clearing of
 // its target nor a failed run can touch replies waiting in the board's
 // folder; its files join them only when no name clashes.
-ArchiveResult UnpackReplyPacket(const std::string& replyPacketName) {
+ArchiveResult UnpackReplyPacket(const PacketSession& packet, const std::string& replyPacketName) {
   std::string aside = UnpackingDirectory();
   platform::MakeDirectory(platform::WithoutTrailingSeparator(aside));
   // The reply packet's own archive type is not the board's: the board's
@@ -408,16 +407,16 @@ ArchiveResult UnpackReplyPacket(const std::string& replyPacketName) {
   int replyPacketType = -1;
   ArchiveResult result = UnpackInto(replyPacketName, FieldPath(gConfig.cfg.uploadDir), aside,
                                     "Reply packet", &replyPacketType);
-  if (result == ArchiveResult::kDone && !PacketFileThere(aside + gPacket.boardName + ".UPI"))
+  if (result == ArchiveResult::kDone && !PacketFileThere(aside + packet.boardName + ".UPI"))
     result = ArchiveResult::kMissingReplyIndex;
   if (result == ArchiveResult::kDone)
-    result = MakeReplyDirectory() ? JoinReplyFiles(aside, ReplyDirectory())
-                                  : ArchiveResult::kRepliesClash;
+    result = MakeReplyDirectory(packet) ? JoinReplyFiles(aside, ReplyDirectory(packet))
+                                        : ArchiveResult::kRepliesClash;
   platform::RemoveTree(platform::WithoutTrailingSeparator(aside));
   return result;
 }
 
-int CountRepliesInReplyPacket(const std::string& replyPacketName) {
+int CountRepliesInReplyPacket(const PacketSession& packet, const std::string& replyPacketName) {
   std::string aside = UnpackingDirectory();
   platform::MakeDirectory(platform::WithoutTrailingSeparator(aside));
   int replyPacketType = -1;
@@ -428,9 +427,9 @@ int CountRepliesInReplyPacket(const std::string& replyPacketName) {
     count = 0;
     for (const auto& f : platform::SearchDirectory(aside + "*.*")) {
       std::string name = UpperCased(f.name);
-      if (name == UpperCased(gPacket.boardName) + ".UPI" && f.size > kUpiHeaderSize)
+      if (name == UpperCased(packet.boardName) + ".UPI" && f.size > kUpiHeaderSize)
         count += static_cast<int>((f.size - kUpiHeaderSize) / kUpiRecordSize);
-      if (name == UpperCased(gPacket.boardName) + ".NET")
+      if (name == UpperCased(packet.boardName) + ".NET")
         count += static_cast<int>(f.size / kNetRecordSize);
     }
   }
@@ -438,26 +437,26 @@ int CountRepliesInReplyPacket(const std::string& replyPacketName) {
   return count;
 }
 
-ArchiveResult PackReplies(const std::string& replyPacketName) {
-  if (gPacket.archiveType == -1) return ArchiveResult::kNoArchive;
+ArchiveResult PackReplies(const PacketSession& packet, const std::string& replyPacketName) {
+  if (packet.archiveType == -1) return ArchiveResult::kNoArchive;
   // Only a board's local INF can name a type the detection never gives.
-  if (gPacket.archiveType > kArchiveExternal) {
+  if (packet.archiveType > kArchiveExternal) {
     ShowError("The board's archive type is unknown: its replies wait in its reply folder.");
     return ArchiveResult::kUnknownArchiveType;
   }
   std::string upload = FieldPath(gConfig.cfg.uploadDir);
-  std::string folder = ReplyDirectory();
+  std::string folder = ReplyDirectory(packet);
   // The packer is given copies of the packet's files alone, in a directory
   // of this run's own beside the reply packet (one a kill leaves is removed
   // at the next start).
   ClearFiles(folder, "*.bak");
-  std::vector<std::string> files = ReplyPacketFiles(folder, gPacket.boardName);
+  std::vector<std::string> files = ReplyPacketFiles(folder, packet.boardName);
   Scratch staging;
   staging.dir = platform::MakeUniqueDirectory(upload + ".kstrl-");
   bool staged = !staging.dir.empty();
   for (const std::string& name : files)
     staged = staged && platform::CopyFile(folder + name, staging.dir + UpperCased(name));
-  ArchiverRun run = staged ? RunArchiver(ArchiveDirection::kPack, gPacket.archiveType,
+  ArchiverRun run = staged ? RunArchiver(ArchiveDirection::kPack, packet.archiveType,
                                          replyPacketName, upload, staging.dir, false)
                            : ArchiverRun::kNoRoom;
   if (run != ArchiverRun::kDone) {
@@ -467,7 +466,7 @@ ArchiveResult PackReplies(const std::string& replyPacketName) {
     return run == ArchiverRun::kNoResult ? ArchiveResult::kNoReplyPacket
                                          : ArchiveResult::kArchiverFailed;
   }
-  if (!platform::PathExists(upload + gPacket.boardName + ".NEW"))
+  if (!platform::PathExists(upload + packet.boardName + ".NEW"))
     return ArchiveResult::kNoReplyPacket;
   // The replies now live in the packet; what else the folder holds stays.
   for (const std::string& name : files) platform::DeleteFile(folder + name);
@@ -475,9 +474,9 @@ ArchiveResult PackReplies(const std::string& replyPacketName) {
   return ArchiveResult::kDone;
 }
 
-bool UpdatePacketTags(const std::string& packetPath, const std::string& ftiPath) {
-  switch (
-      RunArchiver(ArchiveDirection::kPack, gPacket.archiveType, "", packetPath, ftiPath, true)) {
+bool UpdatePacketTags(const PacketSession& packet, const std::string& packetPath,
+                      const std::string& ftiPath) {
+  switch (RunArchiver(ArchiveDirection::kPack, packet.archiveType, "", packetPath, ftiPath, true)) {
     case ArchiverRun::kDone:
       return true;
     case ArchiverRun::kNoCommand:

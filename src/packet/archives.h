@@ -7,6 +7,8 @@
 
 #include "platform/process.h"
 
+struct PacketSession;
+
 // The archive type by the file's first bytes (kArchiveExternal for any
 // other file), or -1 when the file cannot be opened.
 int DetectArchiveType(const std::string& fileName, const std::string& directory);
@@ -63,29 +65,30 @@ enum class ArchiveResult {
   // only in letter case; it is kept as it is.
   kNamesTwice,
 };
-ArchiveResult UnpackMailPacket(const std::string& packetFile);
-ArchiveResult UnpackReplyPacket(const std::string& replyPacketName);
-ArchiveResult PackReplies(const std::string& replyPacketName);
+ArchiveResult UnpackMailPacket(PacketSession& packet, const std::string& packetFile);
+ArchiveResult UnpackReplyPacket(const PacketSession& packet, const std::string& replyPacketName);
+ArchiveResult PackReplies(const PacketSession& packet, const std::string& replyPacketName);
 // The replies (index records) a board's reply packet in the upload
 // directory holds, looked at in a directory aside; -1 when it cannot be
 // unpacked (the user has been told why).
-int CountRepliesInReplyPacket(const std::string& replyPacketName);
+int CountRepliesInReplyPacket(const PacketSession& packet, const std::string& replyPacketName);
 // Moves the files of an unpacked reply packet (`from`) into the board's
 // folder (`to`) under upper-case names. A file there with the same bytes
 // is the one a join cut off had moved already; a name there with other
 // bytes is a clash, and a name twice in `from` (in any letter case) too:
 // then nothing moves. The index files move last.
 ArchiveResult JoinReplyFiles(const std::string& from, const std::string& to);
-bool UpdatePacketTags(const std::string& packetPath, const std::string& ftiPath);
+bool UpdatePacketTags(const PacketSession& packet, const std::string& packetPath,
+                      const std::string& ftiPath);
 
 // The board's own folder in the work directory's REPLY/, where its
 // replies wait to be packed: every board has one, so the replies of one
 // board are never packed with another's and their text names (the area
 // number and a count) never meet.
-std::string ReplyDirectory();
+std::string ReplyDirectory(const PacketSession& packet);
 // The board's file of an extension in its folder (".UPI", ".NET", ".PDQ",
 // ".REQ"), in whatever letter case a reply packet brought it back; as the
 // reader names it when it is not there.
-std::string BoardReplyFile(const std::string& extension);
+std::string BoardReplyFile(const PacketSession& packet, const std::string& extension);
 // Creates the board's folder when it is missing; false if it cannot be.
-bool MakeReplyDirectory();
+bool MakeReplyDirectory(const PacketSession& packet);

@@ -9,8 +9,8 @@
 // The door writes MIX records in INF order, so the INF is only ever read
 // forward: an area missing from the INF (or out of order) runs it to its
 // end and drops every later MIX record too.
-bool LoadAreaList(std::FILE* inf, const std::string& mixPath) {
-  FreeAreaList();
+bool LoadAreaList(std::FILE* inf, const std::string& mixPath, std::vector<AreaNode>* areas) {
+  areas->clear();
   std::FILE* mix = platform::OpenNoFollow(mixPath, "rb");
   if (!mix) {
     if (inf) std::fclose(inf);
@@ -36,7 +36,7 @@ bool LoadAreaList(std::FILE* inf, const std::string& mixPath) {
       node.totalMessages = m.totalMessages;
       node.personalMessages = m.personalMessages;
       node.ftiOffset = m.ftiOffset;
-      gPacket.areaList.push_back(std::move(node));
+      areas->push_back(std::move(node));
       break;
     }
   }
@@ -45,8 +45,8 @@ bool LoadAreaList(std::FILE* inf, const std::string& mixPath) {
   return true;
 }
 
-void FreeAreaList() {
-  gPacket.areaList.clear();
-  gPacket.areaList.shrink_to_fit();
-  if (gPacket.currentArea != &gPacket.scratchArea) gPacket.currentArea = nullptr;
+void FreeAreaList(PacketSession& packet) {
+  packet.areaList.clear();
+  packet.areaList.shrink_to_fit();
+  if (packet.currentArea != &packet.scratchArea) packet.currentArea = nullptr;
 }

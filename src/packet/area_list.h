@@ -4,17 +4,22 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "services/pick_list.h"
 #include "ui/ui.h"
 
+struct AreaNode;
+struct PacketSession;
+
 // Area list from the INF (open, positioned after the header) and the MIX;
 // false when the MIX cannot be opened. Closes the INF.
-bool LoadAreaList(std::FILE* inf, const std::string& mixPath);
-void FreeAreaList();
+// The list goes to *areas, which starts empty.
+bool LoadAreaList(std::FILE* inf, const std::string& mixPath, std::vector<AreaNode>* areas);
+void FreeAreaList(PacketSession& packet);
 
-void ShowAreaListScreen();
-int ChooseArea();
+void ShowAreaListScreen(PacketSession& packet);
+int ChooseArea(PacketSession& packet);
 // The screen every list of a board's areas stands on: the shaded
 // background, a title box `titleCols` wide centred across rows 2 to 4, and
 // the list window with its two heading rows.

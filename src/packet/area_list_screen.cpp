@@ -12,15 +12,15 @@
 
 namespace {
 
-void CloseListWindows() {
-  if (gPacket.areaListWindow) ui_close_window(gPacket.areaListWindow);
-  if (gPacket.areaTitleWindow) ui_close_window(gPacket.areaTitleWindow);
-  gPacket.areaListWindow = gPacket.areaTitleWindow = 0;
+void CloseListWindows(PacketSession& packet) {
+  if (packet.areaListWindow) ui_close_window(packet.areaListWindow);
+  if (packet.areaTitleWindow) ui_close_window(packet.areaTitleWindow);
+  packet.areaListWindow = packet.areaTitleWindow = 0;
 }
 
-std::vector<std::string> PageRows(int top) {
+std::vector<std::string> PageRows(const PacketSession& packet, int top) {
   std::vector<std::string> rows;
-  const auto& areas = gPacket.areaList;
+  const auto& areas = packet.areaList;
   for (int i = top; i < top + AreaPageSize() && i < static_cast<int>(areas.size()); ++i) {
     const AreaNode& a = areas[i];
     char row[96];
@@ -69,38 +69,38 @@ int AreaPageSize() {
   return ScreenLines() - 16;
 }
 
-void ShowAreaListScreen() {
+void ShowAreaListScreen(PacketSession& packet) {
   AreaScreen screen = OpenAreaScreen(23, " Choose Area to Read", "Area   Total Total    Area",
                                      "Number Msgs  Personal Name ");
-  gPacket.areaTitleWindow = screen.title;
-  gPacket.areaListWindow = screen.list;
+  packet.areaTitleWindow = screen.title;
+  packet.areaListWindow = screen.list;
 }
 
-int ChooseArea() {
-  const int count = static_cast<int>(gPacket.areaList.size());
+int ChooseArea(PacketSession& packet) {
+  const int count = static_cast<int>(packet.areaList.size());
   int page = AreaPageSize();
   if (count == 0 || page <= 0) {
-    CloseListWindows();
+    CloseListWindows(packet);
     return -1;
   }
-  int top = gPacket.currentArea ? gPacket.areaListTop : 0;
+  int top = packet.currentArea ? packet.areaListTop : 0;
   if (top < 0 || top >= count) top = 0;
   PickResult picked;
   for (;;) {
     page = AreaPageSize();
-    RealignPage(page, &top, &gPacket.areaListSelection);
-    PickArgs args = AreaPagePickArgs(top, count, gPacket.areaListSelection);
-    args.items = PageRows(top);
+    RealignPage(page, &top, &packet.areaListSelection);
+    PickArgs args = AreaPagePickArgs(top, count, packet.areaListSelection);
+    args.items = PageRows(packet, top);
     picked = PickList(args);
-    if (!TurnPage(picked, page, count, &top, &gPacket.areaListSelection)) break;
+    if (!TurnPage(picked, page, count, &top, &packet.areaListSelection)) break;
   }
-  gPacket.areaListTop = top;
+  packet.areaListTop = top;
   if (picked.exit == PickExit::kEsc) {
-    CloseListWindows();
+    CloseListWindows(packet);
     return -1;
   }
-  int index = top + gPacket.areaListSelection;
+  int index = top + packet.areaListSelection;
   if (index < 0 || index >= count) index = std::min(std::max(index, 0), count - 1);
-  gPacket.currentArea = &gPacket.areaList[index];
+  packet.currentArea = &packet.areaList[index];
   return index;
 }

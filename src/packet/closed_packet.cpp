@@ -59,22 +59,22 @@ std::vector<std::string> FindLocalInfFiles() {
   return names;
 }
 
-BoardChoice ChooseBoard() {
+BoardChoice ChooseBoard(PacketSession& packet) {
   std::vector<std::string> names = FindLocalInfFiles();
   if (names.empty()) return BoardChoice::kNoBoards;
   int chosen = names.size() == 1 ? 0 : PickBoard(names);
   if (chosen < 0) return BoardChoice::kCancelled;
   const std::string& name = names[chosen];
-  gPacket.infPath = name;
+  packet.infPath = name;
   // Board files get the upper-case names a door writes, as when a packet
   // is opened.
-  gPacket.boardName = UpperCased(name.substr(0, name.size() - 4));
+  packet.boardName = UpperCased(name.substr(0, name.size() - 4));
   return BoardChoice::kChosen;
 }
 
-bool OpenLocalBoard() {
+bool OpenLocalBoard(PacketSession& packet) {
   if (!WorkDirectoryUsable()) return false;
-  switch (ChooseBoard()) {
+  switch (ChooseBoard(packet)) {
     case BoardChoice::kNoBoards:
       ShowError("There are no .INF files to work with.");
       return false;
@@ -84,32 +84,33 @@ bool OpenLocalBoard() {
       break;
   }
   ScreenImage saved = ui_save_screen();
-  if (!TakeLeftoverReplies(saved)) return false;
+  if (!TakeLeftoverReplies(packet, saved)) return false;
   // An archiver may have written over the screen.
   ui_restore_screen(saved);
-  if (!ReadLocalInfHeader(gPacket.infPath)) {
+  if (!ReadLocalInfHeader(packet, packet.infPath)) {
     ShowError("Problem accessing *.INF file.");
     return false;
   }
-  if (ReaderAsksPassword(gPacket.infHeader.passwordType) && AskPacketPassword() == -1) return false;
-  ShowPacketInfo(false);
-  FindEditor();
+  if (ReaderAsksPassword(packet.infHeader.passwordType) && AskPacketPassword(packet) == -1)
+    return false;
+  ShowPacketInfo(packet, false);
+  FindEditor(packet);
   return true;
 }
 
-void CloseLocalBoard(const PacketLeaveHook& leaving) {
+void CloseLocalBoard(PacketSession& packet, const PacketLeaveHook& leaving) {
   // A reply packet added to may have come back with its names in lower case.
-  if (platform::PathExists(BoardReplyFile(".UPI"))) {
+  if (platform::PathExists(BoardReplyFile(packet, ".UPI"))) {
     if (leaving) {
       LeavingPacket left;
-      left.boardName = gPacket.boardName;
-      left.areas = &gPacket.areaList;
+      left.boardName = packet.boardName;
+      left.areas = &packet.areaList;
       left.repliesPacked = true;
       leaving(left);
     }
     ScreenImage screen = ui_save_screen();
-    PackReplies(gPacket.boardName + ".NEW");
+    PackReplies(packet, packet.boardName + ".NEW");
     ui_restore_screen(screen);
   }
-  ClosePacketInfo();
+  ClosePacketInfo(packet);
 }

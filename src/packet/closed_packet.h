@@ -8,6 +8,8 @@
 
 #include "packet/open_packet.h"
 
+struct PacketSession;
+
 constexpr int kBoardsShown = 36;
 constexpr int kBoardsPerPage = 7;
 
@@ -16,14 +18,14 @@ std::vector<std::string> FindLocalInfFiles();
 
 enum class BoardChoice { kChosen, kCancelled, kNoBoards };
 // Takes the only local INF at once, or lets the user pick one from pages
-// of kBoardsPerPage; kChosen sets gPacket.infPath and boardName.
-BoardChoice ChooseBoard();
+// of kBoardsPerPage; kChosen sets packet.infPath and boardName.
+BoardChoice ChooseBoard(PacketSession& packet);
 
 // Chooses a board, takes its leftover reply packet, loads its INF header
 // (and archive type), asks its password and shows the information bar.
 // False when the CLOSED PACKET MENU must not run (the screen as before).
-bool OpenLocalBoard();
+bool OpenLocalBoard(PacketSession& packet);
 // The CLOSED PACKET MENU is left: packs the board's replies, if any wait,
 // with the board's archiver (handing the board to `leaving` first), and
 // closes the information bar.
-void CloseLocalBoard(const PacketLeaveHook& leaving = {});
+void CloseLocalBoard(PacketSession& packet, const PacketLeaveHook& leaving = {});

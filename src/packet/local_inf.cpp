@@ -18,7 +18,8 @@ bool StampOf(const std::string& path, int64_t* t) {
 
 }  // namespace
 
-void UpdateLocalInf(const std::string& boardName) {
+void UpdateLocalInf(PacketSession& packet) {
+  const std::string& boardName = packet.boardName;
   std::string work = FieldPath(gConfig.cfg.workDir) + boardName + ".INF";
   std::string resolved = platform::ResolveCase(work);
   if (!resolved.empty()) work = resolved;
@@ -36,8 +37,8 @@ void UpdateLocalInf(const std::string& boardName) {
     std::fclose(in);
     return;
   }
-  out[kInfArchiveTypeOffset] = static_cast<char>(gPacket.archiveType);
-  DecodeInfHeader(reinterpret_cast<const uint8_t*>(out.data()), &gPacket.infHeader);
+  out[kInfArchiveTypeOffset] = static_cast<char>(packet.archiveType);
+  DecodeInfHeader(reinterpret_cast<const uint8_t*>(out.data()), &packet.infHeader);
   char record[kInfAreaSize];
   for (size_t n = 0; n < kMaxInfAreas && std::fread(record, 1, sizeof record, in) == sizeof record;
        ++n)
@@ -48,14 +49,14 @@ void UpdateLocalInf(const std::string& boardName) {
   platform::WriteFileAtomic(local, out.data(), out.size());
 }
 
-bool ReadLocalInfHeader(const std::string& path) {
+bool ReadLocalInfHeader(PacketSession& packet, const std::string& path) {
   std::FILE* in = std::fopen(path.c_str(), "rb");
   if (!in) return false;
   uint8_t bytes[kInfHeaderSize];
   bool whole = std::fread(bytes, 1, sizeof bytes, in) == sizeof bytes;
   std::fclose(in);
   if (!whole) return false;
-  DecodeInfHeader(bytes, &gPacket.infHeader);
-  gPacket.archiveType = bytes[kInfArchiveTypeOffset];
+  DecodeInfHeader(bytes, &packet.infHeader);
+  packet.archiveType = bytes[kInfArchiveTypeOffset];
   return true;
 }

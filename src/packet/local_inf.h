@@ -3,5 +3,9 @@
 
 #include <string>
 
-void UpdateLocalInf(const std::string& boardName);
-bool ReadLocalInfHeader(const std::string& path);
+struct PacketSession;
+
+// Refreshes the board's copy from the work directory's INF when that one
+// is newer, with the session's archive type in it, and loads its header.
+void UpdateLocalInf(PacketSession& packet);
+bool ReadLocalInfHeader(PacketSession& packet, const std::string& path);

@@ -21,7 +21,7 @@
 #include "services/run_program.h"
 #include "ui/ui.h"
 
-PacketState gPacket;
+PacketSession gPacket;
 
 namespace {
 
@@ -124,8 +124,8 @@ bool GiveUp(const ScreenImage& saved) {
 
 // N on a reply packet that holds replies deletes them only when the user
 // says so a second time, told how many; the question defaults to No.
-bool MayDeleteReplyPacket(const std::string& replyPacket) {
-  int replies = CountRepliesInReplyPacket(replyPacket);
+bool MayDeleteReplyPacket(const PacketSession& packet, const std::string& replyPacket) {
+  int replies = CountRepliesInReplyPacket(packet, replyPacket);
   if (replies == 0) return true;
   char question[96];
   if (replies < 0) {
@@ -147,15 +147,15 @@ bool MayDeleteReplyPacket(const std::string& replyPacket) {
 
 }  // namespace
 
-bool TakeLeftoverReplies(const ScreenImage& saved) {
-  std::string replyPacket = gPacket.boardName + ".NEW";
+bool TakeLeftoverReplies(const PacketSession& packet, const ScreenImage& saved) {
+  std::string replyPacket = packet.boardName + ".NEW";
   std::string replyPath = FieldPath(gConfig.cfg.uploadDir) + replyPacket;
   if (!platform::IsRegularFile(replyPath)) return true;
-  int answer = AskAddToReplyPacket();
+  int answer = AskAddToReplyPacket(packet);
   if (answer == key::Esc) return GiveUp(saved);
-  if (answer == kNoKey && !MayDeleteReplyPacket(replyPacket)) return GiveUp(saved);
+  if (answer == kNoKey && !MayDeleteReplyPacket(packet, replyPacket)) return GiveUp(saved);
   if (answer != kNoKey) {
-    ArchiveResult result = UnpackReplyPacket(replyPacket);
+    ArchiveResult result = UnpackReplyPacket(packet, replyPacket);
     // A refused reply packet stays where it is, for the user to look at.
     if (result == ArchiveResult::kArchiverFailed || result == ArchiveResult::kRefused)
       return GiveUp(saved);
@@ -169,15 +169,15 @@ bool TakeLeftoverReplies(const ScreenImage& saved) {
   return true;
 }
 
-std::string WorkFilePath(const std::string& extension) {
-  std::string path = FieldPath(gConfig.cfg.workDir) + gPacket.boardName + extension;
+std::string WorkFilePath(const PacketSession& packet, const std::string& extension) {
+  std::string path = FieldPath(gConfig.cfg.workDir) + packet.boardName + extension;
   std::string resolved = platform::ResolveCase(path);
   return resolved.empty() ? path : resolved;
 }
 
-int AskAddToReplyPacket() {
+int AskAddToReplyPacket(const PacketSession& packet) {
   static const std::string head = "A Reply Packet Exists for ", tail = ".  Add to it? ";
-  std::string board = UpperCased(gPacket.boardName);
+  std::string board = UpperCased(packet.boardName);
   // A name can be longer than the screen is wide; the box must still fit.
   size_t room = static_cast<size_t>(ui_screen_cols()) - 5 - head.size() - tail.size();
   if (board.size() > room) board.resize(room);
@@ -195,10 +195,10 @@ int AskAddToReplyPacket() {
 }
 
 // The editor line may hold arguments: the program is its first word.
-void FindEditor() {
+void FindEditor(PacketSession& packet) {
   std::vector<std::string> words = platform::ProgramLine(gConfig.cfg.editorPath.str()).Words();
   const std::string editor = words.empty() ? "" : words.front();
-  gPacket.editorFound =
+  packet.editorFound =
       !editor.empty() && (platform::IsRegularFile(editor) || !platform::FindOnPath(editor).empty());
 }
 
@@ -211,11 +211,11 @@ bool WorkDirectoryUsable() {
   return false;
 }
 
-bool OpenMailPacket() {
+bool OpenMailPacket(PacketSession& packet) {
   if (!WorkDirectoryUsable()) return false;
-  gPacket.currentArea = nullptr;
-  gPacket.areaListTop = 0;
-  gPacket.areaListSelection = 0;
+  packet.currentArea = nullptr;
+  packet.areaListTop = 0;
+  packet.areaListSelection = 0;
 
   std::vector<PacketEntry> packets = FindPackets();
   if (packets.empty()) {
@@ -232,21 +232,21 @@ bool OpenMailPacket() {
     chosen = static_cast<size_t>(pick);
   }
 
-  gPacket.pointersWritten = false;
-  gPacket.packetFile = packets[chosen].name;
+  packet.pointersWritten = false;
+  packet.packetFile = packets[chosen].name;
   // The board's own files (local INF, reply index, reply packet) get the
   // upper-case names a door writes, so a packet that arrives as "board.tu1"
   // shares them with "BOARD.WE1" instead of starting a second board.
-  gPacket.boardName = UpperCased(gPacket.packetFile.substr(0, gPacket.packetFile.rfind('.')));
+  packet.boardName = UpperCased(packet.packetFile.substr(0, packet.packetFile.rfind('.')));
   ScreenImage saved = ui_save_screen();
 
-  if (!TakeLeftoverReplies(saved)) return false;
+  if (!TakeLeftoverReplies(packet, saved)) return false;
 
-  std::string boardOfTheFileName = gPacket.boardName;
-  ArchiveResult unpacked = UnpackMailPacket(gPacket.packetFile);
+  std::string boardOfTheFileName = packet.boardName;
+  ArchiveResult unpacked = UnpackMailPacket(packet, packet.packetFile);
   if (unpacked == ArchiveResult::kPacketEmpty) {
     // Cut so that the box fits the screen whatever the name.
-    ShowError(("The packet " + gPacket.packetFile.substr(0, 50) + " is empty.").c_str());
+    ShowError(("The packet " + packet.packetFile.substr(0, 50) + " is empty.").c_str());
     return GiveUp(saved);
   }
   if (unpacked != ArchiveResult::kDone) {
@@ -255,51 +255,52 @@ bool OpenMailPacket() {
   }
   // A renamed packet's board is known only now; its reply packet is asked
   // about under that name.
-  if (gPacket.boardName != boardOfTheFileName && !TakeLeftoverReplies(saved)) return false;
+  if (packet.boardName != boardOfTheFileName && !TakeLeftoverReplies(packet, saved)) return false;
   if (std::string refusal = BeyondBounds(); !refusal.empty()) {
     ShowError(refusal.c_str());
     return GiveUp(saved);
   }
-  FindEditor();
-  gPacket.infPath = WorkFilePath(".INF");
-  UpdateLocalInf(gPacket.boardName);
+  FindEditor(packet);
+  packet.infPath = WorkFilePath(packet, ".INF");
+  UpdateLocalInf(packet);
 
-  std::FILE* inf = platform::OpenNoFollow(gPacket.infPath, "rb");
+  std::FILE* inf = platform::OpenNoFollow(packet.infPath, "rb");
   uint8_t header[kInfHeaderSize];
   if (!inf || std::fread(header, 1, sizeof header, inf) != sizeof header) {
     if (inf) std::fclose(inf);
     ShowError("Problem accessing *.INF file.");
     return GiveUp(saved);
   }
-  header[kInfArchiveTypeOffset] = static_cast<uint8_t>(gPacket.archiveType);
-  DecodeInfHeader(header, &gPacket.infHeader);
+  header[kInfArchiveTypeOffset] = static_cast<uint8_t>(packet.archiveType);
+  DecodeInfHeader(header, &packet.infHeader);
 
-  if (ReaderAsksPassword(gPacket.infHeader.passwordType) && AskPacketPassword() == -1) {
+  if (ReaderAsksPassword(packet.infHeader.passwordType) && AskPacketPassword(packet) == -1) {
     std::fclose(inf);
     return GiveUp(saved);
   }
-  std::string mixPath = WorkFilePath(".MIX");
-  if (!LoadAreaList(inf, mixPath)) {
+  std::string mixPath = WorkFilePath(packet, ".MIX");
+  FreeAreaList(packet);
+  if (!LoadAreaList(inf, mixPath, &packet.areaList)) {
     ui_console_write("File not there: " + mixPath + "\r\n");
     return GiveUp(saved);
   }
-  ShowWelcomeFiles();
+  ShowWelcomeFiles(packet);
   ui_restore_screen(saved);
-  ShowPacketInfo(true);
+  ShowPacketInfo(packet, true);
   return true;
 }
 
-int ClosePacket(const PacketLeaveHook& leaving) {
-  ClosePacketInfo();
+int ClosePacket(PacketSession& packet, const PacketLeaveHook& leaving) {
+  ClosePacketInfo(packet);
   std::string work = FieldPath(gConfig.cfg.workDir);
 
-  std::string packetPath = FieldPath(gConfig.cfg.downloadDir) + gPacket.packetFile;
-  std::string ftiPath = WorkFilePath(".FTI");
+  std::string packetPath = FieldPath(gConfig.cfg.downloadDir) + packet.packetFile;
+  std::string ftiPath = WorkFilePath(packet, ".FTI");
   // A reply packet added to may have come back with its names in lower case.
-  bool haveReplies = platform::PathExists(BoardReplyFile(".UPI"));
+  bool haveReplies = platform::PathExists(BoardReplyFile(packet, ".UPI"));
 
   bool keep = true;
-  if (haveReplies || gPacket.pointersWritten) {
+  if (haveReplies || packet.pointersWritten) {
     switch (gConfig.cfg.savePointersMode) {
       case kAskPrompt: {
         Attr prompt = Colours().promptColour();
@@ -311,7 +312,7 @@ int ClosePacket(const PacketLeaveHook& leaving) {
         int answer = ReadYesNoKey();
         ui_close_window();
         if (answer == key::Esc) {
-          ShowPacketInfo(true);
+          ShowPacketInfo(packet, true);
           return 0;
         }
         keep = answer != kNoKey;
@@ -326,18 +327,19 @@ int ClosePacket(const PacketLeaveHook& leaving) {
     }
   }
   if (leaving) {
-    LeavingPacket left{gPacket.boardName,    gPacket.packetFile, packetPath, ftiPath,
-                       WorkFilePath(".DAT"), &gPacket.areaList,  haveReplies};
+    LeavingPacket left{
+        packet.boardName, packet.packetFile, packetPath, ftiPath, WorkFilePath(packet, ".DAT"),
+        &packet.areaList, haveReplies};
     leaving(left);
   }
-  if (haveReplies || gPacket.pointersWritten) {
+  if (haveReplies || packet.pointersWritten) {
     ScreenImage saved = ui_save_screen();
-    if (haveReplies) PackReplies(gPacket.boardName + ".NEW");
-    if (gPacket.pointersWritten && keep) UpdatePacketTags(packetPath, ftiPath);
+    if (haveReplies) PackReplies(packet, packet.boardName + ".NEW");
+    if (packet.pointersWritten && keep) UpdatePacketTags(packet, packetPath, ftiPath);
     ui_restore_screen(saved);
   }
   EmptyDirectory(work);
   // The board's reply folder goes when nothing waits in it.
-  platform::RemoveDirectory(platform::WithoutTrailingSeparator(ReplyDirectory()));
+  platform::RemoveDirectory(platform::WithoutTrailingSeparator(ReplyDirectory(packet)));
   return 1;
 }

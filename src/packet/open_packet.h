@@ -10,9 +10,11 @@
 
 #include "ui/ui.h"
 
+struct PacketSession;
+
 // Work directory + board name + extension, in whatever letter case the
 // archiver gave the file.
-std::string WorkFilePath(const std::string& extension);
+std::string WorkFilePath(const PacketSession& packet, const std::string& extension);
 
 struct AreaNode;
 // A packet (or a board of the closed-packet menu) being left, as whoever
@@ -36,24 +38,24 @@ bool WorkDirectoryUsable();
 // The packet chosen from the download directory unpacked, checked and
 // loaded: true when it is open. Otherwise the screen is restored; the menu
 // frame and hot keys are the caller's.
-bool OpenMailPacket();
+bool OpenMailPacket(PacketSession& packet);
 // A packet's row in the packet lists (opening, purging): name, date and
 // size, 46 characters whatever the size, so that it stays inside their
 // frames; from 10 MB on the size is in kilobytes.
 std::string PacketListRow(const std::string& name, uint16_t dosDate, uint32_t size);
 // Closes the open packet (0: Esc at the read marks question, the packet
 // stays open; 1: closed), handing it to `leaving` on its way.
-int ClosePacket(const PacketLeaveHook& leaving = {});
-int AskPacketPassword();
-void ShowWelcomeFiles();
+int ClosePacket(PacketSession& packet, const PacketLeaveHook& leaving = {});
+int AskPacketPassword(const PacketSession& packet);
+void ShowWelcomeFiles(const PacketSession& packet);
 int DisplayTextFile(const std::string& path);
-void ShowPacketInfo(bool showFileName);
-void ClosePacketInfo();
-void FindEditor();
+void ShowPacketInfo(PacketSession& packet, bool showFileName);
+void ClosePacketInfo(PacketSession& packet);
+void FindEditor(PacketSession& packet);
 // The leftover reply packet question; returns the ReadYesNoKey answer.
-int AskAddToReplyPacket();
+int AskAddToReplyPacket(const PacketSession& packet);
 // A reply packet left in the upload directory for the board: asks whether
 // to add to it, then unpacks it into the board's folder or deletes it.
 // False (the screen restored, an error shown) when the board must not be
 // opened.
-bool TakeLeftoverReplies(const ScreenImage& saved);
+bool TakeLeftoverReplies(const PacketSession& packet, const ScreenImage& saved);

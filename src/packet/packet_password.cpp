@@ -23,7 +23,7 @@ void PutTriesTitle(int triesLeft) {
 
 }  // namespace
 
-int AskPacketPassword() {
+int AskPacketPassword(const PacketSession& packet) {
   SetClockColour(0x3B);
   WindowHandle cover = ui_open_window(0, 0, ScreenLines() - 1, ui_screen_cols() - 1, 0, 0x3B, 0x3B);
   Attr window = Colours().windowColour();
@@ -37,7 +37,7 @@ int AskPacketPassword() {
   WindowHandle entry = ui_open_window(10, 0, 12, 40, 0 | ExplodeStyle(), prompt, prompt, kCentreH);
   AddShadow();
 
-  std::string password = UnscramblePassword(gPacket.infHeader.packetPassword.str());
+  std::string password = UnscramblePassword(packet.infHeader.packetPassword.str());
   bool matched = false;
   for (int triesLeft = 3; triesLeft > 0 && !matched;) {
     char typed[21] = {};

@@ -17,7 +17,7 @@ struct AreaNode {
   uint32_t ftiOffset = 0;
 };
 
-struct PacketState {
+struct PacketSession {
   std::string packetFile;  // BOARD.MO1
   std::string boardName;   // BOARD
   std::string infPath;
@@ -39,4 +39,4 @@ struct PacketState {
   int areaListWindow = 0;
   int areaTitleWindow = 0;
 };
-extern PacketState gPacket;
+extern PacketSession gPacket;

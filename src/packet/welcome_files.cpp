@@ -90,11 +90,11 @@ int DisplayTextFile(const std::string& path) {
   return 1;
 }
 
-void ShowWelcomeFiles() {
+void ShowWelcomeFiles(const PacketSession& packet) {
   ScreenImage saved = ui_save_screen();
   ui_set_idle_hook(nullptr);
   std::string work = FieldPath(gConfig.cfg.workDir);
-  for (const auto& field : gPacket.infHeader.readerFiles) {
+  for (const auto& field : packet.infHeader.readerFiles) {
     std::string name = FieldText(field);
     if (name.empty() || !platform::IsPlainFileName(name)) continue;
     std::string path = platform::ResolveCase(work + name);

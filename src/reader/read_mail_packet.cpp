@@ -34,10 +34,10 @@ int FirstUnread() {
 }  // namespace
 
 void ReadMailPacket() {
-  ShowAreaListScreen();
+  ShowAreaListScreen(gPacket);
   // The area Tab went on to, read from its first unread message.
   int unreadArea = -1;
-  while ((unreadArea >= 0 || ChooseArea() >= 0) && gPacket.currentArea) {
+  while ((unreadArea >= 0 || ChooseArea(gPacket) >= 0) && gPacket.currentArea) {
     const bool onToUnread = unreadArea >= 0;
     if (onToUnread) gPacket.currentArea = &gPacket.areaList[static_cast<size_t>(unreadArea)];
     unreadArea = -1;

@@ -1,14 +1,15 @@
 #include "reader/reader_state.h"
 
 #include "packet/open_packet.h"
+#include "packet/packet_state.h"
 #include "reader/reader_hooks.h"
 
 ReaderState gReader;
 ReaderHooks gReaderHooks;
 
 std::string FtiPath() {
-  return WorkFilePath(".FTI");
+  return WorkFilePath(gPacket, ".FTI");
 }
 std::string DatPath() {
-  return WorkFilePath(".DAT");
+  return WorkFilePath(gPacket, ".DAT");
 }

@@ -375,7 +375,7 @@ void AppendToReplyText(const std::string& textPath, const std::string& bytes) {
 
 bool ComposeReply(const AreaNode& writtenIn, const MessageText* answering) {
   const bool isReply = answering != nullptr;
-  if (!gPacket.editorFound) FindEditor();
+  if (!gPacket.editorFound) FindEditor(gPacket);
   if (!gPacket.editorFound) {
     ShowNotice("Cannot seem to find the editor!");
     return false;
@@ -391,8 +391,8 @@ bool ComposeReply(const AreaNode& writtenIn, const MessageText* answering) {
   c.header = InitialReplyHeader(isReply, area->areaFlags, answered);
   if (!ShowReplyHeaderForm(c.header, area->areaFlags)) return false;
 
-  std::string dir = ReplyDirectory();
-  MakeReplyDirectory();
+  std::string dir = ReplyDirectory(gPacket);
+  MakeReplyDirectory(gPacket);
   c.indexPath = IndexPath(ReplyKind::kReply);
   CreateReplyIndex(c.indexPath);
   c.index = std::fopen(c.indexPath.c_str(), "r+b");

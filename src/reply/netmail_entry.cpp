@@ -222,7 +222,7 @@ void EnterNetmail(const AreaNode& writtenIn, const MessageText* answering) {
   bool quote = false;
   if (!StartWriting(writtenIn, isReply, &quote)) return;
   const AreaNode* area = &writtenIn;
-  std::string dir = ReplyDirectory();
+  std::string dir = ReplyDirectory(gPacket);
   int number = NextReplyNumber(IndexPath(ReplyKind::kNetmail), kNetLayout, area->areaNumber);
   number = FreeReplyNumber(dir, area->areaNumber, number);
   if (number > kMaxReplyNumber) {
@@ -255,7 +255,7 @@ void EnterNetmail(const AreaNode& writtenIn, const MessageText* answering) {
     if (!accepted) m.header = before;
     if (first) {
       if (!accepted) return;
-      if (!MakeReplyDirectory()) {
+      if (!MakeReplyDirectory(gPacket)) {
         ShowError("Disk Full");
         return;
       }

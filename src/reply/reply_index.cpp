@@ -17,7 +17,7 @@ namespace {
 // The name as the folder has it, or as the reader writes it when it is not
 // there.
 std::string InFolder(const std::string& name) {
-  std::string path = ReplyDirectory() + name;
+  std::string path = ReplyDirectory(gPacket) + name;
   std::string found = platform::ResolveCase(path);
   return found.empty() ? path : found;
 }
@@ -25,7 +25,7 @@ std::string InFolder(const std::string& name) {
 }  // namespace
 
 std::string IndexPath(ReplyKind kind) {
-  return BoardReplyFile(kind == ReplyKind::kReply ? ".UPI" : ".NET");
+  return BoardReplyFile(gPacket, kind == ReplyKind::kReply ? ".UPI" : ".NET");
 }
 
 std::string ReplyTextPath(const std::string& fileName) {
@@ -52,7 +52,7 @@ bool VisitIndexRecords(const std::string& path, const IndexLayout& layout,
 void RemoveEmptyReplyIndex() {
   std::string upi = IndexPath(ReplyKind::kReply);
   if (platform::FileSizeOf(upi) != static_cast<int64_t>(kUpiHeaderSize)) return;
-  for (const platform::DirEntry& e : platform::SearchDirectory(ReplyDirectory() + "*.*"))
+  for (const platform::DirEntry& e : platform::SearchDirectory(ReplyDirectory(gPacket) + "*.*"))
     if (!EqualsNoCase(e.name, platform::FileNamePart(upi))) return;
   platform::DeleteFile(upi);
 }

@@ -207,7 +207,7 @@ void EditEditorPath(int row, int col) {
   std::string value = gConfig.cfg.editorPath.str();
   if (!EditValue(row, col, kPathWidth, kFieldAttr, &value)) return;
   if (!Store(gConfig.cfg.editorPath, value)) return;
-  FindEditor();
+  FindEditor(gPacket);
   if (!gPacket.editorFound)
     ShowNotice("Please specify the full path and file name for your editor.");
 }

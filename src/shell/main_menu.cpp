@@ -95,9 +95,9 @@ void InPacketUse(Work work) {
 
 void OpenMailPacketItem() {
   InPacketUse([] {
-    if (!OpenMailPacket()) return;
-    OpenPacketMenu();
-    FreeAreaList();
+    if (!OpenMailPacket(gPacket)) return;
+    OpenPacketMenu(gPacket);
+    FreeAreaList(gPacket);
   });
 }
 
@@ -121,7 +121,7 @@ void SetupParametersItem() {
 // A board chosen from its local INF copy is in use as an open packet is.
 void ClosedPacketAction() {
   InPacketUse([] {
-    if (OpenLocalBoard()) ClosedPacketMenu();
+    if (OpenLocalBoard(gPacket)) ClosedPacketMenu(gPacket);
   });
 }
 
@@ -211,23 +211,23 @@ void MainMenu() {
            {"Quit The Kestrel Reader", 'Q', ConfirmQuit}});
 }
 
-void OpenPacketMenu() {
+void OpenPacketMenu(PacketSession& packet) {
   ForgetLastReplyFile();
   do {
     RunMenu(10, 40, 18, 72, MenuWindow(" OPEN PACKET MENU "),
             {{"Read Mail Packet", 'R', ReadMailPacket},
              {"Enter New Mail in Any Area", 'E', EnterMailInAnyArea},
              {"View, Edit, or Kill Replies", 'V', ReplyManager},
-             {"Welcome Messages", 'W', ShowWelcomeFiles},
+             {"Welcome Messages", 'W', [&packet] { ShowWelcomeFiles(packet); }},
              {"Offline Configuration", 'O', OfflineConfigEditor},
              {"File Request", 'F', FileRequest},
              {"Quit to Main Menu", 'Q', nullptr}},
             &gShell.packetMenuHotKeys);
-  } while (ClosePacket(ArchiveLeavingPacket) == 0);
+  } while (ClosePacket(packet, ArchiveLeavingPacket) == 0);
   ForgetLastReplyFile();
 }
 
-void ClosedPacketMenu() {
+void ClosedPacketMenu(PacketSession& packet) {
   ForgetLastReplyFile();
   RunMenu(11, 40, 17, 73, MenuWindow(" CLOSED PACKET MENU "),
           {{"Enter New Mail in Any Area", 'E', EnterMailInAnyArea},
@@ -236,6 +236,6 @@ void ClosedPacketMenu() {
            {"File Request", 'F', FileRequest},
            {"Quit to Main Menu", 'Q', nullptr}},
           &gShell.packetMenuHotKeys);
-  CloseLocalBoard(ArchiveLeavingPacket);
+  CloseLocalBoard(packet, ArchiveLeavingPacket);
   ForgetLastReplyFile();
 }

@@ -1,6 +1,8 @@
 // Start-up, the three menus, hot keys, quitting.
 #pragma once
 
+struct PacketSession;
+
 // Runs the whole program; returns the exit code.
 int KestrelMain(int argc, char** argv);
 
@@ -55,5 +57,7 @@ void UseMainHotKeys();
 void UsePacketHotKeys();
 void SetMenuFrameActive(bool on);
 void MainMenu();
-void OpenPacketMenu();
-void ClosedPacketMenu();
+// The menus of an open packet and of a board without one, over the
+// session that opening found; leaving them closes the packet or the board.
+void OpenPacketMenu(PacketSession& packet);
+void ClosedPacketMenu(PacketSession& packet);

@@ -13,6 +13,7 @@
 #include "platform/process.h"
 #include "platform/system.h"
 #include "support/files.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -59,14 +60,9 @@ std::string Level2Member(const std::string& name, const std::string& data) {
 
 class LzhArchiveTest : public testing::Test {
  protected:
-  void SetUp() override {
-    const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
-    root_ = fs::temp_directory_path() / ("kestrel_lzh_" + std::string(info->name()));
-    fs::remove_all(root_);
-    fs::create_directories(root_ / "in");
-    dir_ = root_.string() + "/";
-  }
-  void TearDown() override { fs::remove_all(root_); }
+  // A directory of the test's own, unique under parallel runs of the same
+  // test by several builds.
+  void SetUp() override { fs::create_directories(dir_ + "in"); }
 
   std::string Input(const std::string& name, const std::string& bytes) {
     std::string path = dir_ + "in/" + name;
@@ -90,8 +86,8 @@ class LzhArchiveTest : public testing::Test {
     return names;
   }
 
-  fs::path root_;
-  std::string dir_;
+  ScratchDir scratch_{"kestrel_lzh_"};
+  std::string dir_ = scratch_.path();
 };
 
 TEST_F(LzhArchiveTest, LhasaListsAndExtractsWhatThePackerWrote) {

@@ -155,7 +155,7 @@ TEST_F(OfflineConfigTest, APendingFileIsLoadedWhenTheUserWantsIt) {
   LoadOfflineConfigFromInf();
   gOffline.working.keywords[0].set("PENDING");
   gOffline.working.password.set("Other");
-  MakeReplyDirectory();
+  MakeReplyDirectory(gPacket);
   std::string header = PdqHeaderBytes(gOffline.working);
   WriteFile(Pdq(), header);
 
@@ -183,7 +183,7 @@ TEST_F(OfflineConfigTest, APendingFileIsLoadedWhenTheUserWantsIt) {
 
 TEST_F(OfflineConfigTest, APendingFileCutShortGivesTheInfsValues) {
   UseInf(kDoorInf);
-  MakeReplyDirectory();
+  MakeReplyDirectory(gPacket);
   WriteFile(Pdq(), std::string(100, 'x'));
   ASSERT_TRUE(Keys("y"));
   StartOfflineConfig();
@@ -194,7 +194,7 @@ TEST_F(OfflineConfigTest, APendingFileThatIsALinkIsNeitherReadNorFollowed) {
   UseInf(kDoorInf);
   std::string outside = std::string(kPdqHeaderSize, 'x') + "SECRETTAG" + std::string(12, '\0');
   WriteFile(dir_ + "OUTSIDE", outside);
-  MakeReplyDirectory();
+  MakeReplyDirectory(gPacket);
   ASSERT_TRUE(platform::MakeSymbolicLink(dir_ + "OUTSIDE", Pdq()));
   ASSERT_TRUE(Keys("y"));
   StartOfflineConfig();

@@ -107,7 +107,7 @@ TEST_F(ArchivesTest, FailedUnpackLeavesNothingBehind) {
 // failed archiver and a packet that is not there.
 TEST_F(ArchivesTest, ReplyPacketResultsNameWhatIsMissing) {
   gPacket.boardName = "TEST";
-  const std::string reply = ReplyDirectory();
+  const std::string reply = ReplyDirectory(gPacket);
   struct Case {
     const char* name;
     std::string packCommand;  // for the External type; empty: type -1
@@ -125,7 +125,7 @@ TEST_F(ArchivesTest, ReplyPacketResultsNameWhatIsMissing) {
   };
   for (const Case& c : cases) {
     fs::remove(up_ + "TEST.NEW");
-    ASSERT_TRUE(MakeReplyDirectory());
+    ASSERT_TRUE(MakeReplyDirectory(gPacket));
     // Offline settings alone: a packet that holds no reply index.
     WriteFile(reply + "TEST.PDQ", "offline settings");
     gPacket.archiveType = c.packCommand.empty() ? -1 : kArchiveExternal;
@@ -133,8 +133,8 @@ TEST_F(ArchivesTest, ReplyPacketResultsNameWhatIsMissing) {
     gConfig.cfg.unpackCommand[kArchiveExternal].set("cp @F @I");
     // The runner's report of a failed packer waits for a key.
     if (c.packed == ArchiveResult::kArchiverFailed) backend_.PushKeys("Enter");
-    EXPECT_EQ(PackReplies("TEST.NEW"), c.packed) << c.name << Screens();
-    EXPECT_EQ(UnpackReplyPacket("TEST.NEW"), c.unpacked) << c.name << Screens();
+    EXPECT_EQ(PackReplies(gPacket, "TEST.NEW"), c.packed) << c.name << Screens();
+    EXPECT_EQ(UnpackReplyPacket(gPacket, "TEST.NEW"), c.unpacked) << c.name << Screens();
     EXPECT_EQ(backend_.PendingKeys(), 0u) << c.name;
   }
 }
@@ -161,7 +161,7 @@ TEST_P(RoundTripTest, UnpacksPacksAndUpdatesTags) {
       "TEST.MO1", f.archiver);
   gPacket.boardName = "TEST";
   gPacket.packetFile = "TEST.MO1";
-  ASSERT_EQ(UnpackMailPacket("TEST.MO1"), ArchiveResult::kDone) << Screens();
+  ASSERT_EQ(UnpackMailPacket(gPacket, "TEST.MO1"), ArchiveResult::kDone) << Screens();
   EXPECT_EQ(gPacket.archiveType, f.type);
   std::string fti = platform::ResolveCase(work_ + "TEST.FTI");
   ASSERT_FALSE(fti.empty());
@@ -169,24 +169,24 @@ TEST_P(RoundTripTest, UnpacksPacksAndUpdatesTags) {
 
   if (gConfig.cfg.packCommand[f.type].str().empty()) return;  // no packer for this family
 
-  std::string reply = ReplyDirectory();
-  ASSERT_TRUE(MakeReplyDirectory());
+  std::string reply = ReplyDirectory(gPacket);
+  ASSERT_TRUE(MakeReplyDirectory(gPacket));
   // Long enough for every packer to compress: a stored first member would
   // make the ARC signature unrecognisable.
   WriteFile(reply + "TEST.UPI", ReplyIndexNaming({"TEST1.MSG"}, 8));
   WriteFile(reply + "TEST1.MSG", LongText());
   WriteFile(reply + "OLD.BAK", "backup");
-  ASSERT_EQ(PackReplies("TEST.NEW"), ArchiveResult::kDone) << Screens();
+  ASSERT_EQ(PackReplies(gPacket, "TEST.NEW"), ArchiveResult::kDone) << Screens();
   EXPECT_FALSE(fs::exists(reply));
-  ASSERT_EQ(UnpackReplyPacket("TEST.NEW"), ArchiveResult::kDone) << Screens();
+  ASSERT_EQ(UnpackReplyPacket(gPacket, "TEST.NEW"), ArchiveResult::kDone) << Screens();
   EXPECT_EQ(ReadFile(platform::ResolveCase(reply + "TEST1.MSG")), LongText());
   EXPECT_TRUE(platform::ResolveCase(reply + "OLD.BAK").empty());
 
   std::string marked = ReadFile(fti);
   marked[kFtiAttributesOffset + 1] |= static_cast<char>(msgRead >> 8);
   WriteFile(fti, marked);
-  ASSERT_TRUE(UpdatePacketTags(packet, fti)) << Screens();
-  ASSERT_EQ(UnpackMailPacket("TEST.MO1"), ArchiveResult::kDone);
+  ASSERT_TRUE(UpdatePacketTags(gPacket, packet, fti)) << Screens();
+  ASSERT_EQ(UnpackMailPacket(gPacket, "TEST.MO1"), ArchiveResult::kDone);
   EXPECT_EQ(ReadFile(platform::ResolveCase(work_ + "TEST.FTI")), marked);
 }
 

@@ -17,11 +17,11 @@ class ChooseAreaTest : public PacketHome {
       a.totalMessages = static_cast<uint16_t>(10 + i);
       gPacket.areaList.push_back(a);
     }
-    ShowAreaListScreen();
+    ShowAreaListScreen(gPacket);
   }
   int Choose(const std::string& keys) {
     EXPECT_TRUE(backend_.PushKeys(keys));
-    return ChooseArea();
+    return ChooseArea(gPacket);
   }
   // Bottom frame of the list (row lines - 6) at the first wait showing it.
   std::string FrameRow(size_t wait) const {
@@ -93,7 +93,7 @@ TEST_F(ChooseAreaTest, EscClosesTheListAndTitle) {
 TEST_F(ChooseAreaTest, AnEmptyListActsAsEsc) {
   gPacket.areaList.clear();
   int before = ui_window_count();
-  EXPECT_EQ(ChooseArea(), -1);
+  EXPECT_EQ(ChooseArea(gPacket), -1);
   EXPECT_EQ(ui_window_count(), before - 2);
   EXPECT_TRUE(backend_.screens.empty());
 }

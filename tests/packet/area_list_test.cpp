@@ -79,7 +79,7 @@ TEST_P(LoadAreaListTest, BuildsTheListTheDoorMeant) {
   std::FILE* inf = std::fopen(Write("B.INF", c.inf).c_str(), "rb");
   ASSERT_NE(inf, nullptr);
   std::fseek(inf, kInfHeaderSize, SEEK_SET);
-  ASSERT_TRUE(LoadAreaList(inf, Write("B.MIX", c.mix)));
+  ASSERT_TRUE(LoadAreaList(inf, Write("B.MIX", c.mix), &gPacket.areaList));
   std::vector<std::string> got;
   for (const auto& a : gPacket.areaList) got.push_back(a.areaNumber);
   EXPECT_EQ(got, c.expected);
@@ -125,7 +125,7 @@ TEST(LoadAreaListFieldsTest, NodeTakesInfTextsAndMixCounts) {
   std::ofstream(mixPath, std::ios::binary) << MixBytes("7", 65535, 12, 0x01020304);
   std::FILE* inf = std::fopen(infPath.c_str(), "rb");
   std::fseek(inf, kInfHeaderSize, SEEK_SET);
-  ASSERT_TRUE(LoadAreaList(inf, mixPath));
+  ASSERT_TRUE(LoadAreaList(inf, mixPath, &gPacket.areaList));
   ASSERT_EQ(gPacket.areaList.size(), 1u);
   const AreaNode& a = gPacket.areaList[0];
   EXPECT_EQ(a.echoTag, "TAG7");
@@ -136,10 +136,10 @@ TEST(LoadAreaListFieldsTest, NodeTakesInfTextsAndMixCounts) {
   EXPECT_EQ(a.personalMessages, 12);
   EXPECT_EQ(a.ftiOffset, 0x01020304u);
 
-  FreeAreaList();
+  FreeAreaList(gPacket);
   EXPECT_TRUE(gPacket.areaList.empty());
   inf = std::fopen(infPath.c_str(), "rb");
-  EXPECT_FALSE(LoadAreaList(inf, (dir / "NONE.MIX").string()));
+  EXPECT_FALSE(LoadAreaList(inf, (dir / "NONE.MIX").string(), &gPacket.areaList));
 }
 
 }  // namespace

@@ -12,6 +12,10 @@ namespace fs = std::filesystem;
 
 class LocalInfTest : public PacketHome {
  protected:
+  void SetUp() override {
+    PacketHome::SetUp();
+    gPacket.boardName = "TEST";
+  }
   std::string RandomInf(unsigned seed, size_t areas, size_t extra = 0) {
     std::mt19937 rng(seed);
     std::string bytes(kInfHeaderSize + areas * kInfAreaSize + extra, '\0');
@@ -29,14 +33,14 @@ TEST_F(LocalInfTest, CopiesEveryByteButTheArchiveType) {
   std::string inf = RandomInf(7, 3, 17);  // a cut-off last record is not copied
   WriteFile(WorkInf(), inf);
   gPacket.archiveType = kArchiveArj;
-  UpdateLocalInf("TEST");
+  UpdateLocalInf(gPacket);
   std::string local = ReadFile(LocalInf());
   std::string expected = inf.substr(0, kInfHeaderSize + 3 * kInfAreaSize);
   expected[kInfArchiveTypeOffset] = kArchiveArj;
   EXPECT_EQ(local, expected);
   EXPECT_EQ(gPacket.infHeader.archiveType, kArchiveArj);
 
-  ASSERT_TRUE(ReadLocalInfHeader(LocalInf()));
+  ASSERT_TRUE(ReadLocalInfHeader(gPacket, LocalInf()));
   EXPECT_EQ(gPacket.archiveType, kArchiveArj);
 }
 
@@ -57,7 +61,7 @@ TEST_F(LocalInfTest, RewrittenOnlyWhenTheWorkCopyIsNewer) {
     SetAge(WorkInf(), std::chrono::seconds(c.workAge));
     SetAge(LocalInf(), std::chrono::seconds(c.localAge));
     gPacket.archiveType = kArchiveZip;
-    UpdateLocalInf("TEST");
+    UpdateLocalInf(gPacket);
     EXPECT_EQ(ReadFile(LocalInf()) != "old local copy", c.rewritten) << c.name;
   }
 }
@@ -66,22 +70,22 @@ TEST_F(LocalInfTest, SecondOpeningLeavesTheCopyAlone) {
   WriteFile(WorkInf(), RandomInf(5, 2));
   SetAge(WorkInf(), std::chrono::seconds(60));
   gPacket.archiveType = kArchiveZip;
-  UpdateLocalInf("TEST");
+  UpdateLocalInf(gPacket);
   auto first = fs::last_write_time(LocalInf());
   gPacket.archiveType = kArchiveArc;
-  UpdateLocalInf("TEST");
+  UpdateLocalInf(gPacket);
   EXPECT_EQ(fs::last_write_time(LocalInf()), first);
   EXPECT_EQ(ReadFile(LocalInf())[kInfArchiveTypeOffset], kArchiveZip);
 }
 
 TEST_F(LocalInfTest, ShortOrMissingWorkCopyWritesNothing) {
-  UpdateLocalInf("TEST");
+  UpdateLocalInf(gPacket);
   EXPECT_FALSE(fs::exists(LocalInf()));
   WriteFile(WorkInf(), std::string(100, 'x'));
-  UpdateLocalInf("TEST");
+  UpdateLocalInf(gPacket);
   EXPECT_FALSE(fs::exists(LocalInf()));
-  EXPECT_FALSE(ReadLocalInfHeader(WorkInf()));
-  EXPECT_FALSE(ReadLocalInfHeader(home_ + "NONE.INF"));
+  EXPECT_FALSE(ReadLocalInfHeader(gPacket, WorkInf()));
+  EXPECT_FALSE(ReadLocalInfHeader(gPacket, home_ + "NONE.INF"));
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ class OpenPacketTest : public PacketHome {
     if (!keys.empty()) {
       EXPECT_TRUE(backend_.PushKeys(keys));
     }
-    return OpenMailPacket();
+    return OpenMailPacket(gPacket);
   }
   // A zip packet of kSmallPacket without one of its files.
   void BuildWithout(const std::string& ext, const std::string& name) {
@@ -132,7 +132,7 @@ TEST_F(OpenPacketTest, OpensTheOnlyPacketWithoutAsking) {
   EXPECT_NE(KitRow(22).find("Board Name: Test Board"), std::string::npos);
   EXPECT_NE(KitRow(23).find("SysOp Name: Sam Sysop"), std::string::npos);
 
-  ASSERT_EQ(ClosePacket(), 1);
+  ASSERT_EQ(ClosePacket(gPacket), 1);
   EXPECT_TRUE(FilesIn(work_).empty());
 }
 
@@ -268,10 +268,10 @@ TEST_F(OpenPacketTest, PackingWithoutACommandLineKeepsTheReplies) {
   gConfig.cfg.packCommand[kArchiveLzh].set("");
   gConfig.cfg.savePointersMode = kAskAlways;
   gPacket.pointersWritten = true;
-  ASSERT_TRUE(MakeReplyDirectory());
+  ASSERT_TRUE(MakeReplyDirectory(gPacket));
   WriteFile(work_ + "REPLY/TEST/TEST.UPI", "index");
   backend_.screens.clear();
-  ASSERT_EQ(ClosePacket(), 1);
+  ASSERT_EQ(ClosePacket(gPacket), 1);
   EXPECT_TRUE(backend_.Showed("No command line to pack the replies into TEST.NEW.")) << Screens();
   EXPECT_TRUE(backend_.Showed("No command line to put the read marks back into " +
                               DayName(0, "TEST") + "."))
@@ -331,7 +331,7 @@ TEST_F(OpenPacketTest, RenamedPacketTakesTheBoardNameOfItsOnlyInf) {
     // The replies go back out in the mail packet's archiver, named after
     // the board.
     gConfig.cfg.savePointersMode = kAskAlways;
-    ASSERT_EQ(ClosePacket(), 1);
+    ASSERT_EQ(ClosePacket(gPacket), 1);
     EXPECT_EQ(fs::exists(up_ + "TEST.NEW"), added) << c.archiver;
     if (added) {
       EXPECT_EQ(DetectArchiveType("TEST.NEW", up_), kArchiveArj);
@@ -432,7 +432,7 @@ TEST_F(OpenPacketTest, PasswordGetsThreeTries) {
     EXPECT_EQ(backend_.BellCount() - bells, c.bells) << c.keys;
     EXPECT_TRUE(backend_.Showed("Please enter it now!")) << c.keys;
     EXPECT_EQ(gClock.attribute, 0x0F);
-    if (c.result == 1) ClosePacket();
+    if (c.result == 1) ClosePacket(gPacket);
   }
   EXPECT_TRUE(backend_.Showed(" You have 3 tries to get it right. ")) << Screens();
 }
@@ -498,7 +498,7 @@ TEST_F(OpenPacketTest, NoOnAReplyPacketWithRepliesSaysHowMany) {
     EXPECT_EQ(fs::exists(up_ + "TEST.NEW"), c.replyPacketKept) << c.keys;
     EXPECT_FALSE(fs::exists(work_ + "REPLY/TEST/TEST.UPI")) << c.keys;
     EXPECT_FALSE(fs::exists(work_ + "UNPACK")) << c.keys;
-    if (c.result == 1) ClosePacket();
+    if (c.result == 1) ClosePacket(gPacket);
     fs::remove(up_ + "TEST.NEW");
   }
 }
@@ -525,12 +525,12 @@ TEST_F(OpenPacketTest, ClosingAsksAboutPointersWhenMarksWereWritten) {
   gPacket.pointersWritten = true;
   gConfig.cfg.savePointersMode = kAskPrompt;
   backend_.PushKeys("Esc");
-  EXPECT_EQ(ClosePacket(), 0);
+  EXPECT_EQ(ClosePacket(gPacket), 0);
   EXPECT_TRUE(backend_.Showed("Save Message Read/Reply Pointers?")) << Screens();
   EXPECT_FALSE(FilesIn(work_).empty());
 
   gConfig.cfg.savePointersMode = kAskNever;
-  EXPECT_EQ(ClosePacket(), 1);
+  EXPECT_EQ(ClosePacket(gPacket), 1);
   EXPECT_TRUE(FilesIn(work_).empty());
 }
 
@@ -540,9 +540,9 @@ TEST_F(OpenPacketTest, ClosingPacksTheReplies) {
   // The second as an unpacker that lower-cases names leaves it.
   for (const char* index : {"TEST.UPI", "test.upi"}) {
     ASSERT_EQ(Open(), 1);
-    ASSERT_TRUE(MakeReplyDirectory());
+    ASSERT_TRUE(MakeReplyDirectory(gPacket));
     WriteFile(work_ + "REPLY/TEST/" + index, "index");
-    EXPECT_EQ(ClosePacket(), 1) << index << Screens();
+    EXPECT_EQ(ClosePacket(gPacket), 1) << index << Screens();
     EXPECT_TRUE(fs::exists(up_ + "TEST.NEW")) << index;
     EXPECT_FALSE(fs::exists(work_ + "REPLY/TEST")) << index;
     fs::remove(up_ + "TEST.NEW");
@@ -642,7 +642,7 @@ TEST_F(WelcomeTest, OnlyPlainNamesInTheWorkDirectoryAreShown) {
   WriteFile(work_ + "good.txt", "inside text");
   const char* names[] = {"../OUTSIDE.TXT", "SUB/IN.TXT", "SUB\\IN.TXT", "SUB", "GOOD.TXT"};
   for (int i = 0; i < 5; ++i) gPacket.infHeader.readerFiles[i].set(names[i]);
-  ShowWelcomeFiles();
+  ShowWelcomeFiles(gPacket);
   EXPECT_TRUE(backend_.Showed("inside text")) << Screens();
   EXPECT_FALSE(backend_.Showed("outside text"));
   EXPECT_FALSE(backend_.Showed("subdirectory text"));

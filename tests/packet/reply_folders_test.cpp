@@ -23,8 +23,8 @@ class ReplyFoldersTest : public PacketHome {
   // The board's replies: its index, naming one text of the board.
   std::string Replies(const std::string& board, const std::string& text = "12.001") {
     gPacket.boardName = board;
-    EXPECT_TRUE(MakeReplyDirectory());
-    std::string folder = ReplyDirectory();
+    EXPECT_TRUE(MakeReplyDirectory(gPacket));
+    std::string folder = ReplyDirectory(gPacket);
     WriteFile(folder + board + ".UPI", ReplyIndexNaming({text}));
     WriteFile(folder + text, board + "'s reply");
     return folder;
@@ -54,12 +54,12 @@ TEST_F(ReplyFoldersTest, EachBoardPacksOnlyItsOwnReplies) {
   if (packer.empty()) GTEST_SKIP() << "zip not installed";
   std::string a = Replies("ALPHA");
   FailingPacker("exit 1\n");
-  ASSERT_EQ(PackReplies("ALPHA.NEW"), ArchiveResult::kArchiverFailed) << Screens();
+  ASSERT_EQ(PackReplies(gPacket, "ALPHA.NEW"), ArchiveResult::kArchiverFailed) << Screens();
 
   gConfig.cfg.packCommand[kArchiveZip].set(packer);
   std::string b = Replies("BETA");
   ASSERT_NE(a, b);
-  ASSERT_EQ(PackReplies("BETA.NEW"), ArchiveResult::kDone) << Screens();
+  ASSERT_EQ(PackReplies(gPacket, "BETA.NEW"), ArchiveResult::kDone) << Screens();
   EXPECT_EQ(Unzipped("BETA.NEW"), (std::vector<std::string>{"12.001", "BETA.UPI"}));
   EXPECT_EQ(ReadFile(home_ + "unzipped/12.001"), "BETA's reply");
   EXPECT_FALSE(fs::exists(b));
@@ -67,7 +67,7 @@ TEST_F(ReplyFoldersTest, EachBoardPacksOnlyItsOwnReplies) {
   EXPECT_EQ(ReadFile(a + "ALPHA.UPI"), ReplyIndexNaming({"12.001"}));
 
   gPacket.boardName = "ALPHA";
-  ASSERT_EQ(PackReplies("ALPHA.NEW"), ArchiveResult::kDone) << Screens();
+  ASSERT_EQ(PackReplies(gPacket, "ALPHA.NEW"), ArchiveResult::kDone) << Screens();
   EXPECT_EQ(Unzipped("ALPHA.NEW"), (std::vector<std::string>{"12.001", "ALPHA.UPI"}));
   EXPECT_EQ(ReadFile(home_ + "unzipped/12.001"), "ALPHA's reply");
 }
@@ -111,7 +111,7 @@ TEST_F(ReplyFoldersTest, AFailedPackLosesNothingAndLeavesNoPacket) {
   for (const Case& c : cases) {
     std::string folder = Replies("TEST");
     FailingPacker(c.packer, c.result == ArchiveResult::kArchiverFailed);
-    EXPECT_EQ(PackReplies("TEST.NEW"), c.result) << c.what << Screens();
+    EXPECT_EQ(PackReplies(gPacket, "TEST.NEW"), c.result) << c.what << Screens();
     EXPECT_FALSE(fs::exists(up_ + "TEST.NEW")) << c.what;
     EXPECT_EQ(ReadFile(folder + "12.001"), "TEST's reply") << c.what;
     EXPECT_EQ(ReadFile(folder + "TEST.UPI"), ReplyIndexNaming({"12.001"})) << c.what;
@@ -122,12 +122,12 @@ TEST_F(ReplyFoldersTest, AFailedPackLosesNothingAndLeavesNoPacket) {
 TEST_F(ReplyFoldersTest, AReplyPacketIsUnpackedBesideTheWaitingReplies) {
   if (gConfig.cfg.packCommand[kArchiveZip].str().empty()) GTEST_SKIP() << "zip not installed";
   std::string folder = Replies("TEST");
-  ASSERT_EQ(PackReplies("TEST.NEW"), ArchiveResult::kDone) << Screens();
+  ASSERT_EQ(PackReplies(gPacket, "TEST.NEW"), ArchiveResult::kDone) << Screens();
   // A text left in the folder whose name the packet does not hold.
   gPacket.boardName = "TEST";
-  ASSERT_TRUE(MakeReplyDirectory());
+  ASSERT_TRUE(MakeReplyDirectory(gPacket));
   WriteFile(folder + "7.001", "left behind");
-  ASSERT_EQ(UnpackReplyPacket("TEST.NEW"), ArchiveResult::kDone) << Screens();
+  ASSERT_EQ(UnpackReplyPacket(gPacket, "TEST.NEW"), ArchiveResult::kDone) << Screens();
   EXPECT_EQ(ReadFile(folder + "12.001"), "TEST's reply");
   EXPECT_EQ(ReadFile(folder + "7.001"), "left behind");
   EXPECT_FALSE(fs::exists(work_ + "UNPACK"));
@@ -136,10 +136,10 @@ TEST_F(ReplyFoldersTest, AReplyPacketIsUnpackedBesideTheWaitingReplies) {
 TEST_F(ReplyFoldersTest, ClashingNamesKeepBothTheWaitingRepliesAndThePacket) {
   if (gConfig.cfg.packCommand[kArchiveZip].str().empty()) GTEST_SKIP() << "zip not installed";
   Replies("TEST");
-  ASSERT_EQ(PackReplies("TEST.NEW"), ArchiveResult::kDone) << Screens();
+  ASSERT_EQ(PackReplies(gPacket, "TEST.NEW"), ArchiveResult::kDone) << Screens();
   std::string folder = Replies("TEST");
   WriteFile(folder + "12.001", "written since");
-  EXPECT_EQ(UnpackReplyPacket("TEST.NEW"), ArchiveResult::kRepliesClash) << Screens();
+  EXPECT_EQ(UnpackReplyPacket(gPacket, "TEST.NEW"), ArchiveResult::kRepliesClash) << Screens();
   EXPECT_EQ(ReadFile(folder + "12.001"), "written since");
   EXPECT_TRUE(fs::exists(up_ + "TEST.NEW"));
   EXPECT_FALSE(fs::exists(work_ + "UNPACK"));
@@ -170,15 +170,16 @@ TEST_F(ReplyFoldersTest, AJoinCutOffAnywhereIsCompletedByTheNext) {
     fs::remove(up_ + "TEST.NEW");
     std::string error;
     ASSERT_TRUE(PackPacketFiles("zip", paths, up_ + "TEST.NEW", &error)) << error;
-    ASSERT_TRUE(MakeReplyDirectory());
+    ASSERT_TRUE(MakeReplyDirectory(gPacket));
     for (size_t i = 0; i < moved; ++i)
-      WriteFile(ReplyDirectory() + files[i].first, files[i].second);
+      WriteFile(ReplyDirectory(gPacket) + files[i].first, files[i].second);
     WriteFile(work_ + "UNPACK/12.001", "half");
-    EXPECT_EQ(CountRepliesInReplyPacket("TEST.NEW"), 3) << moved;
-    EXPECT_EQ(UnpackReplyPacket("TEST.NEW"), ArchiveResult::kDone) << moved << Screens();
-    std::vector<std::string> names = FilesIn(ReplyDirectory());
+    EXPECT_EQ(CountRepliesInReplyPacket(gPacket, "TEST.NEW"), 3) << moved;
+    EXPECT_EQ(UnpackReplyPacket(gPacket, "TEST.NEW"), ArchiveResult::kDone) << moved << Screens();
+    std::vector<std::string> names = FilesIn(ReplyDirectory(gPacket));
     EXPECT_EQ(names.size(), files.size()) << moved;
-    for (const auto& [name, bytes] : files) EXPECT_EQ(ReadFile(ReplyDirectory() + name), bytes);
+    for (const auto& [name, bytes] : files)
+      EXPECT_EQ(ReadFile(ReplyDirectory(gPacket) + name), bytes);
     EXPECT_FALSE(fs::exists(work_ + "UNPACK")) << moved;
   }
 }
@@ -210,19 +211,19 @@ TEST_F(ReplyFoldersTest, NamesAnUnpackerLoweredComeBackInUpperCase) {
     fs::remove(up_ + "TEST.NEW");
     ASSERT_EQ(std::system(("cd '" + made + "' && zip -qq '" + up_ + "TEST.NEW'" + list).c_str()),
               0);
-    EXPECT_EQ(UnpackReplyPacket("TEST.NEW"), c.result) << c.what << Screens();
+    EXPECT_EQ(UnpackReplyPacket(gPacket, "TEST.NEW"), c.result) << c.what << Screens();
     if (c.result != ArchiveResult::kDone) continue;
-    std::vector<std::string> names = FilesIn(ReplyDirectory());
+    std::vector<std::string> names = FilesIn(ReplyDirectory(gPacket));
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"12.001", "AB.002", "TEST.UPI"})) << c.what;
-    EXPECT_EQ(ReadFile(ReplyDirectory() + "TEST.UPI"), "test.upi") << c.what;
+    EXPECT_EQ(ReadFile(ReplyDirectory(gPacket) + "TEST.UPI"), "test.upi") << c.what;
   }
 }
 
 TEST_F(ReplyFoldersTest, ABoardNameOfDotsStaysInsideTheReplyDirectory) {
   for (const char* board : {"", ".", ".."}) {
     gPacket.boardName = board;
-    std::string folder = ReplyDirectory();
+    std::string folder = ReplyDirectory(gPacket);
     EXPECT_EQ(folder, work_ + "REPLY/_" + board + "/") << board;
   }
 }

@@ -122,7 +122,7 @@ TEST_F(WriteBackTest, NeverModeLeavesTheFileUnchanged) {
 }
 
 TEST(IsUserName, MatchesLoginAliasAndAnyNameIgnoringAsciiCase) {
-  gPacket = PacketState{};
+  gPacket = PacketSession{};
   gConfig = ConfigState{};
   gPacket.infHeader.loginName.set("JOHN SMITH");
   gPacket.infHeader.aliasName.set("Handle");

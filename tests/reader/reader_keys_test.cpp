@@ -49,7 +49,7 @@ std::vector<std::string> SubjectsShown(const RecordingBackend& backend) {
 
 TEST_F(ReaderKeysTest, TabWalksTheUnreadMessagesOverTheAreas) {
   BuildPacketFile(kThreeAreas, "TEST.MO1");
-  ASSERT_TRUE(OpenMailPacket()) << Screens();
+  ASSERT_TRUE(OpenMailPacket(gPacket)) << Screens();
   backend_.screens.clear();
   // Into area one; Tab to One-b, to Three-b of area three; no more; Q out
   // of the reader, Esc out of the area list.
@@ -62,7 +62,7 @@ TEST_F(ReaderKeysTest, TabWalksTheUnreadMessagesOverTheAreas) {
 
 TEST_F(ReaderKeysTest, QuestionMarkShowsTheKeysAndQLeaves) {
   BuildPacketFile(kThreeAreas, "TEST.MO1");
-  ASSERT_TRUE(OpenMailPacket()) << Screens();
+  ASSERT_TRUE(OpenMailPacket(gPacket)) << Screens();
   backend_.screens.clear();
   ASSERT_TRUE(backend_.PushKeys("Enter ? Esc q Esc"));
   ReadMailPacket();

@@ -38,7 +38,7 @@ inline void ResetRunState() {
   gClock = ClockState{};
 #endif
 #if defined(KESTREL_LINKS_PACKET)
-  gPacket = PacketState{};
+  gPacket = PacketSession{};
 #endif
 #if defined(KESTREL_LINKS_READER)
   gReader = ReaderState{};
