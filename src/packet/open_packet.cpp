@@ -105,10 +105,10 @@ const char* LeftoverProblemText(ArchiveResult result) {
 
 // Why an unpacked packet is beyond the bounds of what any packet may claim
 // ("" when it is within them).
-std::string BeyondBounds() {
+std::string BeyondBounds(const PacketSession& packet) {
   std::string areas = std::to_string(kMaxInfAreas);
-  int64_t inf = platform::FileSizeOf(WorkFilePath(".INF"));
-  int64_t mix = platform::FileSizeOf(WorkFilePath(".MIX"));
+  int64_t inf = platform::FileSizeOf(WorkFilePath(packet, ".INF"));
+  int64_t mix = platform::FileSizeOf(WorkFilePath(packet, ".MIX"));
   if (inf > static_cast<int64_t>(kInfHeaderSize + kMaxInfAreas * kInfAreaSize))
     return "The packet's INF lists more than " + areas + " areas: it is refused.";
   if (mix > static_cast<int64_t>(kMaxInfAreas * kMixRecordSize))
@@ -256,7 +256,7 @@ bool OpenMailPacket(PacketSession& packet) {
   // A renamed packet's board is known only now; its reply packet is asked
   // about under that name.
   if (packet.boardName != boardOfTheFileName && !TakeLeftoverReplies(packet, saved)) return false;
-  if (std::string refusal = BeyondBounds(); !refusal.empty()) {
+  if (std::string refusal = BeyondBounds(packet); !refusal.empty()) {
     ShowError(refusal.c_str());
     return GiveUp(saved);
   }

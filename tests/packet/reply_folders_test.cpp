@@ -88,7 +88,7 @@ TEST_F(ReplyFoldersTest, OnlyTheIndexesTheirTextsAndTheSettingsGoOut) {
   net.replace(kNetLayout.fileNameOffset, 5, "0.001");
   WriteFile(folder + "TEST.NET", net);
   WriteFile(folder + "0.001", "a netmail");
-  ASSERT_EQ(PackReplies("TEST.NEW"), ArchiveResult::kDone) << Screens();
+  ASSERT_EQ(PackReplies(gPacket, "TEST.NEW"), ArchiveResult::kDone) << Screens();
   EXPECT_EQ(Unzipped("TEST.NEW"), (std::vector<std::string>{"0.001", "12.001", "TEST.NET",
                                                             "TEST.PDQ", "TEST.REQ", "TEST.UPI"}));
   EXPECT_EQ(ReadFile(folder + "12.002"), "no record names this");
