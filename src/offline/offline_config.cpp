@@ -159,8 +159,8 @@ bool WritePdqWithAreas() {
   // or a crash leaves the old file as it was.
   MakeReplyDirectory(gPacket);
   platform::WriteFailure why = platform::WriteFailure::kCannotCreate;
-  bool written = platform::WriteFileAtomic(BoardReplyFile(gPacket, ".PDQ"), bytes.data(),
-                                           bytes.size(), &why);
+  bool written =
+      platform::WriteFileAtomic(BoardReplyFile(gPacket, ".PDQ"), bytes.data(), bytes.size(), &why);
   if (written) {
     gOffline.working.doorFlags = header.doorFlags;
     MakeBoardReplyIndex();

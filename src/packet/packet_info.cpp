@@ -19,8 +19,7 @@ std::string InsideBar(std::string name) {
 void ShowPacketInfo(PacketSession& packet, bool showFileName) {
   ClosePacketInfo(packet);
   int lines = ScreenLines();
-  packet.infoWindow =
-      ui_open_window(lines - 4, 1, lines - 2, 78, 5, Colours().frameColour(), 0x33);
+  packet.infoWindow = ui_open_window(lines - 4, 1, lines - 2, 78, 5, Colours().frameColour(), 0x33);
   ui_window_anchor(packet.infoWindow, kAnchorMove);
   ui_draw_box_abs(lines - 4, 1, lines - 2, 78, 0, Colours().infoBarColour());
   ui_print_abs(lines - 4, 26, 0x03, " Current Packet: ");
