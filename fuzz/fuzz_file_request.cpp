@@ -18,11 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   HeadlessBackend* backend = FuzzBackend();
   gConfig = ConfigState{};
   if (!gConfig.cfg.workDir.set(FuzzScratchDir())) std::abort();
-  gPacket = PacketState{};
+  gPacket = PacketSession{};
   gPacket.boardName = "FUZZ";
   gPacket.infHeader.maxFileRequests = 10;
-  if (!MakeReplyDirectory()) std::abort();
-  std::string path = BoardReplyFile(".REQ");
+  if (!MakeReplyDirectory(gPacket)) std::abort();
+  std::string path = BoardReplyFile(gPacket, ".REQ");
   FuzzWrite(path, data, size);
   if (!backend->PushKeys("Esc")) std::abort();
   FileRequest();

@@ -23,14 +23,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)made;
   gConfig = ConfigState{};
   if (!gConfig.cfg.workDir.set(work)) std::abort();
-  gPacket = PacketState{};
+  gPacket = PacketSession{};
   gPacket.boardName = "FUZZ";
   FuzzWrite(work + "FUZZ.INF", data, size);
   // The local copy is written into the current directory, as beside the
   // configuration.
   const std::string local = FuzzScratchDir() + "FUZZ.INF";
   platform::DeleteFile(local);
-  InFuzzScratchDir([] { UpdateLocalInf("FUZZ"); });
+  InFuzzScratchDir([] { UpdateLocalInf(gPacket); });
 
   int64_t copied = platform::FileSizeOf(local);
   if (size < kInfHeaderSize) {
@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (records > kMaxInfAreas) records = kMaxInfAreas;
   if (copied != static_cast<int64_t>(kInfHeaderSize + records * kInfAreaSize)) std::abort();
 
-  if (!ReadLocalInfHeader(local)) std::abort();
+  if (!ReadLocalInfHeader(gPacket, local)) std::abort();
   gPacket.infPath = local;
   if (!LoadAreaChoices()) std::abort();
   if (gOffline.areaChoices.size() != records) std::abort();

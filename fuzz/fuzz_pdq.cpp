@@ -26,10 +26,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   gConfig = ConfigState{};
   if (!gConfig.cfg.workDir.set(FuzzScratchDir())) std::abort();
-  gPacket = PacketState{};
+  gPacket = PacketSession{};
   gPacket.boardName = "FUZZ";
-  if (!MakeReplyDirectory()) std::abort();
-  FuzzWrite(BoardReplyFile(".PDQ"), data, size);
+  if (!MakeReplyDirectory(gPacket)) std::abort();
+  FuzzWrite(BoardReplyFile(gPacket, ".PDQ"), data, size);
   LoadPendingPdq();
   if (PdqHeaderBytes(gOffline.working).size() != kPdqHeaderSize) std::abort();
   return 0;

@@ -48,10 +48,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   gConfig = ConfigState{};
   if (!gConfig.cfg.workDir.set(FuzzScratchDir())) std::abort();
   gConfig.cfg.screenLines = 25;
-  gPacket = PacketState{};
+  gPacket = PacketSession{};
   gPacket.boardName = "FUZZ";
-  if (!MakeReplyDirectory()) std::abort();
-  std::string folder = ReplyDirectory();
+  if (!MakeReplyDirectory(gPacket)) std::abort();
+  std::string folder = ReplyDirectory(gPacket);
   Put(folder + "FUZZ.UPI", upi);
   Put(folder + "FUZZ.NET", net);
   Put(folder + "1.001", text);
