@@ -252,17 +252,10 @@ void BM_ArchiveMemory(benchmark::State& state) {
   const Fixture& f = TheFixture();
   if (!f.ready) return state.SkipWithError("no packet");
   std::string output;
-  platform::RunOptions options;
-  options.onOutput = [&output](const char* bytes, size_t n) { output.append(bytes, n); };
-  int exitCode = 0;
-  for (auto _ : state) {
-    output.clear();
-    exitCode = platform::RunChild({gBenchProgram, "--archive-packet", f.dir}, options, nullptr);
-  }
-  size_t at = output.find("peak_rss_kib=");
-  if (exitCode != 0 || at == std::string::npos)
-    return state.SkipWithError(("archiving failed: " + output).c_str());
-  state.counters["peak_MiB"] = std::stod(output.substr(at + 13)) / 1024.0;
+  double peak = -1;
+  for (auto _ : state) peak = ChildPeakMib({gBenchProgram, "--archive-packet", f.dir}, &output);
+  if (peak < 0) return state.SkipWithError(("archiving failed: " + output).c_str());
+  state.counters["peak_MiB"] = peak;
 }
 BENCHMARK(BM_ArchiveMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -11,6 +11,7 @@
 #include "kit/packet_builder.h"
 #include "packet/packet_state.h"
 #include "platform/files.h"
+#include "platform/process.h"
 #include "reader/gather.h"
 #include "reader/message_text.h"
 #include "reader/reader_state.h"
@@ -193,6 +194,16 @@ bool Browse(HeadlessBackend& backend) {
 }
 
 }  // namespace
+
+double ChildPeakMib(const std::vector<std::string>& args, std::string* output) {
+  output->clear();
+  platform::RunOptions options;
+  options.onOutput = [output](const char* bytes, size_t n) { output->append(bytes, n); };
+  int exitCode = platform::RunChild(args, options, nullptr);
+  size_t at = output->find("peak_rss_kib=");
+  if (exitCode != 0 || at == std::string::npos) return -1;
+  return std::stod(output->substr(at + 13)) / 1024.0;
+}
 
 long PeakResidentKib() {
   std::ifstream status("/proc/self/status");

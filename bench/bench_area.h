@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 constexpr int kBenchMessages = 65535;
 
@@ -20,6 +21,10 @@ long PeakResidentKib();
 
 // This program's absolute path, for running a visit in a process of its own.
 extern std::string gBenchProgram;
+// Runs this program with args in a process of its own and reads the
+// "peak_rss_kib=N" it prints: the peak in MiB, or -1 when the run failed
+// (what it printed is in *output either way).
+double ChildPeakMib(const std::vector<std::string>& args, std::string* output);
 
 // The directory holding the area's packet files: a new one under TMPDIR,
 // removed when the benchmarks end. The work directory is given relative to

@@ -129,20 +129,14 @@ BENCHMARK_CAPTURE(BM_WriteBack, AllChangedSortedRealistic, kSorted, Subjects::kR
 void BM_Visit(benchmark::State& state, const char* visit) {
   const std::string dir = BenchAreaDir();
   std::string output;
-  platform::RunOptions options;
-  options.onOutput = [&output](const char* bytes, size_t n) { output.append(bytes, n); };
-  int exitCode = 0;
-  for (auto _ : state) {
-    output.clear();
-    exitCode =
-        platform::RunChild({gBenchProgram, std::string("--visit=") + visit, dir}, options, nullptr);
-  }
-  size_t at = output.find("peak_rss_kib=");
-  if (exitCode != 0 || at == std::string::npos) {
+  double peak = -1;
+  for (auto _ : state)
+    peak = ChildPeakMib({gBenchProgram, std::string("--visit=") + visit, dir}, &output);
+  if (peak < 0) {
     state.SkipWithError(("visit failed: " + output).c_str());
     return;
   }
-  state.counters["peak_MiB"] = std::stod(output.substr(at + 13)) / 1024.0;
+  state.counters["peak_MiB"] = peak;
 }
 BENCHMARK_CAPTURE(BM_Visit, FileOrder, "file")->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_Visit, SortedBySubject, "sorted")
