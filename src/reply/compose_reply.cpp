@@ -85,6 +85,23 @@ void OpenKesPrompt(bool shadow) {
       shadow);
 }
 
+bool OpenLostCharactersNote(const std::string& textPath) {
+  LostCharacters lost = CharactersLostInEdit(textPath);
+  if (lost.count == 0) return false;
+  std::string text = std::to_string(lost.count) +
+                     (lost.count == 1 ? " character has" : " characters have") +
+                     " no form in CP437 and goes as '?': ";
+  if (lost.count != 1) text.replace(text.find(" goes "), 6, " go ");
+  int width = std::min(platform::TextColumns(text + lost.shown) + 2, ui_screen_cols() - 4);
+  Attr attr = Colours().windowColour();
+  int row = ScreenLines() - 18;
+  WindowHandle note = ui_open_window(row, 0, row + 2, width + 1, 0, attr, attr, kCentreH);
+  WindowRect inside{};
+  if (!note || !ui_window_interior(note, &inside)) return note != 0;
+  ui_put_text_abs(inside.top, inside.left + 1, attr, text + lost.shown, inside.right);
+  return true;
+}
+
 namespace {
 
 // The index as it is on disk now, opened by its name: while the editor ran
@@ -140,24 +157,6 @@ void Kill(Composition& c) {
 // The Kill/Edit/Save prompt; true when the reply was saved. A Save that
 // cannot record the reply keeps the prompt: without its record the text
 // would never be sent, and the user may free room and save again.
-// Above the prompt, what Save would turn into '?': false when nothing.
-bool OpenLostCharactersNote(const std::string& textPath) {
-  LostCharacters lost = CharactersLostInEdit(textPath);
-  if (lost.count == 0) return false;
-  std::string text = std::to_string(lost.count) +
-                     (lost.count == 1 ? " character has" : " characters have") +
-                     " no form in CP437 and goes as '?': ";
-  if (lost.count != 1) text.replace(text.find(" goes "), 6, " go ");
-  int width = std::min(platform::TextColumns(text + lost.shown) + 2, ui_screen_cols() - 4);
-  Attr attr = Colours().windowColour();
-  int row = ScreenLines() - 18;
-  WindowHandle note = ui_open_window(row, 0, row + 2, width + 1, 0, attr, attr, kCentreH);
-  WindowRect inside{};
-  if (!note || !ui_window_interior(note, &inside)) return note != 0;
-  ui_put_text_abs(inside.top, inside.left + 1, attr, text + lost.shown, inside.right);
-  return true;
-}
-
 bool KesPrompt(Composition& c) {
   bool noted = OpenLostCharactersNote(c.textPath);
   OpenKesPrompt(true);

@@ -75,6 +75,9 @@ constexpr PromptLetters kKesLetters = {"KES", kKesSave, kKesSave, kKesSave};
 // without the standard shadow. The caller closes it.
 void OpenChoicePrompt(const char* text, bool shadow);
 void OpenKesPrompt(bool shadow);
+// Above the Kill/Edit/Save prompt, the characters of the edited text at
+// textPath that Save would turn into '?'; false (no window) when none.
+bool OpenLostCharactersNote(const std::string& textPath);
 // K at the prompt: a text the editor wrote is killed only after "Kill this
 // message? " is answered yes (Enter keeps it); an empty or missing one goes
 // at once. True when the text may go.

@@ -118,7 +118,12 @@ enum class Prompted { kDone, kEditAgain };
 // A Save that cannot write the record keeps the prompt, as for a reply:
 // a text without its record is never sent.
 Prompted KesPrompt(const Netmail& m) {
+  bool noted = OpenLostCharactersNote(m.textPath);
   OpenKesPrompt(false);
+  auto close = [noted]() {
+    ui_close_window();
+    if (noted) ui_close_window();
+  };
   for (;;) {
     ui_cursor(kCursorNormal);
     int k = ui_get_key();
@@ -126,16 +131,16 @@ Prompted KesPrompt(const Netmail& m) {
     switch (PromptAnswer(k, kKesLetters)) {
       case kKesSave:
         if (!Save(m)) break;
-        ui_close_window();
+        close();
         return Prompted::kDone;
       case kKesKill:
         if (!ConfirmKill(m.textPath)) break;
         DropUnstoredText(m.textPath);
         platform::DeleteFile(m.textPath);
-        ui_close_window();
+        close();
         return Prompted::kDone;
       case kKesEdit:
-        ui_close_window();
+        close();
         return Prompted::kEditAgain;
       case PromptItem::kNone:
         break;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <clocale>
 #include <string>
 #include <utility>
 #include <vector>
@@ -182,6 +183,20 @@ TEST_F(NetmailTest, ACtrlZTheEditorLeftStaysAndTheSignatureFollows) {
   gConfig.cfg.signatureMode = kSigRandom;
   Enter(false, "Down Down Text:5 Down Text:Hi F10 S");
   EXPECT_EQ(ReadFile(ReplyDir() + "3.001"), "Text\r\n\x1A\r\n... Per aspera\r\n");
+}
+
+// Netmail texts are CP437 on disk as replies are: the prompt says first
+// what goes as '?'.
+TEST_F(NetmailTest, TheSavePromptSaysWhichCharactersHaveNoCp437Form) {
+  const std::string previous = std::setlocale(LC_CTYPE, nullptr);
+  ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
+  Editor("printf '5 \\342\\202\\254 caf\\303\\251\\n' >> \"$1\"\n");
+  Enter(false, "Down Down Text:5 Down Text:Hi F10 S");
+  std::setlocale(LC_CTYPE, previous.c_str());
+  EXPECT_TRUE(rec_.Showed("1 character has no form in CP437 and goes as '?': \xE2\x82\xAC"))
+      << rec_.All();
+  EXPECT_EQ(ReadFile(ReplyDir() + "3.001"), "5 ? caf\x82\r\n");
+  EXPECT_EQ(ui_window_count(), 0);
 }
 
 TEST_F(NetmailTest, WaysOutWriteNothing) {
