@@ -2,11 +2,9 @@
 #include <algorithm>
 #include <new>
 #include <string>
-#include <utility>
 
 #include "archive/archive_search.h"
 #include "config/reader_config.h"
-#include "packet/packet_state.h"
 #include "platform/cp437.h"
 #include "platform/text.h"
 #include "reader/message_screen.h"
@@ -79,23 +77,25 @@ void ShowArchiveStatus(const ArchivedMessage& m) {
                Fitted(line, ui_screen_cols()).c_str());
 }
 
-// Alt-S and Alt-P as in the reader; Alt-K shows or hides the kludge and
-// SEEN-BY lines, as in the reader, from the text's top.
-void Browse(const ArchivedMessage& m, bool* showControlLines) {
+// Alt-S and Alt-P as in the reader, the archived area's title in the
+// header block and the message alone in it; Alt-K shows or hides the kludge
+// and SEEN-BY lines, as in the reader, from the text's top.
+void Browse(const ArchivedMessage& m, MessageText& text, bool* showControlLines) {
+  const MessageCopy copy{text, text.header.msgNum, Pc(m.title)};
   TextView v;
-  StartTextView(v, gReader.message, nullptr);
+  StartTextView(v, text, nullptr);
   BrowseTextView(v, [&](int k) {
     if (k == key::AltK) {
       *showControlLines = !*showControlLines;
-      RedecodeMessageText(gReader.message, *showControlLines);
-      BuildLineTable(gReader.message);
+      RedecodeMessageText(text, *showControlLines);
+      BuildLineTable(text);
       BlankTextArea();
-      StartTextView(v, gReader.message, nullptr);
+      StartTextView(v, text, nullptr);
     } else if (k == key::AltS || k == key::AltP) {
       if (k == key::AltS) {
-        SaveMessage();
+        SaveMessage(copy);
       } else {
-        PrintMessage();
+        PrintMessage(copy);
       }
       ShowArchiveStatus(m);
     }
@@ -104,40 +104,21 @@ void Browse(const ArchivedMessage& m, bool* showControlLines) {
 
 }  // namespace
 
+// Alt-K's choice is the reader's: it holds for every text until pressed
+// again.
 void ViewArchivedMessage(const ArchiveEntry& entry) {
   const ArchivedMessage& m = entry.message;
-  // Alt-S and Alt-P write the reader's message of the packet's current
-  // area; the archived message stands in for them while it is shown, and
-  // theirs come back after (with Alt-K's choice, which holds for every
-  // text until it is pressed again).
-  ReaderState reader = std::move(gReader);
-  gReader = ReaderState{};
-  AreaNode area;
-  area.echoTag = Pc(m.tag);
-  area.title = Pc(m.title);
-  area.areaNumber = m.area;
-  area.totalMessages = 1;
-  AreaNode* packetArea = gPacket.currentArea;
-  gPacket.currentArea = &area;
-
-  gReader.message.header = HeaderOf(m);
-  MessageNode node;
-  node.msgNum = gReader.message.header.msgNum;
-  node.position = 1;
-  node.attributes = m.attributes;
-  gReader.messages.push_back(node);
-  gReader.currentMessage = 0;
-  if (LoadText(m, reader.showControlLines, gReader.message)) {
-    BuildLineTable(gReader.message);
+  MessageText text;
+  text.header = HeaderOf(m);
+  if (LoadText(m, gReader.showControlLines, text)) {
+    BuildLineTable(text);
     DrawHeaderFrame();
     ClearMessageFields();
-    DrawHeaderValues(gReader.message, gReader.message.header.msgNum, MarksOf(m.attributes),
+    DrawHeaderValues(text, text.header.msgNum, MarksOf(m.attributes),
                      m.kind == ArchivedKind::kNetmail);
     ShowArchiveStatus(m);
-    Browse(m, &reader.showControlLines);
+    Browse(m, text, &gReader.showControlLines);
   } else {
     ShowError("Not enough memory to display message.");
   }
-  gPacket.currentArea = packetArea;
-  gReader = std::move(reader);
 }

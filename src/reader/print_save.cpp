@@ -8,7 +8,6 @@
 #include <string>
 
 #include "config/reader_config.h"
-#include "packet/packet_state.h"
 #include "platform/charset.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
@@ -16,7 +15,6 @@
 #include "platform/text.h"
 #include "platform/text_format.h"
 #include "reader/message_text.h"
-#include "reader/reader_state.h"
 #include "services/boxes.h"
 
 namespace {
@@ -28,16 +26,11 @@ std::string Separator() {
   return std::string(79, '*');
 }
 
-std::string AreaTitle() {
-  return gPacket.currentArea ? platform::Cp437ToUtf8(gPacket.currentArea->title) : "";
+std::string Field(const MessageText& m, const FixedText<36>& field, int columns) {
+  return platform::FittedColumns(HeaderFieldText(m, field.str()), columns);
 }
 
-std::string Field(const FixedText<36>& field, int columns) {
-  return platform::FittedColumns(HeaderFieldText(gReader.message, field.str()), columns);
-}
-
-void AppendText(std::string& out) {
-  const MessageText& m = gReader.message;
+void AppendText(const MessageText& m, std::string& out) {
   for (int k = 0; k < m.lineCount(); ++k) out += ShownLine(m, k) + "\n";
 }
 
@@ -81,36 +74,37 @@ void ShowWriteError(const std::string& path, const std::string& reason) {
 
 }  // namespace
 
-void WriteMessageHeader(std::string& out, bool printed) {
-  const FtiRecord& h = gReader.message.header;
-  uint16_t last = gReader.messages.empty() ? 0 : gReader.messages.back().msgNum;
+void WriteMessageHeader(const MessageCopy& copy, std::string& out, bool printed) {
+  const MessageText& m = copy.message;
+  const FtiRecord& h = m.header;
+  const std::string title = platform::Cp437ToUtf8(copy.areaTitle);
   const char* read = (h.attributes & msgRead) ? "Y" : "N";
-  out += "\n  From: " + Field(h.from, 46);
-  out += platform::FormatText("Msg Num: %5d of %5d\n", h.msgNum, last);
-  out += "    To: " + Field(h.to, 45);
-  out += "Date: " + HeaderFieldText(gReader.message, h.date.str()) + "\n";
-  out += "  Subj: " + HeaderFieldText(gReader.message, h.subject.str()) + "\n";
+  out += "\n  From: " + Field(m, h.from, 46);
+  out += platform::FormatText("Msg Num: %5d of %5d\n", h.msgNum, copy.lastNumber);
+  out += "    To: " + Field(m, h.to, 45);
+  out += "Date: " + HeaderFieldText(m, h.date.str()) + "\n";
+  out += "  Subj: " + HeaderFieldText(m, h.subject.str()) + "\n";
   out += Fitted(platform::FormatText("  Attr: %s", FormatAttributes(h.attributes).c_str()), 69);
   if (printed) {
-    out += platform::FormatText("Conf: %s\n", AreaTitle().c_str());
+    out += platform::FormatText("Conf: %s\n", title.c_str());
     out += platform::FormatText(" Read: %s", read);
   } else {
     out += platform::FormatText(" Read: %s\n", read);
-    out += platform::FormatText("  Conf: %s\n", AreaTitle().c_str());
+    out += platform::FormatText("  Conf: %s\n", title.c_str());
   }
 }
 
-void PrintMessage() {
+void PrintMessage(const MessageCopy& copy) {
   std::string out = "\n" + Separator();
-  WriteMessageHeader(out, true);
+  WriteMessageHeader(copy, out, true);
   out += "\n" + Separator() + "\n";
-  AppendText(out);
+  AppendText(copy.message, out);
   if (gConfig.option(optFormFeed)) out += kFormFeed;
   std::string text = platform::Utf8ToLocale(out);
   if (ui_printer_write(text.data(), text.size()) != 0) ShowError("Printer not available.");
 }
 
-void SaveMessage() {
+void SaveMessage(const MessageCopy& copy) {
   if (!AskSaveFileName()) return;
   // "~" in the name is the home directory, as in every path the user types.
   const std::string path = platform::ExpandHome(gConfig.saveFileName);
@@ -120,9 +114,9 @@ void SaveMessage() {
     return;
   }
   std::string out = "\n" + Separator();
-  WriteMessageHeader(out, false);
+  WriteMessageHeader(copy, out, false);
   out += Separator() + "\n";
-  AppendText(out);
+  AppendText(copy.message, out);
   out += "\n";
   WriteSaved(file, out);
   // A full disk must not pass for a saved message.

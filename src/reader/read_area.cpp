@@ -165,16 +165,33 @@ void AdoptSignatureLine() {
 void ViewMessageAnsi() {
   ViewAnsi(gReader.message);
 }
+MessageCopy ShownMessage() {
+  return {gReader.message, gReader.messages.empty() ? uint16_t{0} : gReader.messages.back().msgNum,
+          gPacket.currentArea ? gPacket.currentArea->title : std::string()};
+}
+void PrintShownMessage() {
+  PrintMessage(ShownMessage());
+}
+void SaveShownMessage() {
+  SaveMessage(ShownMessage());
+}
 using Command = void (*)();
 struct CommandKey {
   int code;
   Command command;
 };
 const CommandKey kCommandKeys[] = {
-    {key::AltP, PrintMessage}, {key::AltS, SaveMessage},        {key::AltV, ViewMessageAnsi},
-    {key::F1, ShowReaderHelp}, {0x353F, ShowReaderHelp},        {0x1352, Reply},
-    {0x1372, Reply},           {0x1245, EnterMessage},          {0x1265, EnterMessage},
-    {key::Ins, EnterMessage},  {key::AltA, AdoptSignatureLine},
+    {key::AltP, PrintShownMessage},
+    {key::AltS, SaveShownMessage},
+    {key::AltV, ViewMessageAnsi},
+    {key::F1, ShowReaderHelp},
+    {0x353F, ShowReaderHelp},
+    {0x1352, Reply},
+    {0x1372, Reply},
+    {0x1245, EnterMessage},
+    {0x1265, EnterMessage},
+    {key::Ins, EnterMessage},
+    {key::AltA, AdoptSignatureLine},
 };
 
 // Alt-K: the text again from its top, its kludge and SEEN-BY lines shown or

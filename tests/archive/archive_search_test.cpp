@@ -7,6 +7,7 @@
 
 #include "archive/archive_run.h"
 #include "archive/archive_store.h"
+#include "support/files.h"
 #include "support/kit_test.h"
 
 namespace {
@@ -144,6 +145,27 @@ TEST_F(ArchiveSearchTest, AnyQueryEndsInHitsOrSaysNoneMatch) {
   ASSERT_TRUE(backend_.PushKeys("Text:after:March Enter Esc Esc"));
   SearchArchiveItem();
   EXPECT_TRUE(AnyScreenShows("after: takes a day as YYYY-MM-DD.")) << AllScreens();
+}
+
+// Alt-S saves the archived message with its own area's title and number,
+// and leaves the open packet's area and the reader's message as they were.
+TEST_F(ArchiveSearchTest, AltSSavesTheArchivedMessage) {
+  Fill(1);
+  AreaNode packetArea;
+  packetArea.title = "Packet area";
+  gPacket.currentArea = &packetArea;
+  gReader.message.header.from.set("Reader's own");
+  gConfig.saveFileName = Dir() + "SAVED.TXT";
+  ASSERT_TRUE(backend_.PushKeys("Text:lunch Enter Enter Alt-S Enter Esc Esc Esc"));
+  SearchArchiveItem();
+  const std::string saved = ReadFile(Dir() + "SAVED.TXT");
+  EXPECT_NE(saved.find("  From: Writer 1 "), std::string::npos) << saved;
+  EXPECT_NE(saved.find("Msg Num:     1 of     1"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("  Conf: General talk\n"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("Words before lunch and after, number 1."), std::string::npos) << saved;
+  EXPECT_EQ(gPacket.currentArea, &packetArea);
+  EXPECT_EQ(gReader.message.header.from.str(), "Reader's own");
+  gPacket.currentArea = nullptr;
 }
 
 TEST_F(ArchiveSearchTest, WithoutAnArchiveItSaysSo) {

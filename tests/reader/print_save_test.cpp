@@ -73,6 +73,9 @@ class PrintSaveTest : public ReaderTest {
     ReaderTest::TearDown();
   }
 
+  // The fixture's message as the reader hands it over: its area's last
+  // number and title.
+  static MessageCopy Shown() { return {gReader.message, 42, gPacket.scratchArea.title}; }
   static std::string Contents(const fs::path& path) { return ReadFile(path.string()); }
   static std::string LastSnapshot() { return LastShotText(); }
 
@@ -96,7 +99,7 @@ TEST_F(PrintSaveTest, HeaderLayouts) {
   for (const Case& c : cases) {
     gReader.message.header.attributes = attrPrivate | attrLocal | c.extra;
     std::string out = "before";
-    WriteMessageHeader(out, c.printed);
+    WriteMessageHeader(Shown(), out, c.printed);
     EXPECT_EQ(out, "before" + c.expected) << "printed " << c.printed << " extra " << c.extra;
   }
 }
@@ -107,7 +110,7 @@ TEST_F(PrintSaveTest, LongNamesKeepTheRightColumnInPlace) {
   for (auto& ch : h.from.bytes) ch = 'F';
   for (auto& ch : h.to.bytes) ch = 'T';
   std::string out;
-  WriteMessageHeader(out, true);
+  WriteMessageHeader(Shown(), out, true);
   std::vector<std::string> rows;
   std::stringstream lines(out);
   for (std::string row; std::getline(lines, row);) rows.push_back(row);
@@ -121,9 +124,9 @@ TEST_F(PrintSaveTest, LongNamesKeepTheRightColumnInPlace) {
 TEST_F(PrintSaveTest, TwoSavesAppendTwoFramedCopiesWithCrLf) {
   gConfig.saveFileName = "MSGS.TXT";
   backend_.PushKeys("Enter");
-  SaveMessage();
+  SaveMessage(Shown());
   backend_.PushKeys("F10");
-  SaveMessage();
+  SaveMessage(Shown());
   std::string one = "\n" + Stars() + CommonRows() + " Read: N\n  Conf: General Chat\n" + Stars() +
                     "\nHello world\nSecond line\n\n";
   // LF line ends: the file reads right in the user's own tools.
@@ -137,7 +140,7 @@ TEST_F(PrintSaveTest, SaveWithoutTextWritesOnlyTheFrame) {
   gReader.message.lineTable.clear();
   gConfig.saveFileName = "EMPTY.TXT";
   backend_.PushKeys("Enter");
-  SaveMessage();
+  SaveMessage(Shown());
   EXPECT_EQ(Contents(dir_ / "EMPTY.TXT"),
             "\n" + Stars() + CommonRows() + " Read: N\n  Conf: General Chat\n" + Stars() + "\n\n");
 }
@@ -150,7 +153,7 @@ TEST_F(PrintSaveTest, EscOrAnEmptyNameCreatesNoFile) {
   for (const Case& c : cases) {
     gConfig.saveFileName = c.name;
     backend_.PushKeys(c.keys);
-    SaveMessage();
+    SaveMessage(Shown());
     EXPECT_TRUE(fs::is_empty(dir_)) << c.keys;
     EXPECT_EQ(gConfig.saveFileName, c.name);
     EXPECT_TRUE(gShots.empty());
@@ -173,7 +176,7 @@ TEST_F(PrintSaveTest, SaveFailuresAreReported) {
     gShots.clear();
     gConfig.saveFileName = c.name;
     backend_.PushKeys("Enter 0x2300 Esc");
-    SaveMessage();
+    SaveMessage(Shown());
     EXPECT_NE(LastSnapshot().find(c.shown), std::string::npos) << c.name << "\n" << LastSnapshot();
     EXPECT_EQ(backend_.PendingKeys(), 0u) << c.name;
   }
@@ -187,10 +190,10 @@ TEST_F(PrintSaveTest, TheSaveFileNameMayBeginAtTheHomeDirectory) {
   platform::SetEnv("HOME", (dir_ / "home").string());
   gConfig.saveFileName = "~/SAVED.TXT";
   backend_.PushKeys("Enter");
-  SaveMessage();
+  SaveMessage(Shown());
   gConfig.saveFileName = "~name";
   backend_.PushKeys("Enter");
-  SaveMessage();
+  SaveMessage(Shown());
   if (wasSet) {
     platform::SetEnv("HOME", oldHome);
   } else {
@@ -229,7 +232,7 @@ TEST_F(PrintSaveTest, SavesInTheLocalesCharacterSet) {
     ASSERT_NE(std::setlocale(LC_CTYPE, c.locale), nullptr) << c.locale;
     gConfig.saveFileName = c.file;
     backend_.PushKeys("Enter");
-    SaveMessage();
+    SaveMessage(Shown());
     std::string saved = Contents(dir_ / c.file);
     EXPECT_NE(saved.find("  From: " + c.from + " "), std::string::npos) << c.locale << saved;
     EXPECT_NE(saved.find(Stars() + "\n" + c.text), std::string::npos) << c.locale << saved;
@@ -245,7 +248,7 @@ TEST_F(PrintSaveTest, PrintGoesToThePrintCommand) {
                          Stars() + "\nHello world\nSecond line\n";
   for (bool formFeed : {false, true}) {
     gConfig.cfg.options = formFeed ? optFormFeed : 0;
-    PrintMessage();
+    PrintMessage(Shown());
     EXPECT_EQ(Contents(dir_ / "OUT.PRN"), expected + (formFeed ? "\x0C" : "")) << formFeed;
   }
   EXPECT_TRUE(gShots.empty());
@@ -255,7 +258,7 @@ TEST_F(PrintSaveTest, NoPrinter) {
   platform::UnsetEnv("KSTRL_PRINT");
   platform::SetEnv("PATH", dir_.string());
   backend_.PushKeys("0x2300 Esc");
-  PrintMessage();
+  PrintMessage(Shown());
   EXPECT_NE(LastSnapshot().find("Printer not available."), std::string::npos) << LastSnapshot();
 }
 
