@@ -223,6 +223,8 @@ const std::string& BenchAreaDir() {
   return dir.path;
 }
 
+PacketSession benchPacket;
+
 bool UseBenchArea(const std::string& dir, Subjects subjects) {
   if (!platform::ChangeDirectory(dir)) {
     std::fprintf(stderr, "cannot enter %s\n", dir.c_str());
@@ -230,12 +232,14 @@ bool UseBenchArea(const std::string& dir, Subjects subjects) {
   }
   gConfig = ConfigState{};
   if (!gConfig.cfg.workDir.set(kWorkDir)) return false;
-  gPacket = PacketSession{};
-  gPacket.boardName = BenchBoard(subjects);
-  gPacket.scratchArea.totalMessages = kBenchMessages;
-  gPacket.scratchArea.ftiOffset = 0;
-  gPacket.currentArea = &gPacket.scratchArea;
+  benchPacket = PacketSession{};
+  benchPacket.boardName = BenchBoard(subjects);
+  benchPacket.scratchArea.totalMessages = kBenchMessages;
+  benchPacket.scratchArea.ftiOffset = 0;
+  benchPacket.currentArea = &benchPacket.scratchArea;
   gReader = ReaderState{};
+  gReader.packet = &benchPacket;
+  gReader.area = benchPacket.currentArea;
   return true;
 }
 
@@ -268,7 +272,7 @@ int RunVisit(const std::string& dir, Visit visit, Subjects subjects) {
     ok = gReader.fti && gReader.dat;
   }
   if (ok && visit != Visit::kUnchanged) ok = Browse(backend);
-  if (ok) WriteBackPointers(gReader.fti);
+  if (ok) WriteBackPointers(benchPacket, gReader.fti);
   if (gReader.fti) std::fclose(gReader.fti);
   if (gReader.dat) std::fclose(gReader.dat);
   gReader = ReaderState{};

@@ -33,6 +33,9 @@ double ChildPeakMib(const std::vector<std::string>& args, std::string* output);
 const std::string& BenchAreaDir();
 // Writes both boards' packet files into dir (ending in '/').
 bool WriteBenchArea(const std::string& dir);
+// The packet session the benchmarks open or set up by hand.
+struct PacketSession;
+extern PacketSession benchPacket;
 // Makes dir the current directory and points the configuration, packet and
 // reader state at the area with those subjects; false (with the reason on
 // stderr) when it cannot.

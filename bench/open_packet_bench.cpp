@@ -73,11 +73,12 @@ void BM_OpenPacket(benchmark::State& state) {
   ui_init(&backend);
   for (auto _ : state) {
     gConfig = Home().config;
-    gPacket = PacketSession{};
-    if (!OpenMailPacket(gPacket) || gPacket.areaList.empty()) state.SkipWithError("not opened");
+    benchPacket = PacketSession{};
+    if (!OpenMailPacket(benchPacket) || benchPacket.areaList.empty())
+      state.SkipWithError("not opened");
   }
   ui_end();
-  gPacket = PacketSession{};
+  benchPacket = PacketSession{};
 }
 BENCHMARK(BM_OpenPacket)->Unit(benchmark::kMillisecond);
 
@@ -94,27 +95,29 @@ void BM_CloseUnread(benchmark::State& state) {
     state.PauseTiming();
     gConfig = Home().config;
     gConfig.cfg.savePointersMode = kAskAlways;
-    gPacket = PacketSession{};
-    bool ready = OpenMailPacket(gPacket) && !gPacket.areaList.empty();
+    benchPacket = PacketSession{};
+    bool ready = OpenMailPacket(benchPacket) && !benchPacket.areaList.empty();
     if (ready) {
-      gPacket.currentArea = &gPacket.areaList[0];
+      benchPacket.currentArea = &benchPacket.areaList[0];
+      gReader.packet = &benchPacket;
+      gReader.area = benchPacket.currentArea;
       gReader.fti = std::fopen(FtiPath().c_str(), "r+b");
       ready = gReader.fti && GatherMessages() == 0;
-      if (ready) WriteBackPointers(gReader.fti);
+      if (ready) WriteBackPointers(benchPacket, gReader.fti);
       if (gReader.fti) std::fclose(gReader.fti);
       gReader = ReaderState{};
     }
     std::error_code error;
     const auto before = std::filesystem::last_write_time(packet, error);
     state.ResumeTiming();
-    if (!ready || ClosePacket(gPacket) != 1) state.SkipWithError("not opened and closed");
+    if (!ready || ClosePacket(benchPacket) != 1) state.SkipWithError("not opened and closed");
     state.PauseTiming();
     if (std::filesystem::last_write_time(packet, error) != before) ++packed;
     state.ResumeTiming();
   }
   state.counters["packed"] = static_cast<double>(packed) / static_cast<double>(state.iterations());
   ui_end();
-  gPacket = PacketSession{};
+  benchPacket = PacketSession{};
 }
 BENCHMARK(BM_CloseUnread)->Unit(benchmark::kMillisecond)->Iterations(10);
 

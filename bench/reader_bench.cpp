@@ -108,7 +108,7 @@ void BM_WriteBack(benchmark::State& state, Order order, Subjects subjects, bool 
         for (MessageNode& node : gReader.messages) node.attributes ^= msgRead;
         state.ResumeTiming();
       }
-      WriteBackPointers(gReader.fti);
+      WriteBackPointers(benchPacket, gReader.fti);
     }
     std::fclose(gReader.fti);
   }

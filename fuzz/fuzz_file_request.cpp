@@ -14,18 +14,25 @@
 #include "packet/packet_state.h"
 #include "platform/files.h"
 
+namespace {
+
+// The packet session the target hands to the operations it drives.
+PacketSession fuzzPacket;
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   HeadlessBackend* backend = FuzzBackend();
   gConfig = ConfigState{};
   if (!gConfig.cfg.workDir.set(FuzzScratchDir())) std::abort();
-  gPacket = PacketSession{};
-  gPacket.boardName = "FUZZ";
-  gPacket.infHeader.maxFileRequests = 10;
-  if (!MakeReplyDirectory(gPacket)) std::abort();
-  std::string path = BoardReplyFile(gPacket, ".REQ");
+  fuzzPacket = PacketSession{};
+  fuzzPacket.boardName = "FUZZ";
+  fuzzPacket.infHeader.maxFileRequests = 10;
+  if (!MakeReplyDirectory(fuzzPacket)) std::abort();
+  std::string path = BoardReplyFile(fuzzPacket, ".REQ");
   FuzzWrite(path, data, size);
   if (!backend->PushKeys("Esc")) std::abort();
-  FileRequest();
+  FileRequest(fuzzPacket);
   std::string after;
   if (!platform::ReadWholeFile(path, &after) ||
       after != std::string(reinterpret_cast<const char*>(data), size))

@@ -15,6 +15,9 @@
 
 namespace {
 
+// The packet session the target hands to the operations it drives.
+PacketSession fuzzPacket;
+
 const std::string& WorkDir() {
   return FuzzScratchDir();
 }
@@ -48,11 +51,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                  WorkDir().c_str());
     std::abort();
   }
-  gPacket = PacketSession{};
-  gPacket.boardName = "FUZZ";
-  gPacket.scratchArea.totalMessages = total;
-  gPacket.scratchArea.ftiOffset = firstRecord * kFtiRecordSize;
-  gPacket.currentArea = &gPacket.scratchArea;
+  fuzzPacket = PacketSession{};
+  fuzzPacket.boardName = "FUZZ";
+  fuzzPacket.scratchArea.totalMessages = total;
+  fuzzPacket.scratchArea.ftiOffset = firstRecord * kFtiRecordSize;
+  fuzzPacket.currentArea = &fuzzPacket.scratchArea;
   std::FILE* f = std::fopen((WorkDir() + "FUZZ.FTI").c_str(), "wb");
   if (!f) return 0;
   std::fwrite(data, 1, size, f);
@@ -60,13 +63,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   for (int sorted = 0; sorted < 2; ++sorted) {
     gReader = ReaderState{};
+    gReader.packet = &fuzzPacket;
+    gReader.area = fuzzPacket.currentArea;
     if ((sorted ? GatherSorted() : GatherMessages()) != 0) std::abort();
     size_t n = gReader.messages.size();
     if (n > total) std::abort();
     for (size_t i = 0; i < n; ++i) {
       const MessageNode& node = gReader.messages[i];
       if (node.position != i + 1) std::abort();
-      if (node.headerOffset < static_cast<int32_t>(gPacket.scratchArea.ftiOffset) ||
+      if (node.headerOffset < static_cast<int32_t>(fuzzPacket.scratchArea.ftiOffset) ||
           node.headerOffset + kFtiRecordSize > size)
         std::abort();
     }

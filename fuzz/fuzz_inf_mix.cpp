@@ -14,6 +14,9 @@
 
 namespace {
 
+// The packet session the target hands to the operations it drives.
+PacketSession fuzzPacket;
+
 std::string MixPath() {
   return FuzzScratchDir() + "FUZZ.MIX";
 }
@@ -50,10 +53,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::fseek(infFile, std::min(infSize, kInfHeaderSize), SEEK_SET);
   std::ofstream(MixPath(), std::ios::binary)
       .write(reinterpret_cast<const char*>(mix), static_cast<std::streamsize>(mixSize));
-  gPacket = PacketSession{};
-  LoadAreaList(infFile, MixPath(), &gPacket.areaList);
-  for (const AreaNode& a : gPacket.areaList)
+  fuzzPacket = PacketSession{};
+  LoadAreaList(infFile, MixPath(), &fuzzPacket.areaList);
+  for (const AreaNode& a : fuzzPacket.areaList)
     if (a.areaNumber.size() > 5 || a.echoTag.size() > 20 || a.title.size() > 49) __builtin_trap();
-  FreeAreaList(gPacket);
+  FreeAreaList(fuzzPacket);
   return 0;
 }

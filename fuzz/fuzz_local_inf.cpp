@@ -16,6 +16,13 @@
 #include "packet/packet_state.h"
 #include "platform/files.h"
 
+namespace {
+
+// The packet session the target hands to the operations it drives.
+PacketSession fuzzPacket;
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzBackend();
   static const std::string work = FuzzScratchDir() + "WORK/";
@@ -23,14 +30,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)made;
   gConfig = ConfigState{};
   if (!gConfig.cfg.workDir.set(work)) std::abort();
-  gPacket = PacketSession{};
-  gPacket.boardName = "FUZZ";
+  fuzzPacket = PacketSession{};
+  fuzzPacket.boardName = "FUZZ";
   FuzzWrite(work + "FUZZ.INF", data, size);
   // The local copy is written into the current directory, as beside the
   // configuration.
   const std::string local = FuzzScratchDir() + "FUZZ.INF";
   platform::DeleteFile(local);
-  InFuzzScratchDir([] { UpdateLocalInf(gPacket); });
+  InFuzzScratchDir([] { UpdateLocalInf(fuzzPacket); });
 
   int64_t copied = platform::FileSizeOf(local);
   if (size < kInfHeaderSize) {
@@ -41,9 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (records > kMaxInfAreas) records = kMaxInfAreas;
   if (copied != static_cast<int64_t>(kInfHeaderSize + records * kInfAreaSize)) std::abort();
 
-  if (!ReadLocalInfHeader(gPacket, local)) std::abort();
-  gPacket.infPath = local;
-  if (!LoadAreaChoices()) std::abort();
+  if (!ReadLocalInfHeader(fuzzPacket, local)) std::abort();
+  fuzzPacket.infPath = local;
+  if (!LoadAreaChoices(fuzzPacket)) std::abort();
   if (gOffline.areaChoices.size() != records) std::abort();
   for (const AreaChoice& choice : gOffline.areaChoices) {
     InfArea area;

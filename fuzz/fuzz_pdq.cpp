@@ -15,6 +15,13 @@
 #include "packet/archives.h"
 #include "packet/packet_state.h"
 
+namespace {
+
+// The packet session the target hands to the operations it drives.
+PacketSession fuzzPacket;
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzBackend();
   if (size >= kPdqHeaderSize) {
@@ -26,11 +33,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   gConfig = ConfigState{};
   if (!gConfig.cfg.workDir.set(FuzzScratchDir())) std::abort();
-  gPacket = PacketSession{};
-  gPacket.boardName = "FUZZ";
-  if (!MakeReplyDirectory(gPacket)) std::abort();
-  FuzzWrite(BoardReplyFile(gPacket, ".PDQ"), data, size);
-  LoadPendingPdq();
+  fuzzPacket = PacketSession{};
+  fuzzPacket.boardName = "FUZZ";
+  if (!MakeReplyDirectory(fuzzPacket)) std::abort();
+  FuzzWrite(BoardReplyFile(fuzzPacket, ".PDQ"), data, size);
+  LoadPendingPdq(fuzzPacket);
   if (PdqHeaderBytes(gOffline.working).size() != kPdqHeaderSize) std::abort();
   return 0;
 }

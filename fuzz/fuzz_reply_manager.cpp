@@ -18,6 +18,9 @@
 
 namespace {
 
+// The packet session the target hands to the operations it drives.
+PacketSession fuzzPacket;
+
 // The next part of the input: a length of two bytes, then that many bytes
 // (or what is left).
 std::string TakePart(const uint8_t*& data, size_t& size) {
@@ -48,17 +51,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   gConfig = ConfigState{};
   if (!gConfig.cfg.workDir.set(FuzzScratchDir())) std::abort();
   gConfig.cfg.screenLines = 25;
-  gPacket = PacketSession{};
-  gPacket.boardName = "FUZZ";
-  if (!MakeReplyDirectory(gPacket)) std::abort();
-  std::string folder = ReplyDirectory(gPacket);
+  fuzzPacket = PacketSession{};
+  fuzzPacket.boardName = "FUZZ";
+  if (!MakeReplyDirectory(fuzzPacket)) std::abort();
+  std::string folder = ReplyDirectory(fuzzPacket);
   Put(folder + "FUZZ.UPI", upi);
   Put(folder + "FUZZ.NET", net);
   Put(folder + "1.001", text);
   // Enter on the first entry, V to view it; the waits after the script
   // get Esc, which leaves the viewer, the prompt and the list.
   if (!backend->PushKeys("Enter V")) std::abort();
-  ReplyManager();
+  ReplyManager(fuzzPacket);
   while (ui_window_count() > 0) ui_close_window();
   return 0;
 }

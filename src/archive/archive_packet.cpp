@@ -146,7 +146,7 @@ std::vector<WaitingReply> WaitingReplies(const LeavingPacket& packet) {
   std::vector<WaitingReply> found;
   for (ReplyKind kind : {ReplyKind::kReply, ReplyKind::kNetmail}) {
     const IndexLayout& layout = LayoutOf(kind);
-    std::string path = IndexPath(kind);
+    std::string path = IndexPath(*packet.session, kind);
     if (!platform::IsRegularFile(path)) continue;
     VisitIndexRecords(path, layout, [&](int64_t, const std::string& record) {
       const uint8_t* bytes = reinterpret_cast<const uint8_t*>(record.data());
@@ -200,7 +200,7 @@ PacketArchiving ArchiveLeavingPacketFiles(const ArchiveDb& db, const LeavingPack
                                           const ArchiveProgress& progress) {
   PacketArchiving result;
   std::vector<WaitingReply> replies;
-  if (packet.repliesPacked) replies = WaitingReplies(packet);
+  if (packet.repliesPacked && packet.session) replies = WaitingReplies(packet);
   Counter counter{progress};
   if (!packet.packetFile.empty()) {
     for (const AreaNode& area : *packet.areas) counter.total += area.totalMessages;
@@ -218,7 +218,7 @@ PacketArchiving ArchiveLeavingPacketFiles(const ArchiveDb& db, const LeavingPack
   std::string bytes;
   for (WaitingReply& r : replies) {
     if (w.status() != DbStatus::kOk) break;
-    std::string path = ReplyTextPath(r.fileName);
+    std::string path = ReplyTextPath(*packet.session, r.fileName);
     bytes.clear();
     if (path.empty() || !platform::ReadWholeFile(path, &bytes)) ++result.unreadable;
     if (bytes.size() > static_cast<size_t>(kMaxArchivedText)) bytes.resize(kMaxArchivedText);

@@ -34,11 +34,11 @@ std::vector<std::string> PageLines(int first, int count) {
 
 }  // namespace
 
-void EditAreas() {
+void EditAreas(const PacketSession& packet) {
   ui_open_window(0, 0, 2, 20, 0, 0x1B, 0x1B, kCentreBoth);
   ui_print_centred_row(0, 0x1B, "Gathering Data");
   ui_flush();  // no key is awaited before the work
-  bool loaded = LoadAreaChoices();
+  bool loaded = LoadAreaChoices(packet);
   ui_close_window();
   if (!loaded) return;
 
@@ -67,8 +67,8 @@ void EditAreas() {
     PrintHelpLine();
     if (!TurnPage(result, kPageSize, total, &first, &line)) break;
   }
-  std::string question = "Upload area configuration to " + gPacket.boardName + "? ";
-  if (AskYesNo(question.c_str())) WritePdqWithAreas();
+  std::string question = "Upload area configuration to " + packet.boardName + "? ";
+  if (AskYesNo(question.c_str())) WritePdqWithAreas(packet);
   ui_close_window(list);
   ReleaseAreaChoices();
 }

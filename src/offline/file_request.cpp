@@ -53,13 +53,13 @@ void ShowRequestsDisabled() {
 
 }  // namespace
 
-void FileRequest() {
-  const int allowed = gPacket.infHeader.maxFileRequests;
+void FileRequest(const PacketSession& packet) {
+  const int allowed = packet.infHeader.maxFileRequests;
   if (allowed == 0) {
     ShowRequestsDisabled();
     return;
   }
-  std::string path = BoardReplyFile(gPacket, ".REQ");
+  std::string path = BoardReplyFile(packet, ".REQ");
   RequestNames names = ReadRequestFile(path);
   const int lines = std::min(allowed, static_cast<int>(kMaxFileRequests));
 
@@ -85,9 +85,9 @@ void FileRequest() {
       // must not go out either.
       platform::DeleteFile(path);
       // An index the request made must not go out alone.
-      RemoveEmptyReplyIndex();
+      RemoveEmptyReplyIndex(packet);
     } else {
-      MakeBoardReplyIndex();
+      MakeBoardReplyIndex(packet);
       // Replaced whole, so a full disk leaves the old request as it was.
       if (!platform::WriteFileAtomic(path, records.data(), records.size()))
         ShowError("Error accessing drive.");

@@ -8,5 +8,8 @@
 constexpr size_t kReqRecordSize = 13;
 constexpr size_t kMaxFileRequests = 10;
 
-// Needs the packet or board in use (gPacket: infHeader, boardName).
-void FileRequest();
+struct PacketSession;
+
+// For the packet or board in use: its INF header's limit and its reply
+// folder.
+void FileRequest(const PacketSession& packet);

@@ -50,28 +50,28 @@ std::string AreaListOf(const std::string& path) {
 
 }  // namespace
 
-bool MakeBoardReplyIndex() {
-  MakeReplyDirectory(gPacket);
-  return CreateReplyIndex(BoardReplyFile(gPacket, ".UPI"));
+bool MakeBoardReplyIndex(const PacketSession& packet) {
+  MakeReplyDirectory(packet);
+  return CreateReplyIndex(BoardReplyFile(packet, ".UPI"));
 }
 
-void StartOfflineConfig() {
+void StartOfflineConfig(const PacketSession& packet) {
   gOffline.offlineChanged = false;
-  if (platform::IsRegularFile(BoardReplyFile(gPacket, ".PDQ")) &&
+  if (platform::IsRegularFile(BoardReplyFile(packet, ".PDQ")) &&
       AskYesNo("An Off-Line Configuration is Pending.  Load NEW information? ")) {
-    LoadPendingPdq();
+    LoadPendingPdq(packet);
     return;
   }
-  LoadOfflineConfigFromInf();
+  LoadOfflineConfigFromInf(packet.infHeader);
 }
 
-void LoadPendingPdq() {
-  std::FILE* f = platform::OpenNoFollow(BoardReplyFile(gPacket, ".PDQ"), "rb");
+void LoadPendingPdq(const PacketSession& packet) {
+  std::FILE* f = platform::OpenNoFollow(BoardReplyFile(packet, ".PDQ"), "rb");
   uint8_t bytes[kPdqHeaderSize];
   bool whole = f && std::fread(bytes, 1, sizeof bytes, f) == sizeof bytes;
   if (f) std::fclose(f);
   if (!whole) {
-    LoadOfflineConfigFromInf();
+    LoadOfflineConfigFromInf(packet.infHeader);
     return;
   }
   DecodePdqHeader(bytes, &gOffline.working);
@@ -79,8 +79,7 @@ void LoadPendingPdq() {
   w.password.set(UnscramblePassword(FieldText(w.password)));
 }
 
-void LoadOfflineConfigFromInf() {
-  const InfHeader& inf = gPacket.infHeader;
+void LoadOfflineConfigFromInf(const InfHeader& inf) {
   PdqHeader& w = gOffline.working;
   w = PdqHeader{};
   for (size_t i = 0; i < kPdqKeywords; ++i) {
@@ -96,9 +95,9 @@ void LoadOfflineConfigFromInf() {
   gOffline.offlineChanged = false;
 }
 
-bool LoadAreaChoices() {
+bool LoadAreaChoices(const PacketSession& packet) {
   ReleaseAreaChoices();
-  gOffline.inf = platform::OpenNoFollow(gPacket.infPath, "rb");
+  gOffline.inf = platform::OpenNoFollow(packet.infPath, "rb");
   if (!gOffline.inf || std::fseek(gOffline.inf, kInfHeaderSize, SEEK_SET) != 0) {
     ReleaseAreaChoices();
     ShowError("Error accessing .INF file.");
@@ -141,7 +140,7 @@ std::string PdqHeaderBytes(const PdqHeader& plain) {
   return bytes;
 }
 
-bool WritePdqWithAreas() {
+bool WritePdqWithAreas(const PacketSession& packet) {
   ui_open_window(0, 0, 2, 25, 0, 0x4F, 0x4F, kCentreBoth);
   ui_print_centred_row(0, 0x4F, "Saving Configuration");
   ui_flush();  // no key is awaited before the work
@@ -157,13 +156,13 @@ bool WritePdqWithAreas() {
   }
   // Written whole under another name and put in place at once: a full disk
   // or a crash leaves the old file as it was.
-  MakeReplyDirectory(gPacket);
+  MakeReplyDirectory(packet);
   platform::WriteFailure why = platform::WriteFailure::kCannotCreate;
   bool written =
-      platform::WriteFileAtomic(BoardReplyFile(gPacket, ".PDQ"), bytes.data(), bytes.size(), &why);
+      platform::WriteFileAtomic(BoardReplyFile(packet, ".PDQ"), bytes.data(), bytes.size(), &why);
   if (written) {
     gOffline.working.doorFlags = header.doorFlags;
-    MakeBoardReplyIndex();
+    MakeBoardReplyIndex(packet);
   } else {
     ShowError(CannotSaveText(why));
   }
@@ -173,7 +172,7 @@ bool WritePdqWithAreas() {
   return written;
 }
 
-HeaderSave WritePdqHeader() {
+HeaderSave WritePdqHeader(const PacketSession& packet) {
   if (!gOffline.offlineChanged) return HeaderSave::kNotWritten;
   Attr prompt = Colours().promptColour();
   ui_open_window(5, 0, 10, 46, 0 | ExplodeStyle(), prompt, prompt, kCentreH);
@@ -184,16 +183,16 @@ HeaderSave WritePdqHeader() {
   ui_goto(2, 43);
   if (!ReadAnswerAndClose()) return HeaderSave::kNotWritten;
 
-  std::string path = BoardReplyFile(gPacket, ".PDQ");
+  std::string path = BoardReplyFile(packet, ".PDQ");
   // An area list the file holds already stays behind the new header.
   std::string bytes = PdqHeaderBytes(gOffline.working) + AreaListOf(path);
-  MakeReplyDirectory(gPacket);
+  MakeReplyDirectory(packet);
   platform::WriteFailure why = platform::WriteFailure::kCannotCreate;
   if (!platform::WriteFileAtomic(path, bytes.data(), bytes.size(), &why)) {
     ShowError(CannotSaveText(why));
     return HeaderSave::kFailed;
   }
-  MakeBoardReplyIndex();
+  MakeBoardReplyIndex(packet);
   ui_open_window(7, 0, 9, 45, 0 | ExplodeStyle(), 0x1B, 0x1B, kCentreH);
   ui_print_centred_row(0, 0x1B, "Your configuration has been saved.");
   ui_cursor(kCursorHidden);

@@ -14,6 +14,8 @@
 
 // One area record of the INF: where it lies, and whether the door is to
 // pack the area.
+struct PacketSession;
+
 struct AreaChoice {
   long offset = 0;
   bool selected = false;
@@ -38,20 +40,20 @@ extern OfflineState gOffline;
 // The reply folder and its reply index, so that the reply packet carries
 // one whatever it holds; false (after the index's own error box) when the
 // index cannot be made.
-bool MakeBoardReplyIndex();
+bool MakeBoardReplyIndex(const PacketSession& packet);
 
 // Clears offlineChanged and loads the working copy: from a pending
 // BOARD.PDQ when there is one and the user wants it, else from the INF.
-void StartOfflineConfig();
+void StartOfflineConfig(const PacketSession& packet);
 // The pending file's header; the INF's values when it cannot be read whole.
-void LoadPendingPdq();
-// From gPacket.infHeader; clears offlineChanged.
-void LoadOfflineConfigFromInf();
+void LoadPendingPdq(const PacketSession& packet);
+// From the packet's INF header; clears offlineChanged.
+void LoadOfflineConfigFromInf(const InfHeader& inf);
 
-// Opens the INF at gPacket.infPath and reads its area records into
+// Opens the packet's INF (packet.infPath) and reads its area records into
 // areaChoices (error box and false when it cannot be opened); the INF
 // stays open until ReleaseAreaChoices.
-bool LoadAreaChoices();
+bool LoadAreaChoices(const PacketSession& packet);
 void ReleaseAreaChoices();
 // The INF area record of a choice, read again; false when it cannot be.
 bool ReadAreaChoice(const AreaChoice& choice, InfArea* out);
@@ -62,7 +64,7 @@ std::string PdqHeaderBytes(const PdqHeader& plain);
 // Writes the header and the tags of the selected areas (setting
 // pdqAreaList); clears offlineChanged either way. False when the file could
 // not be written (the old one is then whole).
-bool WritePdqWithAreas();
+bool WritePdqWithAreas(const PacketSession& packet);
 enum class HeaderSave {
   kNotWritten,  // nothing changed, or the user did not want it uploaded
   kSaved,
@@ -70,4 +72,4 @@ enum class HeaderSave {
 };
 // When anything changed, asks whether to upload and rewrites the header,
 // keeping an area list the file holds already.
-HeaderSave WritePdqHeader();
+HeaderSave WritePdqHeader(const PacketSession& packet);

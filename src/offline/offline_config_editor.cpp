@@ -18,11 +18,10 @@ constexpr size_t kNameRoom = 48 - 12 - 1;
 
 enum Item { kPassword, kKeywords, kFilters, kMacros, kBbs, kAreas, kQuit };
 
-WindowHandle OpenInfoWindow() {
+WindowHandle OpenInfoWindow(const InfHeader& inf) {
   WindowHandle w = ui_open_window(2, 0, 18, 72, 1, 0x0F, 0x0C, kCentreH);
   if (!w) return 0;
   AddShadow();
-  const InfHeader& inf = gPacket.infHeader;
   ui_print_at(11, 29, 0x0D, "BBS Information");
   ui_print_at(12, 0, 0x0F, std::string(71, '\xC4').c_str());
   ui_print_at(13, 1, kLabel, "User Name:");
@@ -74,23 +73,23 @@ void OpenBar() {
 
 }  // namespace
 
-void OfflineConfigEditor() {
-  StartOfflineConfig();
+void OfflineConfigEditor(const PacketSession& packet) {
+  StartOfflineConfig(packet);
   ui_cursor(kCursorHidden);
-  WindowHandle info = OpenInfoWindow();
+  WindowHandle info = OpenInfoWindow(packet.infHeader);
 
   const struct {
     int col;
     const char* text;
     char hotKey;
     Item tag;
-    void (*edit)();
+    UiItemAction edit;
   } items[] = {{1, "Password", 'P', kPassword, EditPassword},
                {13, "Keywords", 'K', kKeywords, EditKeywords},
                {25, "Filters", 'F', kFilters, EditFilters},
                {36, "Macros", 'M', kMacros, EditMacros},
                {46, "BBS", 'B', kBbs, EditBbsConfiguration},
-               {54, "Areas", 'A', kAreas, EditAreas},
+               {54, "Areas", 'A', kAreas, [&packet] { EditAreas(packet); }},
                {64, "Quit", 'Q', kQuit, nullptr}};
   // A save that fails brings the bar back with the edits in place, so the
   // user can make room and leave again, or leave without saving.
@@ -104,7 +103,7 @@ void OfflineConfigEditor() {
     ui_menu_end(start, kMenuHorizontal, 0, 1, 0x0F, 0x0E, 0x0F, 0x70);
     ui_menu_run();
     CloseItemWindow();
-    if (WritePdqHeader() != HeaderSave::kFailed) break;
+    if (WritePdqHeader(packet) != HeaderSave::kFailed) break;
   }
   if (info) ui_close_window(info);
 }

@@ -4,6 +4,8 @@
 // upload question on leaving.
 #pragma once
 
-// Needs the packet or board in use (gPacket: infHeader, infPath,
-// boardName).
-void OfflineConfigEditor();
+struct PacketSession;
+
+// For the packet or board in use: its INF header and file, its name and
+// reply folder.
+void OfflineConfigEditor(const PacketSession& packet);

@@ -3,6 +3,8 @@
 // included, except where its comment says otherwise.
 #pragma once
 
+struct PacketSession;
+
 void EditPassword();
 void EditKeywords();
 void EditFilters();
@@ -12,4 +14,4 @@ void EditMacros();
 void EditBbsConfiguration();
 // The areas the door is to pack, and the question whether to upload them;
 // toggling areas is no change of its own.
-void EditAreas();
+void EditAreas(const PacketSession& packet);

@@ -18,7 +18,7 @@ bool LoadAreaList(std::FILE* inf, const std::string& mixPath, std::vector<AreaNo
   }
   uint8_t mixBytes[kMixRecordSize];
   uint8_t areaBytes[kInfAreaSize];
-  while (gPacket.areaList.size() < kMaxInfAreas &&
+  while (areas->size() < kMaxInfAreas &&
          std::fread(mixBytes, 1, sizeof mixBytes, mix) == sizeof mixBytes) {
     MixRecord m;
     DecodeMixRecord(mixBytes, &m);

@@ -106,6 +106,7 @@ void CloseLocalBoard(PacketSession& packet, const PacketLeaveHook& leaving) {
       left.boardName = packet.boardName;
       left.areas = &packet.areaList;
       left.repliesPacked = true;
+      left.session = &packet;
       leaving(left);
     }
     ScreenImage screen = ui_save_screen();

@@ -21,8 +21,6 @@
 #include "services/run_program.h"
 #include "ui/ui.h"
 
-PacketSession gPacket;
-
 namespace {
 
 constexpr size_t kMaxPackets = 50;
@@ -195,11 +193,15 @@ int AskAddToReplyPacket(const PacketSession& packet) {
 }
 
 // The editor line may hold arguments: the program is its first word.
-void FindEditor(PacketSession& packet) {
+bool ConfiguredEditorFound() {
   std::vector<std::string> words = platform::ProgramLine(gConfig.cfg.editorPath.str()).Words();
   const std::string editor = words.empty() ? "" : words.front();
-  packet.editorFound =
-      !editor.empty() && (platform::IsRegularFile(editor) || !platform::FindOnPath(editor).empty());
+  return !editor.empty() &&
+         (platform::IsRegularFile(editor) || !platform::FindOnPath(editor).empty());
+}
+
+void FindEditor(PacketSession& packet) {
+  packet.editorFound = ConfiguredEditorFound();
 }
 
 bool WorkDirectoryUsable() {
@@ -329,7 +331,7 @@ int ClosePacket(PacketSession& packet, const PacketLeaveHook& leaving) {
   if (leaving) {
     LeavingPacket left{
         packet.boardName, packet.packetFile, packetPath, ftiPath, WorkFilePath(packet, ".DAT"),
-        &packet.areaList, haveReplies};
+        &packet.areaList, haveReplies,       &packet};
     leaving(left);
   }
   if (haveReplies || packet.pointersWritten) {

@@ -27,6 +27,7 @@ struct LeavingPacket {
   std::string ftiPath, datPath;
   const std::vector<AreaNode>* areas = nullptr;  // the packet's, in MIX order
   bool repliesPacked = false;                    // the board's reply folder is packed next
+  const PacketSession* session = nullptr;        // being left, whose reply folder that is
 };
 using PacketLeaveHook = std::function<void(const LeavingPacket&)>;
 
@@ -51,6 +52,9 @@ void ShowWelcomeFiles(const PacketSession& packet);
 int DisplayTextFile(const std::string& path);
 void ShowPacketInfo(PacketSession& packet, bool showFileName);
 void ClosePacketInfo(PacketSession& packet);
+// Whether the configuration's editor is a file or found on the path; the
+// packet session keeps the answer from its opening (FindEditor) on.
+bool ConfiguredEditorFound();
 void FindEditor(PacketSession& packet);
 // The leftover reply packet question; returns the ReadYesNoKey answer.
 int AskAddToReplyPacket(const PacketSession& packet);

@@ -39,4 +39,3 @@ struct PacketSession {
   int areaListWindow = 0;
   int areaTitleWindow = 0;
 };
-extern PacketSession gPacket;

@@ -41,11 +41,11 @@ std::FILE* StartGathering(int boxWidth, const char* text) {
 
 // The byte where the area's headers begin.
 int64_t FirstHeaderOffset() {
-  return gPacket.currentArea ? gPacket.currentArea->ftiOffset : 0;
+  return gReader.area ? gReader.area->ftiOffset : 0;
 }
 
 AreaHeaders CurrentAreaHeaders(std::FILE* fti) {
-  const AreaNode* area = gPacket.currentArea;
+  const AreaNode* area = gReader.area;
   return AreaHeaders(fti, FirstHeaderOffset(), area ? area->totalMessages : 0);
 }
 
@@ -307,7 +307,7 @@ int GatherMessages() {
   std::FILE* fti = StartGathering(25, " Gathering Messages...");
   if (!fti) return -1;
   AreaHeaders headers = CurrentAreaHeaders(fti);
-  gReader.messages.reserve(gPacket.currentArea ? gPacket.currentArea->totalMessages : 0);
+  gReader.messages.reserve(gReader.area ? gReader.area->totalMessages : 0);
   const int64_t first = FirstHeaderOffset();
   while (const uint8_t* header = headers.Next()) {
     size_t i = gReader.messages.size();
@@ -322,7 +322,7 @@ int GatherSorted() {
   std::FILE* fti = StartGathering(33, " Gathering/Sorting Messages...");
   if (!fti) return -1;
   AreaHeaders headers = CurrentAreaHeaders(fti);
-  SubjectSort sort(gPacket.currentArea ? gPacket.currentArea->totalMessages : 0);
+  SubjectSort sort(gReader.area ? gReader.area->totalMessages : 0);
   while (const uint8_t* header = headers.Next()) {
     sort.Add(header);
     gReader.highestMsgNum = std::max(gReader.highestMsgNum, GetLE16(header + kFtiMsgNumOffset));

@@ -51,7 +51,7 @@ std::string Number5(unsigned value) {
 std::string PositionText() {
   const MessageNode* node = gReader.current();
   unsigned position = node ? node->position : 0;
-  unsigned total = gPacket.currentArea ? gPacket.currentArea->totalMessages : 0;
+  unsigned total = gReader.area ? gReader.area->totalMessages : 0;
   char buf[40];
   std::snprintf(buf, sizeof buf, " Pos: %u of %u", position, total);
   return buf;
@@ -164,7 +164,7 @@ void DrawHeaderValues(const MessageText& m, uint16_t ofCount, uint16_t marks, bo
 }
 
 void ShowStatusLine() {
-  std::string title = gPacket.currentArea ? gPacket.currentArea->title : std::string();
+  std::string title = gReader.area ? gReader.area->title : std::string();
   std::string line = " ";
   line += Fitted(title, 49);
   line += " F1 - Help";

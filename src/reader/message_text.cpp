@@ -142,19 +142,18 @@ std::string HeaderFieldText(const MessageText& m, const std::string& field) {
   return platform::DecodeFieldToUtf8(field);
 }
 
-void WriteBackPointers(std::FILE* fti) {
+void WriteBackPointers(PacketSession& packet, std::FILE* fti) {
   if (gConfig.cfg.savePointersMode == kAskNever) return;
   ui_open_window(0, 0, 2, 32, 0 | ExplodeStyle(), Colours().windowColour(),
                  Colours().windowColour(), kCentreBoth);
   ui_print_centred("Saving Message Read Pointers");
   ui_flush();
   // Only marks stored change the packet: closing it puts them back.
-  if (StoreChangedWords(fti)) gPacket.pointersWritten = true;
+  if (StoreChangedWords(fti)) packet.pointersWritten = true;
   ui_close_window();
 }
 
-bool IsUserName(const std::string& name) {
-  return EqualsNoCase(name, gPacket.infHeader.loginName.str()) ||
-         EqualsNoCase(name, gPacket.infHeader.aliasName.str()) ||
+bool IsUserName(const InfHeader& inf, const std::string& name) {
+  return EqualsNoCase(name, inf.loginName.str()) || EqualsNoCase(name, inf.aliasName.str()) ||
          EqualsNoCase(name, gConfig.cfg.anyName.str());
 }

@@ -29,12 +29,16 @@ struct MessageText {
   int lineCount() const { return lineTable.empty() ? 0 : static_cast<int>(lineTable.size()) - 1; }
 };
 
+struct InfHeader;
 struct MessageNode;
+struct PacketSession;
 
-// Headers and the read marks.
+// Headers and the read marks; storing a changed mark notes in the packet
+// that its marks were written.
 bool ReadHeader(std::FILE* fti, const MessageNode& node, FtiRecord* out);
-void WriteBackPointers(std::FILE* fti);
-bool IsUserName(const std::string& name);
+void WriteBackPointers(PacketSession& packet, std::FILE* fti);
+// The packet's login or alias name, or the configuration's other name.
+bool IsUserName(const InfHeader& inf, const std::string& name);
 
 // Longer texts are cut here; nothing else limits a text.
 constexpr int64_t kMaxTextLength = 16 * 1024 * 1024;

@@ -75,9 +75,9 @@ Outcome NextUnread() {
     gReader.currentMessage = i;
     return Outcome::kShow;
   }
-  const std::vector<AreaNode>& areas = gPacket.areaList;
+  const std::vector<AreaNode>& areas = gReader.packet->areaList;
   const auto here = std::find_if(areas.begin(), areas.end(),
-                                 [](const AreaNode& a) { return &a == gPacket.currentArea; });
+                                 [](const AreaNode& a) { return &a == gReader.area; });
   for (auto next = here == areas.end() ? here : here + 1; next != areas.end(); ++next) {
     if (!HoldsUnread(*next)) continue;
     gReader.unreadArea = static_cast<int>(next - areas.begin());
@@ -167,7 +167,7 @@ void ViewMessageAnsi() {
 }
 MessageCopy ShownMessage() {
   return {gReader.message, gReader.messages.empty() ? uint16_t{0} : gReader.messages.back().msgNum,
-          gPacket.currentArea ? gPacket.currentArea->title : std::string()};
+          gReader.area ? gReader.area->title : std::string()};
 }
 void PrintShownMessage() {
   PrintMessage(ShownMessage());
@@ -320,12 +320,12 @@ Outcome DisplayLoop(View& v) {
 
 void BeepForPersonal() {
   if (!gConfig.option(optBeepPersonal)) return;
-  if (IsUserName(gReader.message.header.from.str())) ui_tone(3000, 1);
-  if (IsUserName(gReader.message.header.to.str())) ui_tone(2000, 1);
+  if (IsUserName(gReader.packet->infHeader, gReader.message.header.from.str())) ui_tone(3000, 1);
+  if (IsUserName(gReader.packet->infHeader, gReader.message.header.to.str())) ui_tone(2000, 1);
 }
 
 bool NetmailArea() {
-  return gPacket.currentArea && (gPacket.currentArea->areaFlags & areaNetmail) != 0;
+  return gReader.area && (gReader.area->areaFlags & areaNetmail) != 0;
 }
 
 // Shows messages until the user leaves; false when a text could not be
@@ -405,7 +405,7 @@ void ReadArea(int first) {
   bool textsHeld = ShowMessages(leave, frameSerial);
   if (textsHeld &&
       (gConfig.cfg.savePointersMode == kAskAlways || gConfig.cfg.savePointersMode == kAskPrompt))
-    WriteBackPointers(gReader.fti);
+    WriteBackPointers(*gReader.packet, gReader.fti);
   FreeLineTable(gReader.message);
   gReader.messages.clear();
   gReader.currentMessage = -1;

@@ -4,7 +4,10 @@
 
 #include <string>
 
-void ReadMailPacket();
+struct PacketSession;
+
+// The area list of the packet and each area chosen from it, read.
+void ReadMailPacket(PacketSession& packet);
 // The save file of an area: its echo tag made into a file name.
 std::string AreaSaveFileName(const std::string& echoTag);
 // Reads the gathered area from the message at `first` of the reading order,

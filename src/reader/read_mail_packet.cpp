@@ -33,15 +33,17 @@ int FirstUnread() {
 
 }  // namespace
 
-void ReadMailPacket() {
-  ShowAreaListScreen(gPacket);
+void ReadMailPacket(PacketSession& packet) {
+  ShowAreaListScreen(packet);
   // The area Tab went on to, read from its first unread message.
   int unreadArea = -1;
-  while ((unreadArea >= 0 || ChooseArea(gPacket) >= 0) && gPacket.currentArea) {
+  while ((unreadArea >= 0 || ChooseArea(packet) >= 0) && packet.currentArea) {
     const bool onToUnread = unreadArea >= 0;
-    if (onToUnread) gPacket.currentArea = &gPacket.areaList[static_cast<size_t>(unreadArea)];
+    if (onToUnread) packet.currentArea = &packet.areaList[static_cast<size_t>(unreadArea)];
     unreadArea = -1;
-    const AreaNode& area = *gPacket.currentArea;
+    const AreaNode& area = *packet.currentArea;
+    gReader.packet = &packet;
+    gReader.area = packet.currentArea;
     if (gConfig.option(optAreaSaveFile)) gConfig.saveFileName = AreaSaveFileName(area.echoTag);
     if (area.totalMessages == 0) {
       ShowNoMessages();
@@ -51,6 +53,8 @@ void ReadMailPacket() {
     if (gathered < 0) {
       // The area list screen's background, title and list windows.
       for (int i = 0; i < 3; ++i) ui_close_window();
+      gReader.packet = nullptr;
+      gReader.area = nullptr;
       return;
     }
     // Headers the index promised but the file does not hold.
@@ -65,5 +69,7 @@ void ReadMailPacket() {
     SetClockColour(kFrameClockColour);
     ui_restore_screen(saved);
   }
+  gReader.packet = nullptr;
+  gReader.area = nullptr;
   ui_close_window();
 }

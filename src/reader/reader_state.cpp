@@ -8,8 +8,8 @@ ReaderState gReader;
 ReaderHooks gReaderHooks;
 
 std::string FtiPath() {
-  return WorkFilePath(gPacket, ".FTI");
+  return WorkFilePath(*gReader.packet, ".FTI");
 }
 std::string DatPath() {
-  return WorkFilePath(gPacket, ".DAT");
+  return WorkFilePath(*gReader.packet, ".DAT");
 }

@@ -38,7 +38,14 @@ struct SearchMatches {
   std::vector<bool> matches;
 };
 
+struct AreaNode;
+struct PacketSession;
+
 struct ReaderState {
+  // The packet read and the area of it being read (one of its list, or an
+  // area of a test's own).
+  PacketSession* packet = nullptr;
+  const AreaNode* area = nullptr;
   // Reading order; neighbours are index +- 1.
   std::vector<MessageNode> messages;
   int currentMessage = -1;  // index into messages, -1 none

@@ -314,7 +314,7 @@ bool SearchCommand() {
 }
 
 bool PersonalScan() {
-  const AreaNode* area = gPacket.currentArea;
+  const AreaNode* area = gReader.area;
   if (area == nullptr || area->personalMessages == 0) {
     ShowTimedBox(31, 1 | ExplodeStyle(), Colours().windowColour(), "No personal messages found!",
                  50);
@@ -322,11 +322,11 @@ bool PersonalScan() {
   }
   ClearCriteria();
   if (area->areaFlags & areaAlias)
-    SetPattern(gReader.criteria.to, gPacket.infHeader.aliasName.str());
+    SetPattern(gReader.criteria.to, gReader.packet->infHeader.aliasName.str());
   else if (area->areaFlags & areaAnyName)
     SetPattern(gReader.criteria.to, gConfig.cfg.anyName.str());
   else
-    SetPattern(gReader.criteria.to, gPacket.infHeader.loginName.str());
+    SetPattern(gReader.criteria.to, gReader.packet->infHeader.loginName.str());
   StartSearch();
   return true;
 }

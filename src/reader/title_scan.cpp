@@ -103,7 +103,7 @@ Page BuildPage(std::FILE* fti, int pageBase, int pageSize) {
     Attr attr = kScanAttr;
     // A monochrome screen brackets the user's name; a colour one colours the line.
     auto mark = [&](const std::string& field, int column, int width, Attr colour) {
-      if (!IsUserName(field)) return;
+      if (!IsUserName(gReader.packet->infHeader, field)) return;
       if (mono) {
         line.Set(column, "[");
         line.Set(column + 1 + width, "]");
@@ -124,7 +124,7 @@ void DrawScanScreen() {
   int last = ScreenLines() - 1;
   ui_fill_attr_abs(0, 0, last, 79, ' ', kScanAttr);
   ui_draw_box_abs(0, 0, last, 79, 2, kScanAttr);
-  std::string title = gPacket.currentArea ? gPacket.currentArea->title : std::string();
+  std::string title = gReader.area ? gReader.area->title : std::string();
   std::string shown = " " + title + " ";
   int col = 40 - static_cast<int>(title.size()) / 2 - 1;
   for (size_t i = 0; i < shown.size() && col + static_cast<int>(i) < 80; ++i) {

@@ -15,14 +15,15 @@
 
 namespace {
 
-// The area records behind the header; a truncated last one is left out.
-bool ReadInf(const std::string& path, std::vector<InfArea>* areas) {
-  std::FILE* inf = std::fopen(path.c_str(), "rb");
+// The area records behind the header, which is read into the session anew;
+// a truncated last record is left out.
+bool ReadInf(PacketSession& packet, std::vector<InfArea>* areas) {
+  std::FILE* inf = std::fopen(packet.infPath.c_str(), "rb");
   if (!inf) return false;
   uint8_t header[kInfHeaderSize];
   bool whole = std::fread(header, 1, sizeof header, inf) == sizeof header;
   if (whole) {
-    DecodeInfHeader(header, &gPacket.infHeader);
+    DecodeInfHeader(header, &packet.infHeader);
     uint8_t bytes[kInfAreaSize];
     while (areas->size() < kMaxInfAreas &&
            std::fread(bytes, 1, sizeof bytes, inf) == sizeof bytes) {
@@ -54,7 +55,7 @@ int ChooseAnyArea(const std::vector<InfArea>& areas) {
   return top + selection;
 }
 
-void WriteIn(const InfArea& a) {
+void WriteIn(PacketSession& packet, const InfArea& a) {
   AreaNode area;
   area.echoTag = FieldText(a.echoTag);
   area.title = FieldText(a.title);
@@ -62,9 +63,9 @@ void WriteIn(const InfArea& a) {
   area.networkType = a.networkType;
   area.areaNumber = FieldText(a.areaNumber);
   if (a.areaFlags & areaNetmail) {
-    EnterNetmail(area, nullptr);
+    EnterNetmail(packet, area, nullptr);
   } else {
-    ComposeReply(area, nullptr);
+    ComposeReply(packet, area, nullptr);
   }
 }
 
@@ -85,21 +86,21 @@ std::string AnyAreaLine(const InfArea& a) {
   return line;
 }
 
-void EnterMailInAnyArea() {
+void EnterMailInAnyArea(PacketSession& packet) {
   std::vector<InfArea> areas;
-  if (!ReadInf(gPacket.infPath, &areas)) {
+  if (!ReadInf(packet, &areas)) {
     ShowError("INF file missing");
     return;
   }
   if (areas.empty()) {
-    std::string message = "There are no areas for " + gPacket.boardName + ".";
+    std::string message = "There are no areas for " + packet.boardName + ".";
     ShowError(message.c_str());
     return;
   }
   AreaScreen screen =
       OpenAreaScreen(14, " Enter Mail", " Area  Base     Area", "Number Type     Name ");
   int chosen = ChooseAnyArea(areas);
-  if (chosen >= 0) WriteIn(areas[chosen]);
+  if (chosen >= 0) WriteIn(packet, areas[chosen]);
   for (WindowHandle w : {screen.list, screen.title, screen.background})
     if (w) ui_close_window(w);
 }

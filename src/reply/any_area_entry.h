@@ -10,6 +10,8 @@
 // and its title, with '*' before the title of an area the door sends.
 std::string AnyAreaLine(const InfArea& area);
 
-// Lists the areas of the board's packet control file (gPacket.infPath) and
+struct PacketSession;
+
+// Lists the areas of the board's packet control file (packet.infPath) and
 // writes one new message, or netmail, in the area chosen.
-void EnterMailInAnyArea();
+void EnterMailInAnyArea(PacketSession& packet);

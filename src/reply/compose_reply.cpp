@@ -35,6 +35,7 @@ void CopyField(char (&field)[N], const std::string& text) {
 // One composition: the form's buffers, the text file and the reply index,
 // open from before the editor runs until Save or Kill.
 struct Composition {
+  PacketSession* packet = nullptr;
   const AreaNode* area = nullptr;
   bool isReply = false;
   ReplyHeader header;
@@ -151,7 +152,7 @@ void Kill(Composition& c) {
   platform::DeleteFile(c.textPath);
   if (c.index) std::fclose(c.index);
   c.index = nullptr;
-  RemoveEmptyReplyIndex();
+  RemoveEmptyReplyIndex(*c.packet);
 }
 
 // The Kill/Edit/Save prompt; true when the reply was saved. A Save that
@@ -182,7 +183,8 @@ bool KesPrompt(Composition& c) {
         done = true;
         break;
       case kKesEdit:
-        if (ShowReplyHeaderForm(c.header, c.area->areaFlags)) EditReplyText(c.textPath);
+        if (ShowReplyHeaderForm(c.packet->infHeader, c.header, c.area->areaFlags))
+          EditReplyText(c.textPath);
         reopen();
         break;
       case PromptItem::kNone:
@@ -196,12 +198,12 @@ bool KesPrompt(Composition& c) {
 
 }  // namespace
 
-ReplyHeader InitialReplyHeader(bool isReply, uint16_t areaFlags, const FtiRecord& answered) {
+ReplyHeader InitialReplyHeader(const InfHeader& inf, bool isReply, uint16_t areaFlags,
+                               const FtiRecord& answered) {
   ReplyHeader h;
   bool privateReply =
       (areaFlags & areaPrivateForced) != 0 || (isReply && (answered.attributes & attrPrivate) != 0);
   CopyField(h.pvt, privateReply ? "Y" : "N");
-  const InfHeader& inf = gPacket.infHeader;
   if (areaFlags & areaAlias) {
     CopyField(h.from, FieldText(inf.aliasName));
   } else if (areaFlags & areaAnyName) {
@@ -214,12 +216,12 @@ ReplyHeader InitialReplyHeader(bool isReply, uint16_t areaFlags, const FtiRecord
   return h;
 }
 
-int CheckToName(char* text, int* cursor) {
+int CheckToName(const InfHeader& inf, char* text, int* cursor) {
   std::string name = text;
   size_t first = name.find_first_not_of(' ');
   name = first == std::string::npos ? std::string() : name.substr(first);
   while (!name.empty() && name.back() == ' ') name.pop_back();
-  if (EqualsNoCase(name, "SYSOP")) name = FieldText(gPacket.infHeader.sysopName);
+  if (EqualsNoCase(name, "SYSOP")) name = FieldText(inf.sysopName);
   name.resize(std::min<size_t>(name.size(), kNameWidth));
   std::memcpy(text, name.c_str(), name.size() + 1);
   *cursor = static_cast<int>(name.size());
@@ -230,7 +232,8 @@ bool HeaderComplete(const ReplyHeader& h) {
   return h.subject[0] && h.from[0] && h.to[0];
 }
 
-bool BeginHeaderForm(ReplyHeader& header, int rows, bool pvtLocked, bool fromLocked) {
+bool BeginHeaderForm(const InfHeader& inf, ReplyHeader& header, int rows, bool pvtLocked,
+                     bool fromLocked) {
   Attr attr = Colours().windowColour();
   if (!ui_open_window(9, 0, 9 + rows + 1, 79, 0, attr, attr, kCentreBoth)) return false;
   ui_window_shadow(0x08);
@@ -242,7 +245,8 @@ bool BeginHeaderForm(ReplyHeader& header, int rows, bool pvtLocked, bool fromLoc
   ui_form_attr(kLockedField);
   ui_form_field(0, 7, header.pvt, "Y", nullptr, pvtLocked ? kFieldLocked : 0);
   ui_form_field(1, 7, header.from, name.c_str(), nullptr, fromLocked ? kFieldLocked : 0);
-  ui_form_field(2, 7, header.to, name.c_str(), CheckToName);
+  ui_form_field(2, 7, header.to, name.c_str(),
+                [&inf](char* text, int* cursor) { return CheckToName(inf, text, cursor); });
   return true;
 }
 
@@ -276,11 +280,11 @@ bool RunHeaderForm() {
   return accepted;
 }
 
-bool ShowReplyHeaderForm(ReplyHeader& header, uint16_t areaFlags) {
+bool ShowReplyHeaderForm(const InfHeader& inf, ReplyHeader& header, uint16_t areaFlags) {
   ReplyHeader before = header;
   bool pvtLocked = (areaFlags & (areaPrivateLocked | areaPrivateForced)) != 0;
   bool fromLocked = (areaFlags & areaAnyName) == 0;
-  if (!BeginHeaderForm(header, 4, pvtLocked, fromLocked)) return false;
+  if (!BeginHeaderForm(inf, header, 4, pvtLocked, fromLocked)) return false;
   AddSubjectField(header, 3, fromLocked);
   if (RunHeaderForm() && HeaderComplete(header)) return true;
   header = before;
@@ -372,10 +376,10 @@ void AppendToReplyText(const std::string& textPath, const std::string& bytes) {
   if (!written) ShowError("Disk Full");
 }
 
-bool ComposeReply(const AreaNode& writtenIn, const MessageText* answering) {
+bool ComposeReply(PacketSession& packet, const AreaNode& writtenIn, const MessageText* answering) {
   const bool isReply = answering != nullptr;
-  if (!gPacket.editorFound) FindEditor(gPacket);
-  if (!gPacket.editorFound) {
+  if (!packet.editorFound) FindEditor(packet);
+  if (!packet.editorFound) {
     ShowNotice("Cannot seem to find the editor!");
     return false;
   }
@@ -385,14 +389,15 @@ bool ComposeReply(const AreaNode& writtenIn, const MessageText* answering) {
   FtiRecord answered = AnsweredHeader(answering);
 
   Composition c;
+  c.packet = &packet;
   c.area = area;
   c.isReply = isReply;
-  c.header = InitialReplyHeader(isReply, area->areaFlags, answered);
-  if (!ShowReplyHeaderForm(c.header, area->areaFlags)) return false;
+  c.header = InitialReplyHeader(packet.infHeader, isReply, area->areaFlags, answered);
+  if (!ShowReplyHeaderForm(packet.infHeader, c.header, area->areaFlags)) return false;
 
-  std::string dir = ReplyDirectory(gPacket);
-  MakeReplyDirectory(gPacket);
-  c.indexPath = IndexPath(ReplyKind::kReply);
+  std::string dir = ReplyDirectory(packet);
+  MakeReplyDirectory(packet);
+  c.indexPath = IndexPath(packet, ReplyKind::kReply);
   CreateReplyIndex(c.indexPath);
   c.index = std::fopen(c.indexPath.c_str(), "r+b");
   if (!c.index) {

@@ -20,15 +20,16 @@ struct ReplyHeader {
 // The buffers a composition starts with, from the area's flags, the packet
 // header's names and, for a reply, the message answered (its subject
 // already prepared with ReplySubject).
-ReplyHeader InitialReplyHeader(bool isReply, uint16_t areaFlags, const FtiRecord& answered);
+ReplyHeader InitialReplyHeader(const InfHeader& inf, bool isReply, uint16_t areaFlags,
+                               const FtiRecord& answered);
 // The To field's check: blanks around the name go, and "SYSOP" in any
-// case becomes the sysop's name. Always accepts.
-int CheckToName(char* text, int* cursor);
+// case becomes the packet's sysop name. Always accepts.
+int CheckToName(const InfHeader& inf, char* text, int* cursor);
 // Shows the header form over rows 9 to 14; false when it was left with Esc
 // (the buffers are then as they were). F10 with an empty subject, or an
 // empty name the user may fill in, keeps the form open and says what is
 // needed.
-bool ShowReplyHeaderForm(ReplyHeader& header, uint16_t areaFlags);
+bool ShowReplyHeaderForm(const InfHeader& inf, ReplyHeader& header, uint16_t areaFlags);
 bool HeaderComplete(const ReplyHeader& header);
 
 // The pieces every header form is made of. BeginHeaderForm opens the
@@ -40,7 +41,8 @@ bool HeaderComplete(const ReplyHeader& header);
 // subject, an addressee and, when it can be edited, a sender; RunHeaderForm
 // runs the form (F10 accepts), closes the window and says whether it was
 // accepted.
-bool BeginHeaderForm(ReplyHeader& header, int rows, bool pvtLocked, bool fromLocked);
+bool BeginHeaderForm(const InfHeader& inf, ReplyHeader& header, int rows, bool pvtLocked,
+                     bool fromLocked);
 void AddSubjectField(ReplyHeader& header, int row, bool fromLocked);
 bool RunHeaderForm();
 
@@ -98,4 +100,4 @@ void AppendToReplyText(const std::string& textPath, const std::string& bytes);
 // R (answering the message on screen) or E and Ins (answering none) in the
 // reader, and new mail in any area: a writing in the area given. True when
 // it was saved.
-bool ComposeReply(const AreaNode& writtenIn, const MessageText* answering);
+bool ComposeReply(PacketSession& packet, const AreaNode& writtenIn, const MessageText* answering);

@@ -65,14 +65,14 @@ void CopyField(char (&field)[N], const std::string& text) {
   field[n] = 0;
 }
 
-NetAddress UsersAddress() {
-  const InfHeader& inf = gPacket.infHeader;
+NetAddress UsersAddress(const InfHeader& inf) {
   return {static_cast<int16_t>(inf.zone), static_cast<int16_t>(inf.net),
           static_cast<int16_t>(inf.node), static_cast<int16_t>(inf.point)};
 }
 
 // One netmail being written: its buffers and its text file.
 struct Netmail {
+  const PacketSession* packet = nullptr;
   const AreaNode* area = nullptr;
   NetmailHeader header;
   std::vector<AttributeField> row;
@@ -102,9 +102,9 @@ NetRecord RecordOf(const Netmail& m) {
 // they are. False when the record could not be written.
 bool Save(const Netmail& m) {
   if (!StoreUnstoredText(m.textPath)) return false;
-  std::string upi = IndexPath(ReplyKind::kReply);
+  std::string upi = IndexPath(*m.packet, ReplyKind::kReply);
   CreateReplyIndex(upi);
-  if (!AppendNetRecord(IndexPath(ReplyKind::kNetmail), RecordOf(m))) {
+  if (!AppendNetRecord(IndexPath(*m.packet, ReplyKind::kNetmail), RecordOf(m))) {
     ShowError("Error accessing netmail file.");
     return false;
   }
@@ -203,9 +203,10 @@ int CheckNetAddress(char* text, int* cursor) {
   return 0;
 }
 
-bool ShowNetmailHeaderForm(NetmailHeader& h, const std::vector<AttributeField>& row, bool pvtLocked,
+bool ShowNetmailHeaderForm(const InfHeader& inf, NetmailHeader& h,
+                           const std::vector<AttributeField>& row, bool pvtLocked,
                            bool fromLocked) {
-  if (!BeginHeaderForm(h.names, row.empty() ? 5 : 6, pvtLocked, fromLocked)) return false;
+  if (!BeginHeaderForm(inf, h.names, row.empty() ? 5 : 6, pvtLocked, fromLocked)) return false;
   Attr attr = Colours().windowColour();
   std::string address(kAddressWidth, '*');
   ui_print_at(3, 1, attr, "Addr: ");
@@ -218,37 +219,39 @@ bool ShowNetmailHeaderForm(NetmailHeader& h, const std::vector<AttributeField>& 
   return RunHeaderForm();
 }
 
-void EnterNetmail(const AreaNode& writtenIn, const MessageText* answering) {
+void EnterNetmail(PacketSession& packet, const AreaNode& writtenIn, const MessageText* answering) {
   const bool isReply = answering != nullptr;
-  if (!gPacket.editorFound) {
+  if (!packet.editorFound) {
     ShowNotice("Cannot seem to find the editor!");
     return;
   }
   bool quote = false;
   if (!StartWriting(writtenIn, isReply, &quote)) return;
   const AreaNode* area = &writtenIn;
-  std::string dir = ReplyDirectory(gPacket);
-  int number = NextReplyNumber(IndexPath(ReplyKind::kNetmail), kNetLayout, area->areaNumber);
+  std::string dir = ReplyDirectory(packet);
+  int number =
+      NextReplyNumber(IndexPath(packet, ReplyKind::kNetmail), kNetLayout, area->areaNumber);
   number = FreeReplyNumber(dir, area->areaNumber, number);
   if (number > kMaxReplyNumber) {
     ShowError("999 replies wait in this area; no more can be written.");
     return;
   }
   Netmail m;
+  m.packet = &packet;
   m.area = area;
   m.textName = ReplyTextName(area->areaNumber, number);
   m.textPath = dir + m.textName;
-  gReply.netAddress = UsersAddress();
+  gReply.netAddress = UsersAddress(packet.infHeader);
 
   FtiRecord answered = AnsweredHeader(answering);
-  m.header.names = InitialReplyHeader(isReply, area->areaFlags, answered);
+  m.header.names = InitialReplyHeader(packet.infHeader, isReply, area->areaFlags, answered);
   if (isReply) {
     char address[40];
     std::snprintf(address, sizeof address, "%u:%u/%u.0", answered.origZone, answered.origNet,
                   answered.origNode);
     CopyField(m.header.address, address);
   }
-  m.row = NetmailAttributeRow(gPacket.infHeader.netmailFlags);
+  m.row = NetmailAttributeRow(packet.infHeader.netmailFlags);
   for (size_t i = 0; i < m.row.size(); ++i) CopyField(m.header.attributes[i], "N");
   bool pvtLocked = (area->areaFlags & (areaPrivateLocked | areaPrivateForced)) != 0;
   bool fromLocked = (area->areaFlags & areaAnyName) == 0;
@@ -256,11 +259,12 @@ void EnterNetmail(const AreaNode& writtenIn, const MessageText* answering) {
   for (bool first = true;; first = false) {
     NetmailHeader before = m.header;
     bool accepted =
-        ShowNetmailHeaderForm(m.header, m.row, pvtLocked, fromLocked) && NetmailComplete(m.header);
+        ShowNetmailHeaderForm(packet.infHeader, m.header, m.row, pvtLocked, fromLocked) &&
+        NetmailComplete(m.header);
     if (!accepted) m.header = before;
     if (first) {
       if (!accepted) return;
-      if (!MakeReplyDirectory(gPacket)) {
+      if (!MakeReplyDirectory(packet)) {
         ShowError("Disk Full");
         return;
       }

@@ -45,10 +45,10 @@ uint16_t NetmailAttributeWord(const NetmailHeader& h, const std::vector<Attribut
 int CheckNetAddress(char* text, int* cursor);
 // The netmail header form over rows 9 to 15, or 16 when the row offers any
 // attribute; false when it was left with Esc (the buffers as they were).
-bool ShowNetmailHeaderForm(NetmailHeader& h, const std::vector<AttributeField>& row, bool pvtLocked,
-                           bool fromLocked);
+bool ShowNetmailHeaderForm(const InfHeader& inf, NetmailHeader& h,
+                           const std::vector<AttributeField>& row, bool pvtLocked, bool fromLocked);
 
 // R (answering the message on screen), E and Ins (answering none) in a
 // netmail area, and new mail in any area when the area chosen is a netmail
 // area.
-void EnterNetmail(const AreaNode& writtenIn, const MessageText* answering);
+void EnterNetmail(PacketSession& packet, const AreaNode& writtenIn, const MessageText* answering);

@@ -16,21 +16,21 @@ namespace {
 
 // The name as the folder has it, or as the reader writes it when it is not
 // there.
-std::string InFolder(const std::string& name) {
-  std::string path = ReplyDirectory(gPacket) + name;
+std::string InFolder(const PacketSession& packet, const std::string& name) {
+  std::string path = ReplyDirectory(packet) + name;
   std::string found = platform::ResolveCase(path);
   return found.empty() ? path : found;
 }
 
 }  // namespace
 
-std::string IndexPath(ReplyKind kind) {
-  return BoardReplyFile(gPacket, kind == ReplyKind::kReply ? ".UPI" : ".NET");
+std::string IndexPath(const PacketSession& packet, ReplyKind kind) {
+  return BoardReplyFile(packet, kind == ReplyKind::kReply ? ".UPI" : ".NET");
 }
 
-std::string ReplyTextPath(const std::string& fileName) {
+std::string ReplyTextPath(const PacketSession& packet, const std::string& fileName) {
   if (!IsReplyTextName(fileName)) return "";
-  return InFolder(fileName);
+  return InFolder(packet, fileName);
 }
 
 bool VisitIndexRecords(const std::string& path, const IndexLayout& layout,
@@ -49,10 +49,10 @@ bool VisitIndexRecords(const std::string& path, const IndexLayout& layout,
   return true;
 }
 
-void RemoveEmptyReplyIndex() {
-  std::string upi = IndexPath(ReplyKind::kReply);
+void RemoveEmptyReplyIndex(const PacketSession& packet) {
+  std::string upi = IndexPath(packet, ReplyKind::kReply);
   if (platform::FileSizeOf(upi) != static_cast<int64_t>(kUpiHeaderSize)) return;
-  for (const platform::DirEntry& e : platform::SearchDirectory(ReplyDirectory(gPacket) + "*.*"))
+  for (const platform::DirEntry& e : platform::SearchDirectory(ReplyDirectory(packet) + "*.*"))
     if (!EqualsNoCase(e.name, platform::FileNamePart(upi))) return;
   platform::DeleteFile(upi);
 }

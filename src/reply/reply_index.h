@@ -12,6 +12,8 @@
 
 #include "reply/reply_formats.h"
 
+struct PacketSession;
+
 enum class ReplyKind { kReply, kNetmail };
 
 // A saved reply: where its record starts in its index file.
@@ -24,17 +26,17 @@ struct ReplyEntry {
 const IndexLayout& LayoutOf(ReplyKind kind);
 // The board's index file of a kind in its reply folder, in whatever letter
 // case a reply packet brought it back.
-std::string IndexPath(ReplyKind kind);
+std::string IndexPath(const PacketSession& packet, ReplyKind kind);
 // The text file a record names, in any letter case; "" for a name that is
 // no reply text's (one that could lead out of the reply folder, or name
 // the index itself).
-std::string ReplyTextPath(const std::string& fileName);
+std::string ReplyTextPath(const PacketSession& packet, const std::string& fileName);
 
 // Removes the reply index when it holds no record and nothing else waits in
 // the board's reply folder. The packer sends the folder only when a reply
 // index is there, so netmail, the offline configuration or file requests
 // waiting beside it keep it.
-void RemoveEmptyReplyIndex();
+void RemoveEmptyReplyIndex(const PacketSession& packet);
 
 // Hands every whole record of an index file, with its position, to
 // `visit`, in file order; a truncated last record is left out. False when

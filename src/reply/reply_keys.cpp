@@ -12,12 +12,12 @@ namespace {
 
 // Netmail areas take their messages through the netmail entry. True when a
 // reply was saved.
-bool WriteIn(const AreaNode& area, const MessageText* answering) {
+bool WriteIn(PacketSession& packet, const AreaNode& area, const MessageText* answering) {
   if ((area.areaFlags & areaNetmail) != 0) {
-    EnterNetmail(area, answering);
+    EnterNetmail(packet, area, answering);
     return false;
   }
-  return ComposeReply(area, answering);
+  return ComposeReply(packet, area, answering);
 }
 
 }  // namespace
@@ -29,15 +29,15 @@ void InstallReplyHooks() {
 }
 
 void ReplyToMessage() {
-  if (!gPacket.currentArea) return;
+  if (!gReader.packet || !gReader.area) return;
   // Written back into the FTI with the read marks when the area is left.
-  if (WriteIn(*gPacket.currentArea, &gReader.message)) {
+  if (WriteIn(*gReader.packet, *gReader.area, &gReader.message)) {
     if (MessageNode* answered = gReader.current()) answered->attributes |= msgReplied;
   }
 }
 
 void EnterMessageInArea() {
-  if (gPacket.currentArea) WriteIn(*gPacket.currentArea, nullptr);
+  if (gReader.packet && gReader.area) WriteIn(*gReader.packet, *gReader.area, nullptr);
 }
 
 void AdoptShownSignature() {

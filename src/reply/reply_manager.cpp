@@ -45,9 +45,9 @@ struct Entry {
   std::string fileName;
 };
 
-bool ReadEntry(const ReplyEntry& e, Entry* out) {
+bool ReadEntry(const PacketSession& packet, const ReplyEntry& e, Entry* out) {
   out->at = e;
-  out->indexPath = IndexPath(e.kind);
+  out->indexPath = IndexPath(packet, e.kind);
   if (!ReadIndexRecord(out->indexPath, LayoutOf(e.kind), e.position, &out->record)) return false;
   out->fileName = RecordFileName(out->record, LayoutOf(e.kind));
   return true;
@@ -84,7 +84,7 @@ void ClearListArea() {
   ui_clear_region_abs(5, 5, ScreenLines() - 7, 74, kListAttr);
 }
 
-void EditReply(Entry& e) {
+void EditReply(const PacketSession& packet, Entry& e) {
   UpiRecord r;
   DecodeUpiRecord(Bytes(e.record), &r);
   ReplyHeader h;
@@ -92,26 +92,26 @@ void EditReply(Entry& e) {
   CopyField(h.from, FieldText(r.from));
   CopyField(h.to, FieldText(r.to));
   CopyField(h.subject, FieldText(r.subject));
-  if (!BeginHeaderForm(h, 4, true, true)) return;
+  if (!BeginHeaderForm(packet.infHeader, h, 4, true, true)) return;
   AddSubjectField(h, 3, true);
   if (!RunHeaderForm() || !HeaderComplete(h)) return;
-  std::string text = ReplyTextPath(e.fileName);
+  std::string text = ReplyTextPath(packet, e.fileName);
   if (!text.empty()) EditReplyText(text);
   r.to.set(h.to);
   r.subject.set(h.subject);
   EncodeUpiRecord(r, reinterpret_cast<uint8_t*>(e.record.data()));
 }
 
-void EditNetmail(Entry& e) {
+void EditNetmail(const PacketSession& packet, Entry& e) {
   NetRecord r;
   DecodeNetRecord(Bytes(e.record), &r);
-  std::vector<AttributeField> row = NetmailAttributeRow(gPacket.infHeader.netmailFlags);
+  std::vector<AttributeField> row = NetmailAttributeRow(packet.infHeader.netmailFlags);
   NetmailHeader h = NetmailHeaderOf(r, row);
   // A part left out of a typed address keeps the netmail's own.
   gReply.netAddress = {r.destZone, r.destNet, r.destNode, r.destPoint};
-  if (!ShowNetmailHeaderForm(h, row, true, true)) return;
+  if (!ShowNetmailHeaderForm(packet.infHeader, h, row, true, true)) return;
   if (!HeaderComplete(h.names) || !h.address[0]) return;
-  std::string text = ReplyTextPath(e.fileName);
+  std::string text = ReplyTextPath(packet, e.fileName);
   if (!text.empty()) EditReplyText(text);
   r.toUserName.set(h.names.to);
   r.subject.set(h.names.subject);
@@ -128,16 +128,16 @@ void EditNetmail(Entry& e) {
   EncodeNetRecord(r, reinterpret_cast<uint8_t*>(e.record.data()));
 }
 
-void Edit(Entry& e) {
-  if (!gPacket.editorFound) {
+void Edit(const PacketSession& packet, Entry& e) {
+  if (!packet.editorFound) {
     ShowNotice("Cannot seem to find the editor!");
     return;
   }
   std::string before = e.record;
   if (e.at.kind == ReplyKind::kReply) {
-    EditReply(e);
+    EditReply(packet, e);
   } else {
-    EditNetmail(e);
+    EditNetmail(packet, e);
   }
   if (e.record == before) return;
   if (!RewriteIndexRecord(e.indexPath, LayoutOf(e.at.kind), e.at.position, e.record)) {
@@ -147,14 +147,14 @@ void Edit(Entry& e) {
 }
 
 // False when nothing is left to list.
-bool Kill(const Entry& e, ReplyList* list) {
+bool Kill(const PacketSession& packet, const Entry& e, ReplyList* list) {
   int left = 0;
   switch (KillIndexRecords(e.indexPath, LayoutOf(e.at.kind), e.fileName, &left)) {
     case KillResult::kKilled: {
-      std::string text = ReplyTextPath(e.fileName);
+      std::string text = ReplyTextPath(packet, e.fileName);
       if (!text.empty()) platform::DeleteFile(text);
       if (e.at.kind == ReplyKind::kNetmail && left == 0) platform::DeleteFile(e.indexPath);
-      RemoveEmptyReplyIndex();
+      RemoveEmptyReplyIndex(packet);
       break;
     }
     case KillResult::kUnreadable:
@@ -164,12 +164,12 @@ bool Kill(const Entry& e, ReplyList* list) {
       ShowError("Disk Full");
       break;
   }
-  return BuildReplyList(list);
+  return BuildReplyList(packet, list);
 }
 
 enum class Chosen { kStay, kKilled, kEmpty };
 
-Chosen Prompt(const ReplyEntry& chosen, ReplyList* list) {
+Chosen Prompt(const PacketSession& packet, const ReplyEntry& chosen, ReplyList* list) {
   OpenChoicePrompt(
       " \x1B"
       "F.(\x1B"
@@ -185,22 +185,22 @@ Chosen Prompt(const ReplyEntry& chosen, ReplyList* list) {
   int k = ui_get_key();
   ui_cursor(kCursorHidden);
   Entry e;
-  bool readable = ReadEntry(chosen, &e);
+  bool readable = ReadEntry(packet, chosen, &e);
   PromptItem item = PromptAnswer(k, kVekLetters);
   Chosen outcome = Chosen::kStay;
   if (item != PromptItem::kNone && !readable) {
     ShowError((std::string("Error reading ") + IndexName(chosen.kind) + " file.").c_str());
   } else if (item == kView) {
-    std::string text = ReplyTextPath(e.fileName);
+    std::string text = ReplyTextPath(packet, e.fileName);
     if (!text.empty() && platform::IsRegularFile(text)) {
       ScreenImage screen = ui_save_screen();
-      ViewReply(e.fileName, chosen.kind);
+      ViewReply(packet, e.fileName, chosen.kind);
       ui_restore_screen(screen);
     }
   } else if (item == kEdit) {
-    Edit(e);
+    Edit(packet, e);
   } else if (item == kKill) {
-    outcome = Kill(e, list) ? Chosen::kKilled : Chosen::kEmpty;
+    outcome = Kill(packet, e, list) ? Chosen::kKilled : Chosen::kEmpty;
   }
   ui_close_window();
   return outcome;
@@ -208,16 +208,16 @@ Chosen Prompt(const ReplyEntry& chosen, ReplyList* list) {
 
 }  // namespace
 
-bool BuildReplyList(ReplyList* list) {
+bool BuildReplyList(const PacketSession& packet, ReplyList* list) {
   *list = ReplyList{};
   for (ReplyKind kind : {ReplyKind::kReply, ReplyKind::kNetmail}) {
-    for (int64_t position : RecordPositions(IndexPath(kind), LayoutOf(kind))) {
+    for (int64_t position : RecordPositions(IndexPath(packet, kind), LayoutOf(kind))) {
       list->entries.push_back({position, kind});
       if (kind == ReplyKind::kNetmail) ++list->netmails;
     }
   }
   if (!list->entries.empty()) return true;
-  std::string message = "There are no replies for " + gPacket.boardName + ".";
+  std::string message = "There are no replies for " + packet.boardName + ".";
   ShowError(message.c_str());
   return false;
 }
@@ -243,9 +243,9 @@ bool TurnReplyPage(const PickResult& result, int pageSize, int count, int shown,
   return TurnPage(result, pageSize, count, first, selection);
 }
 
-void ReplyManager() {
+void ReplyManager(const PacketSession& packet) {
   ReplyList list;
-  if (!BuildReplyList(&list)) return;
+  if (!BuildReplyList(packet, &list)) return;
   OpenListWindow();
   int page = ReplyPageSize();
   int first = 0, selection = 0;
@@ -265,7 +265,7 @@ void ReplyManager() {
     args.borderStyle = 2;
     for (int i = first; i < first + page && i < count; ++i) {
       Entry e;
-      bool read = ReadEntry(list.entries[i], &e);
+      bool read = ReadEntry(packet, list.entries[i], &e);
       args.items.push_back(read ? LineOf(e) : std::string());
       args.itemAttrs.push_back(list.entries[i].kind == ReplyKind::kNetmail ? kNetmailAttr
                                                                            : kListAttr);
@@ -279,7 +279,7 @@ void ReplyManager() {
     if (TurnReplyPage(picked, page, count, shown, &first, &selection)) continue;
     if (picked.exit != PickExit::kChosen) break;
     selection = picked.index;
-    Chosen outcome = Prompt(list.entries[first + picked.index], &list);
+    Chosen outcome = Prompt(packet, list.entries[first + picked.index], &list);
     if (outcome == Chosen::kEmpty) break;
     if (outcome == Chosen::kKilled) {
       ClearListArea();

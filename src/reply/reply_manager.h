@@ -16,7 +16,7 @@ struct ReplyList {
   int netmails = 0;
 };
 // False, after "There are no replies for <board>.", when nothing waits.
-bool BuildReplyList(ReplyList* list);
+bool BuildReplyList(const PacketSession& packet, ReplyList* list);
 
 // Entries on a page of the list: screen lines - 11.
 int ReplyPageSize();
@@ -31,4 +31,4 @@ std::string ReplyListLine(const std::string& from, const std::string& to,
 bool TurnReplyPage(const PickResult& result, int pageSize, int count, int shown, int* first,
                    int* selection);
 
-void ReplyManager();
+void ReplyManager(const PacketSession& packet);

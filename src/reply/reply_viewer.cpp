@@ -28,9 +28,10 @@ struct Found {
 
 // The record of the reply and the records of its area after it; false when
 // the index cannot be read.
-bool FindRecord(const std::string& fileName, ReplyKind kind, Found* found) {
+bool FindRecord(const PacketSession& packet, const std::string& fileName, ReplyKind kind,
+                Found* found) {
   const IndexLayout& layout = LayoutOf(kind);
-  std::string path = IndexPath(kind);
+  std::string path = IndexPath(packet, kind);
   if (!platform::IsRegularFile(path)) return false;
   bool seen = false;
   return VisitIndexRecords(path, layout, [&](int64_t, const std::string& record) {
@@ -116,16 +117,16 @@ FtiRecord ReplyHeaderOf(const NetRecord& r) {
   return h;
 }
 
-void ViewReply(const std::string& fileName, ReplyKind kind) {
+void ViewReply(const PacketSession& packet, const std::string& fileName, ReplyKind kind) {
   Found found;
-  if (!FindRecord(fileName, kind, &found)) {
+  if (!FindRecord(packet, fileName, kind, &found)) {
     ShowError(kind == ReplyKind::kReply ? "Error reading *.UPI file."
                                         : "Error reading *.NET file.");
     return;
   }
   MessageText reply;
   reply.header = found.header;
-  TextRead read = LoadReplyText(ReplyTextPath(fileName), reply);
+  TextRead read = LoadReplyText(ReplyTextPath(packet, fileName), reply);
   if (read == TextRead::kRead && !DecodeMessageText(reply, false)) read = TextRead::kNoMemory;
   if (read == TextRead::kRead) {
     BuildLineTable(reply);

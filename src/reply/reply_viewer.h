@@ -13,6 +13,6 @@
 FtiRecord ReplyHeaderOf(const UpiRecord& r);
 FtiRecord ReplyHeaderOf(const NetRecord& r);
 
-// Shows the reply whose text is `fileName` until Esc. The reader's state is
-// as it was afterwards.
-void ViewReply(const std::string& fileName, ReplyKind kind);
+// Shows the reply of the board whose text is `fileName` until Esc. The
+// reader's state is as it was afterwards.
+void ViewReply(const PacketSession& packet, const std::string& fileName, ReplyKind kind);

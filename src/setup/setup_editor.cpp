@@ -7,6 +7,7 @@
 
 #include "config/kestrel_settings.h"
 #include "config/reader_config.h"
+#include "packet/open_packet.h"
 #include "services/boxes.h"
 #include "services/clock.h"
 #include "setup/colour_editor.h"
@@ -299,8 +300,9 @@ void AskToSave() {
 
 }  // namespace
 
-void SetupEditor(bool directoriesEditable) {
+void SetupEditor(bool directoriesEditable, PacketSession* packet) {
   if (gSetup.running) return;
+  const std::string editorBefore = gConfig.cfg.editorPath.str();
   gSetup.running = true;
   gSetup.changed = false;
   Attr clockColour = gClock.attribute;
@@ -315,6 +317,7 @@ void SetupEditor(bool directoriesEditable) {
   SetClockColour(clockColour);
   if (gSetup.changed) AskToSave();
   ui_cursor(shape);
+  if (packet && gConfig.cfg.editorPath.str() != editorBefore) FindEditor(*packet);
   gSetup.running = false;
   // A clock switched off in setup stays off.
   if (clockStopped && gConfig.option(optClock)) ui_set_idle_hook(ClockTick);

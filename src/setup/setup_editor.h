@@ -4,10 +4,13 @@
 
 #include <string>
 
+struct PacketSession;
+
 // Runs the editor; a second entry while it runs returns at once. The
 // download, upload and work directories cannot be changed while a packet or
-// board is in use (`directoriesEditable` false).
-void SetupEditor(bool directoriesEditable);
+// board is in use (`directoriesEditable` false). The packet or board in
+// use, if any, learns whether a changed editor path finds the editor.
+void SetupEditor(bool directoriesEditable, PacketSession* packet = nullptr);
 // Makes the directory a setup field names; false, after a notice, when it
 // cannot be made.
 bool CreateDirectory(const std::string& path);

@@ -7,7 +7,6 @@
 #include "config/reader_config.h"
 #include "config/work_directory_rule.h"
 #include "packet/open_packet.h"
-#include "packet/packet_state.h"
 #include "platform/files.h"
 #include "platform/system.h"
 #include "platform/text.h"
@@ -207,8 +206,7 @@ void EditEditorPath(int row, int col) {
   std::string value = gConfig.cfg.editorPath.str();
   if (!EditValue(row, col, kPathWidth, kFieldAttr, &value)) return;
   if (!Store(gConfig.cfg.editorPath, value)) return;
-  FindEditor(gPacket);
-  if (!gPacket.editorFound)
+  if (!ConfiguredEditorFound())
     ShowNotice("Please specify the full path and file name for your editor.");
 }
 

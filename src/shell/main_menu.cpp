@@ -78,36 +78,41 @@ void RunMenu(int top, int left, int bottom, int right, const UiMenuOpen& open,
   if (ui_menu_failed()) FatalExit(1);
 }
 
+// Alt-C: setup, its directories fixed while a packet or board is in use,
+// whose session learns of a changed editor.
+void SetSetupHotKey(PacketSession* packet) {
+  UiRoutine setup = [packet] { SetupEditor(gShell.directoriesEditable, packet); };
+  ui_set_hotkey(gShell.packetHotKeys, key::AltC, setup);
+  ui_set_hotkey(gShell.packetMenuHotKeys, key::AltC, setup);
+}
+
 // While a packet or a board is opened and in use, and while packets are
-// purged, the MAIN MENU looks idle, the packet hot keys are active and the
-// directories are fixed; all comes back when the work is done, whether or
-// not it could start.
-template <typename Work>
-void InPacketUse(Work work) {
+// purged, the MAIN MENU looks idle, the packet hot keys are active (Alt-C
+// with the packet's session) and the directories are fixed; all comes back
+// when the work is done, whether or not it could start.
+void InPacketUse(PacketSession* packet, const UiRoutine& work) {
   gShell.directoriesEditable = false;
+  SetSetupHotKey(packet);
   UsePacketHotKeys();
   SetMenuFrameActive(false);
   work();
   UseMainHotKeys();
   SetMenuFrameActive(true);
+  SetSetupHotKey(nullptr);
   gShell.directoriesEditable = true;
 }
 
 void OpenMailPacketItem() {
-  InPacketUse([] {
-    if (!OpenMailPacket(gPacket)) return;
-    OpenPacketMenu(gPacket);
-    FreeAreaList(gPacket);
+  PacketSession packet;
+  InPacketUse(&packet, [&packet] {
+    if (!OpenMailPacket(packet)) return;
+    OpenPacketMenu(packet);
+    FreeAreaList(packet);
   });
 }
 
 void PurgeMailPacketsItem() {
-  InPacketUse(PurgePackets);
-}
-
-// Alt-C: setup, its directories fixed while a packet or board is in use.
-void SetupHotKey() {
-  SetupEditor(gShell.directoriesEditable);
+  InPacketUse(nullptr, PurgePackets);
 }
 
 // Inside setup Esc belongs to its menus and Alt-C to its own guard, as
@@ -120,8 +125,9 @@ void SetupParametersItem() {
 
 // A board chosen from its local INF copy is in use as an open packet is.
 void ClosedPacketAction() {
-  InPacketUse([] {
-    if (OpenLocalBoard(gPacket)) ClosedPacketMenu(gPacket);
+  PacketSession packet;
+  InPacketUse(&packet, [&packet] {
+    if (OpenLocalBoard(packet)) ClosedPacketMenu(packet);
   });
 }
 
@@ -152,12 +158,12 @@ void RegisterHotKeys() {
   for (int k : {key::Esc, key::MouseCancel, key::MouseCancel2, key::MouseCancel3}) {
     ui_set_hotkey(gShell.mainHotKeys, k, ConfirmQuit);
   }
-  ui_set_hotkey(gShell.packetHotKeys, key::AltC, SetupHotKey);
   // "Search Archive" is a key of the three menus only: the screens below
   // them have keys of their own.
   ui_set_hotkey(gShell.mainHotKeys, key::AltA, SearchArchiveFromMainMenu);
   gShell.packetMenuHotKeys = gShell.packetHotKeys;
   ui_set_hotkey(gShell.packetMenuHotKeys, key::AltA, SearchArchiveFromPacketMenu);
+  SetSetupHotKey(nullptr);
   ui_swap_hotkey_list(&gShell.mainHotKeys);
 }
 
@@ -215,12 +221,12 @@ void OpenPacketMenu(PacketSession& packet) {
   ForgetLastReplyFile();
   do {
     RunMenu(10, 40, 18, 72, MenuWindow(" OPEN PACKET MENU "),
-            {{"Read Mail Packet", 'R', ReadMailPacket},
-             {"Enter New Mail in Any Area", 'E', EnterMailInAnyArea},
-             {"View, Edit, or Kill Replies", 'V', ReplyManager},
+            {{"Read Mail Packet", 'R', [&packet] { ReadMailPacket(packet); }},
+             {"Enter New Mail in Any Area", 'E', [&packet] { EnterMailInAnyArea(packet); }},
+             {"View, Edit, or Kill Replies", 'V', [&packet] { ReplyManager(packet); }},
              {"Welcome Messages", 'W', [&packet] { ShowWelcomeFiles(packet); }},
-             {"Offline Configuration", 'O', OfflineConfigEditor},
-             {"File Request", 'F', FileRequest},
+             {"Offline Configuration", 'O', [&packet] { OfflineConfigEditor(packet); }},
+             {"File Request", 'F', [&packet] { FileRequest(packet); }},
              {"Quit to Main Menu", 'Q', nullptr}},
             &gShell.packetMenuHotKeys);
   } while (ClosePacket(packet, ArchiveLeavingPacket) == 0);
@@ -230,10 +236,10 @@ void OpenPacketMenu(PacketSession& packet) {
 void ClosedPacketMenu(PacketSession& packet) {
   ForgetLastReplyFile();
   RunMenu(11, 40, 17, 73, MenuWindow(" CLOSED PACKET MENU "),
-          {{"Enter New Mail in Any Area", 'E', EnterMailInAnyArea},
-           {"View, Edit, or Kill Replies", 'V', ReplyManager},
-           {"Offline Configuration", 'O', OfflineConfigEditor},
-           {"File Request", 'F', FileRequest},
+          {{"Enter New Mail in Any Area", 'E', [&packet] { EnterMailInAnyArea(packet); }},
+           {"View, Edit, or Kill Replies", 'V', [&packet] { ReplyManager(packet); }},
+           {"Offline Configuration", 'O', [&packet] { OfflineConfigEditor(packet); }},
+           {"File Request", 'F', [&packet] { FileRequest(packet); }},
            {"Quit to Main Menu", 'Q', nullptr}},
           &gShell.packetMenuHotKeys);
   CloseLocalBoard(packet, ArchiveLeavingPacket);

@@ -41,9 +41,9 @@ class ArchiveOnLeaveTest : public PacketHome {
     BuildPacketFile(kLunchPacket, packet_);
   }
   bool OpenAndLeave(void (*whileOpen)() = nullptr) {
-    if (!OpenMailPacket(gPacket)) return false;
+    if (!OpenMailPacket(testPacket)) return false;
     if (whileOpen) whileOpen();
-    return ClosePacket(gPacket, ArchiveLeavingPacket) == 1;
+    return ClosePacket(testPacket, ArchiveLeavingPacket) == 1;
   }
   std::vector<ArchiveHit> Hits(const ArchiveDb& db, const std::string& query) {
     std::vector<ArchiveHit> hits;
@@ -76,7 +76,7 @@ TEST_F(ArchiveOnLeaveTest, LeavingAPacketArchivesEveryMessageOnce) {
   // Left again with a message marked read: still three, the mark kept.
   db.Close();
   ASSERT_TRUE(OpenAndLeave([] {
-    std::FILE* fti = std::fopen(WorkFilePath(gPacket, ".FTI").c_str(), "r+b");
+    std::FILE* fti = std::fopen(WorkFilePath(testPacket, ".FTI").c_str(), "r+b");
     ASSERT_NE(fti, nullptr);
     uint8_t word[2] = {static_cast<uint8_t>(msgRead & 0xFF), static_cast<uint8_t>(msgRead >> 8)};
     std::fseek(fti, kFtiAttributesOffset, SEEK_SET);
@@ -144,8 +144,8 @@ TEST(ArchivePacket, AFullDiskLosesOnlyThatPacketsTransaction) {
 }
 
 TEST_F(ArchiveOnLeaveTest, RepliesAndNetmailsGoInWhenTheyArePacked) {
-  ASSERT_TRUE(OpenMailPacket(gPacket));
-  ASSERT_TRUE(MakeReplyDirectory(gPacket));
+  ASSERT_TRUE(OpenMailPacket(testPacket));
+  ASSERT_TRUE(MakeReplyDirectory(testPacket));
   ReplyPacketDescription d;
   d.board = "TEST";
   BuiltReply r;
@@ -167,9 +167,9 @@ TEST_F(ArchiveOnLeaveTest, RepliesAndNetmailsGoInWhenTheyArePacked) {
   d.netmails.push_back(n);
   std::vector<std::string> files;
   std::string error;
-  ASSERT_TRUE(WriteReplyFiles(d, ReplyDirectory(gPacket), &files, &error)) << error;
+  ASSERT_TRUE(WriteReplyFiles(d, ReplyDirectory(testPacket), &files, &error)) << error;
   backend_.PushKey(key::Enter);  // the read marks question
-  ASSERT_EQ(ClosePacket(gPacket, ArchiveLeavingPacket), 1) << Screens();
+  ASSERT_EQ(ClosePacket(testPacket, ArchiveLeavingPacket), 1) << Screens();
 
   ArchiveDb db;
   ASSERT_EQ(OpenArchive(home_ + kArchiveFileName, &db).status, DbStatus::kOk);

@@ -153,7 +153,7 @@ TEST_F(ArchiveSearchTest, AltSSavesTheArchivedMessage) {
   Fill(1);
   AreaNode packetArea;
   packetArea.title = "Packet area";
-  gPacket.currentArea = &packetArea;
+  testPacket.currentArea = &packetArea;
   gReader.message.header.from.set("Reader's own");
   gConfig.saveFileName = Dir() + "SAVED.TXT";
   ASSERT_TRUE(backend_.PushKeys("Text:lunch Enter Enter Alt-S Enter Esc Esc Esc"));
@@ -163,9 +163,9 @@ TEST_F(ArchiveSearchTest, AltSSavesTheArchivedMessage) {
   EXPECT_NE(saved.find("Msg Num:     1 of     1"), std::string::npos) << saved;
   EXPECT_NE(saved.find("  Conf: General talk\n"), std::string::npos) << saved;
   EXPECT_NE(saved.find("Words before lunch and after, number 1."), std::string::npos) << saved;
-  EXPECT_EQ(gPacket.currentArea, &packetArea);
+  EXPECT_EQ(testPacket.currentArea, &packetArea);
   EXPECT_EQ(gReader.message.header.from.str(), "Reader's own");
-  gPacket.currentArea = nullptr;
+  testPacket.currentArea = nullptr;
 }
 
 TEST_F(ArchiveSearchTest, WithoutAnArchiveItSaysSo) {

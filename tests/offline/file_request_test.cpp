@@ -18,7 +18,7 @@ class FileRequestTest : public OfflineTest {
     return names;
   }
   void WriteRequests(const std::vector<std::string>& names) {
-    MakeReplyDirectory(gPacket);
+    MakeReplyDirectory(testPacket);
     std::string bytes;
     for (const auto& n : names) bytes += n + std::string(13 - n.size(), '\0');
     WriteFile(Req(), bytes);

@@ -14,9 +14,9 @@ class OfflineConfigTest : public OfflineTest {
   // Loads the working copy from the INF, selects areas by their flags and
   // writes the PDQ with them.
   bool SaveAreas() {
-    LoadOfflineConfigFromInf();
-    EXPECT_TRUE(LoadAreaChoices());
-    bool written = WritePdqWithAreas();
+    LoadOfflineConfigFromInf(testPacket.infHeader);
+    EXPECT_TRUE(LoadAreaChoices(testPacket));
+    bool written = WritePdqWithAreas(testPacket);
     ReleaseAreaChoices();
     return written;
   }
@@ -25,7 +25,7 @@ class OfflineConfigTest : public OfflineTest {
 TEST_F(OfflineConfigTest, TheInfGivesTheDoorSettings) {
   UseInf(kDoorInf);
   gOffline.offlineChanged = true;
-  LoadOfflineConfigFromInf();
+  LoadOfflineConfigFromInf(testPacket.infHeader);
   const PdqHeader& w = gOffline.working;
   EXPECT_EQ(w.keywords[0].str(), "KESTREL");
   EXPECT_EQ(w.keywords[1].str(), "OFFLINE");
@@ -42,7 +42,7 @@ TEST_F(OfflineConfigTest, ALongMacroIsCutToItsSlot) {
   for (size_t length : {10u, 77u, 78u, 79u}) {
     std::string macro(length, 'm');
     UseInf("macro \"" + macro + "\"\nmacro \"NEXT\"\n");
-    LoadOfflineConfigFromInf();
+    LoadOfflineConfigFromInf(testPacket.infHeader);
     std::string header = PdqHeaderBytes(gOffline.working);
     std::string first = header.substr(420, 78);
     EXPECT_EQ(first.substr(0, first.find('\0')), macro.substr(0, 77)) << length;
@@ -65,8 +65,8 @@ TEST_F(OfflineConfigTest, ThePasswordGoesOutScrambledAsTheInfHeldIt) {
 
 TEST_F(OfflineConfigTest, TheAreaListFollowsTheHeaderInInfOrder) {
   UseInf(kDoorInf);
-  LoadOfflineConfigFromInf();
-  ASSERT_TRUE(LoadAreaChoices());
+  LoadOfflineConfigFromInf(testPacket.infHeader);
+  ASSERT_TRUE(LoadAreaChoices(testPacket));
   ASSERT_EQ(gOffline.areaChoices.size(), 3u);
   EXPECT_TRUE(gOffline.areaChoices[0].selected);
   EXPECT_TRUE(gOffline.areaChoices[1].selected);
@@ -74,7 +74,7 @@ TEST_F(OfflineConfigTest, TheAreaListFollowsTheHeaderInInfOrder) {
   gOffline.areaChoices[0].selected = false;
   gOffline.areaChoices[2].selected = true;
   gOffline.offlineChanged = true;
-  ASSERT_TRUE(WritePdqWithAreas());
+  ASSERT_TRUE(WritePdqWithAreas(testPacket));
 
   std::string bytes = ReadFile(Pdq());
   ASSERT_EQ(bytes.size(), kPdqHeaderSize + 2 * kPdqAreaTagSize);
@@ -99,11 +99,11 @@ TEST_F(OfflineConfigTest, AHeaderOnlySaveKeepsTheAreaList) {
   ASSERT_TRUE(SaveAreas());
   std::string before = ReadFile(Pdq());
 
-  LoadOfflineConfigFromInf();
+  LoadOfflineConfigFromInf(testPacket.infHeader);
   gOffline.working.keywords[3].set("NEW");
   gOffline.offlineChanged = true;
   ASSERT_TRUE(Keys("y"));
-  WritePdqHeader();
+  WritePdqHeader(testPacket);
   std::string after = ReadFile(Pdq());
   ASSERT_EQ(after.size(), before.size());
   EXPECT_EQ(after.substr(kPdqHeaderSize), before.substr(kPdqHeaderSize));
@@ -117,10 +117,10 @@ TEST_F(OfflineConfigTest, AHeaderOnlySaveKeepsTheAreaList) {
 
 TEST_F(OfflineConfigTest, AHeaderOnlySaveOfANewFileIsTheHeader) {
   UseInf(kDoorInf);
-  LoadOfflineConfigFromInf();
+  LoadOfflineConfigFromInf(testPacket.infHeader);
   gOffline.offlineChanged = true;
   ASSERT_TRUE(Keys("Enter"));
-  WritePdqHeader();
+  WritePdqHeader(testPacket);
   EXPECT_EQ(ReadFile(Pdq()).size(), kPdqHeaderSize);
   EXPECT_EQ(ReadPdq().storedPassword, InfText(162, 21));
   EXPECT_EQ(ReadFile(Upi()).size(), kUpiHeaderSize);
@@ -139,10 +139,10 @@ TEST_F(OfflineConfigTest, TheUploadQuestionDecides) {
     UseInf(kDoorInf);
     std::filesystem::remove_all(ReplyDir());
     backend_.screens.clear();
-    LoadOfflineConfigFromInf();
+    LoadOfflineConfigFromInf(testPacket.infHeader);
     gOffline.offlineChanged = c.changed;
     ASSERT_TRUE(Keys(c.keys));
-    WritePdqHeader();
+    WritePdqHeader(testPacket);
     EXPECT_EQ(backend_.Showed("You have made changes to your account."), c.asked) << c.keys;
     EXPECT_EQ(Exists(Pdq()), c.written) << c.keys;
     EXPECT_EQ(backend_.PendingKeys(), 0u) << c.keys;
@@ -152,10 +152,10 @@ TEST_F(OfflineConfigTest, TheUploadQuestionDecides) {
 TEST_F(OfflineConfigTest, APendingFileIsLoadedWhenTheUserWantsIt) {
   UseInf(kDoorInf);
   // A pending file with its own keyword and password.
-  LoadOfflineConfigFromInf();
+  LoadOfflineConfigFromInf(testPacket.infHeader);
   gOffline.working.keywords[0].set("PENDING");
   gOffline.working.password.set("Other");
-  MakeReplyDirectory(gPacket);
+  MakeReplyDirectory(testPacket);
   std::string header = PdqHeaderBytes(gOffline.working);
   WriteFile(Pdq(), header);
 
@@ -172,7 +172,7 @@ TEST_F(OfflineConfigTest, APendingFileIsLoadedWhenTheUserWantsIt) {
     gOffline.offlineChanged = true;
     backend_.screens.clear();
     ASSERT_TRUE(Keys(c.keys));
-    StartOfflineConfig();
+    StartOfflineConfig(testPacket);
     EXPECT_TRUE(backend_.Showed("An Off-Line Configuration is Pending.  Load NEW information? Y"))
         << backend_.All();
     EXPECT_EQ(gOffline.working.keywords[0].str(), c.keyword) << c.keys;
@@ -183,10 +183,10 @@ TEST_F(OfflineConfigTest, APendingFileIsLoadedWhenTheUserWantsIt) {
 
 TEST_F(OfflineConfigTest, APendingFileCutShortGivesTheInfsValues) {
   UseInf(kDoorInf);
-  MakeReplyDirectory(gPacket);
+  MakeReplyDirectory(testPacket);
   WriteFile(Pdq(), std::string(100, 'x'));
   ASSERT_TRUE(Keys("y"));
-  StartOfflineConfig();
+  StartOfflineConfig(testPacket);
   EXPECT_EQ(gOffline.working.keywords[0].str(), "KESTREL");
 }
 
@@ -194,15 +194,15 @@ TEST_F(OfflineConfigTest, APendingFileThatIsALinkIsNeitherReadNorFollowed) {
   UseInf(kDoorInf);
   std::string outside = std::string(kPdqHeaderSize, 'x') + "SECRETTAG" + std::string(12, '\0');
   WriteFile(dir_ + "OUTSIDE", outside);
-  MakeReplyDirectory(gPacket);
+  MakeReplyDirectory(testPacket);
   ASSERT_TRUE(platform::MakeSymbolicLink(dir_ + "OUTSIDE", Pdq()));
   ASSERT_TRUE(Keys("y"));
-  StartOfflineConfig();
+  StartOfflineConfig(testPacket);
   EXPECT_EQ(gOffline.working.keywords[0].str(), "KESTREL") << "the INF's values";
 
   gOffline.offlineChanged = true;
   ASSERT_TRUE(Keys("y"));
-  WritePdqHeader();
+  WritePdqHeader(testPacket);
   EXPECT_FALSE(std::filesystem::is_symlink(Pdq()));
   EXPECT_EQ(ReadFile(Pdq()).size(), kPdqHeaderSize) << "nothing of the link's target";
   EXPECT_EQ(ReadFile(dir_ + "OUTSIDE"), outside);
@@ -210,15 +210,15 @@ TEST_F(OfflineConfigTest, APendingFileThatIsALinkIsNeitherReadNorFollowed) {
 
 TEST_F(OfflineConfigTest, WithoutThePendingFileNothingIsAsked) {
   UseInf(kDoorInf);
-  StartOfflineConfig();
+  StartOfflineConfig(testPacket);
   EXPECT_TRUE(backend_.screens.empty()) << backend_.All();
   EXPECT_EQ(gOffline.working.keywords[1].str(), "OFFLINE");
 }
 
 TEST_F(OfflineConfigTest, AMissingInfHasNoAreas) {
-  gPacket.infPath = dir_ + "NONE.INF";
+  testPacket.infPath = dir_ + "NONE.INF";
   ASSERT_TRUE(Keys("Esc"));
-  EXPECT_FALSE(LoadAreaChoices());
+  EXPECT_FALSE(LoadAreaChoices(testPacket));
   EXPECT_TRUE(backend_.Showed("Error accessing .INF file.")) << backend_.All();
   EXPECT_EQ(gOffline.inf, nullptr);
 }
@@ -228,10 +228,10 @@ TEST_F(OfflineConfigTest, AFileThatCannotBeWrittenSaysSoAndKeepsTheWorkingCopy) 
   // The board's reply folder cannot be made: a file has its name.
   std::filesystem::create_directories(dir_ + "WORK/REPLY");
   WriteFile(dir_ + "WORK/REPLY/TEST", "in the way");
-  LoadOfflineConfigFromInf();
+  LoadOfflineConfigFromInf(testPacket.infHeader);
   gOffline.offlineChanged = true;
   ASSERT_TRUE(Keys("Esc"));
-  EXPECT_FALSE(WritePdqWithAreas());
+  EXPECT_FALSE(WritePdqWithAreas(testPacket));
   EXPECT_TRUE(backend_.Showed("Cannot Save Off-Line Configuration.  Error opening File."))
       << backend_.All();
   EXPECT_EQ(gOffline.working.doorFlags, 0x0125);
@@ -240,7 +240,7 @@ TEST_F(OfflineConfigTest, AFileThatCannotBeWrittenSaysSoAndKeepsTheWorkingCopy) 
 
   gOffline.offlineChanged = true;
   ASSERT_TRUE(Keys("y Esc"));
-  WritePdqHeader();
+  WritePdqHeader(testPacket);
   EXPECT_EQ(backend_.PendingKeys(), 0u) << backend_.All();
   EXPECT_FALSE(backend_.Showed("Your configuration has been saved.")) << backend_.All();
 }
@@ -249,14 +249,14 @@ TEST_F(OfflineConfigTest, AFileThatCannotBeWrittenSaysSoAndKeepsTheWorkingCopy) 
 // and its pending changes stay.
 TEST_F(OfflineConfigTest, AFullDiskOnSavingSaysTheDiskIsFull) {
   UseInf(kDoorInf);
-  LoadOfflineConfigFromInf();
+  LoadOfflineConfigFromInf(testPacket.infHeader);
   platform::SimulateFullDisk(true);
   gOffline.offlineChanged = true;
   ASSERT_TRUE(Keys("Esc"));
-  EXPECT_FALSE(WritePdqWithAreas());
+  EXPECT_FALSE(WritePdqWithAreas(testPacket));
   gOffline.offlineChanged = true;
   ASSERT_TRUE(Keys("y Esc"));
-  EXPECT_EQ(WritePdqHeader(), HeaderSave::kFailed);
+  EXPECT_EQ(WritePdqHeader(testPacket), HeaderSave::kFailed);
   platform::SimulateFullDisk(false);
   EXPECT_FALSE(backend_.Showed("Error opening File.")) << backend_.All();
   std::string all = backend_.All();

@@ -278,7 +278,7 @@ TEST_F(AreaEditorTest, TheWorkingBoxesAreOnTheTerminalFirst) {
 }
 
 TEST_F(AreaEditorTest, AnUnreadableInfLeavesTheBar) {
-  gPacket.infPath = dir_ + "MISSING.INF";
+  testPacket.infPath = dir_ + "MISSING.INF";
   Edit("a Esc q");
   EXPECT_TRUE(backend_.Showed("Error accessing .INF file.")) << backend_.All();
   EXPECT_FALSE(backend_.Showed("Toggle Areas to Download"));

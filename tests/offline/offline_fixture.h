@@ -27,16 +27,16 @@ class OfflineTest : public ReplyTest {
     PacketDescription d;
     std::string error;
     ASSERT_TRUE(ParsePacketDescription(description, &d, &error)) << error;
-    gPacket.infPath = dir_ + "TEST.INF";
+    testPacket.infPath = dir_ + "TEST.INF";
     inf_ = InfFileBytes(d);
-    WriteFile(gPacket.infPath, inf_);
+    WriteFile(testPacket.infPath, inf_);
     ASSERT_GE(inf_.size(), kInfHeaderSize);
-    DecodeInfHeader(reinterpret_cast<const uint8_t*>(inf_.data()), &gPacket.infHeader);
+    DecodeInfHeader(reinterpret_cast<const uint8_t*>(inf_.data()), &testPacket.infHeader);
   }
   // Runs a screen with the keys: every key is used and every window closed.
-  void RunWithKeys(void (*screen)(), const std::string& keys) {
+  void RunWithKeys(void (*screen)(const PacketSession&), const std::string& keys) {
     ASSERT_TRUE(Keys(keys)) << keys;
-    screen();
+    screen(testPacket);
     EXPECT_EQ(backend_.PendingKeys(), 0u) << keys << "\n" << backend_.All();
     EXPECT_EQ(ui_window_count(), 0) << keys;
   }

@@ -106,8 +106,8 @@ TEST_F(ArchivesTest, FailedUnpackLeavesNothingBehind) {
 // The reply packet's two ends each name what went wrong, apart from a
 // failed archiver and a packet that is not there.
 TEST_F(ArchivesTest, ReplyPacketResultsNameWhatIsMissing) {
-  gPacket.boardName = "TEST";
-  const std::string reply = ReplyDirectory(gPacket);
+  testPacket.boardName = "TEST";
+  const std::string reply = ReplyDirectory(testPacket);
   struct Case {
     const char* name;
     std::string packCommand;  // for the External type; empty: type -1
@@ -125,16 +125,16 @@ TEST_F(ArchivesTest, ReplyPacketResultsNameWhatIsMissing) {
   };
   for (const Case& c : cases) {
     fs::remove(up_ + "TEST.NEW");
-    ASSERT_TRUE(MakeReplyDirectory(gPacket));
+    ASSERT_TRUE(MakeReplyDirectory(testPacket));
     // Offline settings alone: a packet that holds no reply index.
     WriteFile(reply + "TEST.PDQ", "offline settings");
-    gPacket.archiveType = c.packCommand.empty() ? -1 : kArchiveExternal;
+    testPacket.archiveType = c.packCommand.empty() ? -1 : kArchiveExternal;
     gConfig.cfg.packCommand[kArchiveExternal].set(c.packCommand);
     gConfig.cfg.unpackCommand[kArchiveExternal].set("cp @F @I");
     // The runner's report of a failed packer waits for a key.
     if (c.packed == ArchiveResult::kArchiverFailed) backend_.PushKeys("Enter");
-    EXPECT_EQ(PackReplies(gPacket, "TEST.NEW"), c.packed) << c.name << Screens();
-    EXPECT_EQ(UnpackReplyPacket(gPacket, "TEST.NEW"), c.unpacked) << c.name << Screens();
+    EXPECT_EQ(PackReplies(testPacket, "TEST.NEW"), c.packed) << c.name << Screens();
+    EXPECT_EQ(UnpackReplyPacket(testPacket, "TEST.NEW"), c.unpacked) << c.name << Screens();
     EXPECT_EQ(backend_.PendingKeys(), 0u) << c.name;
   }
 }
@@ -159,34 +159,34 @@ TEST_P(RoundTripTest, UnpacksPacksAndUpdatesTags) {
   std::string packet = BuildPacketFile(
       std::string(kSmallPacket) + "msg from=\"C\" to=\"D\" subj=\"Long\"\n" + LongText() + ".\n",
       "TEST.MO1", f.archiver);
-  gPacket.boardName = "TEST";
-  gPacket.packetFile = "TEST.MO1";
-  ASSERT_EQ(UnpackMailPacket(gPacket, "TEST.MO1"), ArchiveResult::kDone) << Screens();
-  EXPECT_EQ(gPacket.archiveType, f.type);
+  testPacket.boardName = "TEST";
+  testPacket.packetFile = "TEST.MO1";
+  ASSERT_EQ(UnpackMailPacket(testPacket, "TEST.MO1"), ArchiveResult::kDone) << Screens();
+  EXPECT_EQ(testPacket.archiveType, f.type);
   std::string fti = platform::ResolveCase(work_ + "TEST.FTI");
   ASSERT_FALSE(fti.empty());
   EXPECT_EQ(fs::file_size(fti), 3 * kFtiRecordSize);
 
   if (gConfig.cfg.packCommand[f.type].str().empty()) return;  // no packer for this family
 
-  std::string reply = ReplyDirectory(gPacket);
-  ASSERT_TRUE(MakeReplyDirectory(gPacket));
+  std::string reply = ReplyDirectory(testPacket);
+  ASSERT_TRUE(MakeReplyDirectory(testPacket));
   // Long enough for every packer to compress: a stored first member would
   // make the ARC signature unrecognisable.
   WriteFile(reply + "TEST.UPI", ReplyIndexNaming({"TEST1.MSG"}, 8));
   WriteFile(reply + "TEST1.MSG", LongText());
   WriteFile(reply + "OLD.BAK", "backup");
-  ASSERT_EQ(PackReplies(gPacket, "TEST.NEW"), ArchiveResult::kDone) << Screens();
+  ASSERT_EQ(PackReplies(testPacket, "TEST.NEW"), ArchiveResult::kDone) << Screens();
   EXPECT_FALSE(fs::exists(reply));
-  ASSERT_EQ(UnpackReplyPacket(gPacket, "TEST.NEW"), ArchiveResult::kDone) << Screens();
+  ASSERT_EQ(UnpackReplyPacket(testPacket, "TEST.NEW"), ArchiveResult::kDone) << Screens();
   EXPECT_EQ(ReadFile(platform::ResolveCase(reply + "TEST1.MSG")), LongText());
   EXPECT_TRUE(platform::ResolveCase(reply + "OLD.BAK").empty());
 
   std::string marked = ReadFile(fti);
   marked[kFtiAttributesOffset + 1] |= static_cast<char>(msgRead >> 8);
   WriteFile(fti, marked);
-  ASSERT_TRUE(UpdatePacketTags(gPacket, packet, fti)) << Screens();
-  ASSERT_EQ(UnpackMailPacket(gPacket, "TEST.MO1"), ArchiveResult::kDone);
+  ASSERT_TRUE(UpdatePacketTags(testPacket, packet, fti)) << Screens();
+  ASSERT_EQ(UnpackMailPacket(testPacket, "TEST.MO1"), ArchiveResult::kDone);
   EXPECT_EQ(ReadFile(platform::ResolveCase(work_ + "TEST.FTI")), marked);
 }
 

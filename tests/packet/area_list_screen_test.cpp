@@ -15,13 +15,13 @@ class ChooseAreaTest : public PacketHome {
       a.areaNumber = std::to_string(i + 1);
       a.title = "Area number " + std::to_string(i + 1);
       a.totalMessages = static_cast<uint16_t>(10 + i);
-      gPacket.areaList.push_back(a);
+      testPacket.areaList.push_back(a);
     }
-    ShowAreaListScreen(gPacket);
+    ShowAreaListScreen(testPacket);
   }
   int Choose(const std::string& keys) {
     EXPECT_TRUE(backend_.PushKeys(keys));
-    return ChooseArea(gPacket);
+    return ChooseArea(testPacket);
   }
   // Bottom frame of the list (row lines - 6) at the first wait showing it.
   std::string FrameRow(size_t wait) const {
@@ -51,7 +51,7 @@ TEST_F(ChooseAreaTest, PagesOfNineNineAndTwo) {
         << backend_.screens[i];
   }
   EXPECT_EQ(backend_.screens[2].find("Area number 3\n"), std::string::npos);
-  EXPECT_EQ(gPacket.currentArea, &gPacket.areaList[18]);
+  EXPECT_EQ(testPacket.currentArea, &testPacket.areaList[18]);
 }
 
 TEST_F(ChooseAreaTest, MovingPastTheEdgesTurnsThePage) {
@@ -67,8 +67,8 @@ TEST_F(ChooseAreaTest, MovingPastTheEdgesTurnsThePage) {
       {"Down Down Enter", 2},
   };
   for (const auto& c : cases) {
-    gPacket.currentArea = nullptr;
-    gPacket.areaListSelection = 0;
+    testPacket.currentArea = nullptr;
+    testPacket.areaListSelection = 0;
     EXPECT_EQ(Choose(c.keys), c.chosen) << c.keys << Screens();
   }
 }
@@ -87,13 +87,13 @@ TEST_F(ChooseAreaTest, EscClosesTheListAndTitle) {
   int before = ui_window_count();
   EXPECT_EQ(Choose("Esc"), -1);
   EXPECT_EQ(ui_window_count(), before - 2);
-  EXPECT_EQ(gPacket.currentArea, nullptr);
+  EXPECT_EQ(testPacket.currentArea, nullptr);
 }
 
 TEST_F(ChooseAreaTest, AnEmptyListActsAsEsc) {
-  gPacket.areaList.clear();
+  testPacket.areaList.clear();
   int before = ui_window_count();
-  EXPECT_EQ(ChooseArea(gPacket), -1);
+  EXPECT_EQ(ChooseArea(testPacket), -1);
   EXPECT_EQ(ui_window_count(), before - 2);
   EXPECT_TRUE(backend_.screens.empty());
 }

@@ -79,9 +79,9 @@ TEST_P(LoadAreaListTest, BuildsTheListTheDoorMeant) {
   std::FILE* inf = std::fopen(Write("B.INF", c.inf).c_str(), "rb");
   ASSERT_NE(inf, nullptr);
   std::fseek(inf, kInfHeaderSize, SEEK_SET);
-  ASSERT_TRUE(LoadAreaList(inf, Write("B.MIX", c.mix), &gPacket.areaList));
+  ASSERT_TRUE(LoadAreaList(inf, Write("B.MIX", c.mix), &testPacket.areaList));
   std::vector<std::string> got;
-  for (const auto& a : gPacket.areaList) got.push_back(a.areaNumber);
+  for (const auto& a : testPacket.areaList) got.push_back(a.areaNumber);
   EXPECT_EQ(got, c.expected);
 }
 
@@ -125,9 +125,9 @@ TEST(LoadAreaListFieldsTest, NodeTakesInfTextsAndMixCounts) {
   std::ofstream(mixPath, std::ios::binary) << MixBytes("7", 65535, 12, 0x01020304);
   std::FILE* inf = std::fopen(infPath.c_str(), "rb");
   std::fseek(inf, kInfHeaderSize, SEEK_SET);
-  ASSERT_TRUE(LoadAreaList(inf, mixPath, &gPacket.areaList));
-  ASSERT_EQ(gPacket.areaList.size(), 1u);
-  const AreaNode& a = gPacket.areaList[0];
+  ASSERT_TRUE(LoadAreaList(inf, mixPath, &testPacket.areaList));
+  ASSERT_EQ(testPacket.areaList.size(), 1u);
+  const AreaNode& a = testPacket.areaList[0];
   EXPECT_EQ(a.echoTag, "TAG7");
   EXPECT_EQ(a.title, "Seven");
   EXPECT_EQ(a.areaFlags, 0x0031);
@@ -136,10 +136,10 @@ TEST(LoadAreaListFieldsTest, NodeTakesInfTextsAndMixCounts) {
   EXPECT_EQ(a.personalMessages, 12);
   EXPECT_EQ(a.ftiOffset, 0x01020304u);
 
-  FreeAreaList(gPacket);
-  EXPECT_TRUE(gPacket.areaList.empty());
+  FreeAreaList(testPacket);
+  EXPECT_TRUE(testPacket.areaList.empty());
   inf = std::fopen(infPath.c_str(), "rb");
-  EXPECT_FALSE(LoadAreaList(inf, (dir / "NONE.MIX").string(), &gPacket.areaList));
+  EXPECT_FALSE(LoadAreaList(inf, (dir / "NONE.MIX").string(), &testPacket.areaList));
 }
 
 }  // namespace

@@ -33,14 +33,14 @@ class ClosedPacketTest : public PacketHome {
   }
   BoardChoice Choose(const std::string& keys) {
     EXPECT_TRUE(backend_.PushKeys(keys)) << keys;
-    BoardChoice choice = ChooseBoard(gPacket);
+    BoardChoice choice = ChooseBoard(testPacket);
     EXPECT_EQ(backend_.PendingKeys(), 0u) << keys << Screens();
     EXPECT_EQ(ui_window_count(), 0) << keys;
     return choice;
   }
   bool Open(const std::string& keys) {
     EXPECT_TRUE(backend_.PushKeys(keys)) << keys;
-    bool open = OpenLocalBoard(gPacket);
+    bool open = OpenLocalBoard(testPacket);
     EXPECT_EQ(backend_.PendingKeys(), 0u) << keys << Screens();
     return open;
   }
@@ -69,14 +69,14 @@ TEST_F(ClosedPacketTest, TheBoardListPagesBySeven) {
       if (e.path().extension() == ".INF") fs::remove(e.path());
     WriteBoards(c.boards);
     backend_.screens.clear();
-    gPacket = PacketSession{};
+    testPacket = PacketSession{};
     BoardChoice choice = Choose(c.keys);
     if (*c.board == '\0') {
       EXPECT_EQ(choice, BoardChoice::kCancelled) << c.keys;
     } else {
       EXPECT_EQ(choice, BoardChoice::kChosen) << c.keys;
-      EXPECT_EQ(gPacket.boardName, c.board) << c.boards << " " << c.keys;
-      EXPECT_EQ(gPacket.infPath, std::string(c.board) + ".INF");
+      EXPECT_EQ(testPacket.boardName, c.board) << c.boards << " " << c.keys;
+      EXPECT_EQ(testPacket.infPath, std::string(c.board) + ".INF");
     }
     if (c.boards == 1) {
       EXPECT_TRUE(backend_.screens.empty()) << Screens();
@@ -95,13 +95,13 @@ TEST_F(ClosedPacketTest, NoLocalInfNoBoard) {
 TEST_F(ClosedPacketTest, OpeningLoadsTheBoardsHeaderAndArchiveType) {
   WriteLocalInf("ARJBOARD", kArchiveArj, "user \"Demo User\"\nrequests 4\n");
   ASSERT_TRUE(Open(""));
-  EXPECT_EQ(gPacket.boardName, "ARJBOARD");
-  EXPECT_EQ(gPacket.archiveType, kArchiveArj);
-  EXPECT_EQ(gPacket.infHeader.loginName.str(), "Demo User");
-  EXPECT_EQ(gPacket.infHeader.maxFileRequests, 4);
+  EXPECT_EQ(testPacket.boardName, "ARJBOARD");
+  EXPECT_EQ(testPacket.archiveType, kArchiveArj);
+  EXPECT_EQ(testPacket.infHeader.loginName.str(), "Demo User");
+  EXPECT_EQ(testPacket.infHeader.maxFileRequests, 4);
   EXPECT_NE(KitRow(ScreenLines() - 4).find("Current Packet: ARJBOARD "), std::string::npos);
   EXPECT_NE(KitRow(ScreenLines() - 3).find("Board Name: Board ARJBOARD"), std::string::npos);
-  CloseLocalBoard(gPacket);
+  CloseLocalBoard(testPacket);
   EXPECT_EQ(ui_window_count(), 0);
   EXPECT_FALSE(fs::exists(up_ + "ARJBOARD.NEW")) << "nothing waited to be packed";
 }
@@ -116,7 +116,7 @@ TEST_F(ClosedPacketTest, TheReaderPasswordIsAsked) {
   WriteLocalInf("PW", kArchiveZip, "password Secret type=2\n");
   for (const auto& c : cases) {
     EXPECT_EQ(Open(c.keys), c.open) << c.keys;
-    if (c.open) CloseLocalBoard(gPacket);
+    if (c.open) CloseLocalBoard(testPacket);
     EXPECT_EQ(ui_window_count(), 0) << c.keys;
   }
 }
@@ -136,10 +136,10 @@ TEST_F(ClosedPacketTest, LeavingPacksTheRepliesWithTheBoardsArchiver) {
     fs::remove(home_ + "TEST.INF");
     WriteLocalInf("TEST", c.type);
     ASSERT_TRUE(Open(""));
-    ASSERT_TRUE(MakeReplyDirectory(gPacket));
-    WriteFile(ReplyDirectory(gPacket) + "TEST.UPI", std::string(55, '\0'));
-    WriteFile(ReplyDirectory(gPacket) + "TEST.REQ", std::string("WANTED.ZIP\0\0\0", 13));
-    CloseLocalBoard(gPacket);
+    ASSERT_TRUE(MakeReplyDirectory(testPacket));
+    WriteFile(ReplyDirectory(testPacket) + "TEST.UPI", std::string(55, '\0'));
+    WriteFile(ReplyDirectory(testPacket) + "TEST.REQ", std::string("WANTED.ZIP\0\0\0", 13));
+    CloseLocalBoard(testPacket);
     std::string packet = ReadFile(up_ + "TEST.NEW");
     EXPECT_EQ(packet.substr(0, 2), c.signature) << c.type;
     EXPECT_FALSE(fs::exists(work_ + "REPLY/TEST")) << c.type;
@@ -153,12 +153,12 @@ TEST_F(ClosedPacketTest, AnUnknownArchiveTypeIsToldAndTheRepliesWait) {
     fs::remove(home_ + "TEST.INF");
     WriteLocalInf("TEST", type);
     ASSERT_TRUE(Open(""));
-    ASSERT_TRUE(MakeReplyDirectory(gPacket));
-    WriteFile(ReplyDirectory(gPacket) + "TEST.UPI", std::string(55, '\0'));
-    WriteFile(ReplyDirectory(gPacket) + "12.001", "Text.\r\n");
+    ASSERT_TRUE(MakeReplyDirectory(testPacket));
+    WriteFile(ReplyDirectory(testPacket) + "TEST.UPI", std::string(55, '\0'));
+    WriteFile(ReplyDirectory(testPacket) + "12.001", "Text.\r\n");
     backend_.screens.clear();
     ASSERT_TRUE(backend_.PushKeys("Enter"));
-    CloseLocalBoard(gPacket);
+    CloseLocalBoard(testPacket);
     EXPECT_EQ(backend_.PendingKeys(), 0u) << type;
     EXPECT_TRUE(backend_.Showed(
         "The board's archive type is unknown: its replies wait in its reply folder."))
@@ -182,12 +182,12 @@ TEST_F(ClosedPacketTest, ALeftoverReplyPacket) {
   for (const auto& c : cases) {
     fs::remove_all(work_ + "REPLY/TEST");
     // A reply packet of the board's from an earlier session.
-    gPacket.boardName = "TEST";
-    ASSERT_TRUE(MakeReplyDirectory(gPacket));
-    WriteFile(ReplyDirectory(gPacket) + "TEST.UPI", std::string(55, '\0'));
-    WriteFile(ReplyDirectory(gPacket) + "TEST.REQ", std::string("OLD.ZIP\0\0\0\0\0\0", 13));
-    gPacket.archiveType = kArchiveZip;
-    ASSERT_EQ(PackReplies(gPacket, "TEST.NEW"), ArchiveResult::kDone);
+    testPacket.boardName = "TEST";
+    ASSERT_TRUE(MakeReplyDirectory(testPacket));
+    WriteFile(ReplyDirectory(testPacket) + "TEST.UPI", std::string(55, '\0'));
+    WriteFile(ReplyDirectory(testPacket) + "TEST.REQ", std::string("OLD.ZIP\0\0\0\0\0\0", 13));
+    testPacket.archiveType = kArchiveZip;
+    ASSERT_EQ(PackReplies(testPacket, "TEST.NEW"), ArchiveResult::kDone);
     backend_.screens.clear();
     EXPECT_EQ(Open(c.keys), c.open) << c.keys;
     EXPECT_TRUE(backend_.Showed("A Reply Packet Exists for TEST.  Add to it? Y")) << Screens();
@@ -196,7 +196,7 @@ TEST_F(ClosedPacketTest, ALeftoverReplyPacket) {
     if (c.open) {
       // The archiver's screen is gone again: the menu's screen is back.
       EXPECT_EQ(KitRow(4).find("UnMashing"), std::string::npos) << c.keys;
-      CloseLocalBoard(gPacket);
+      CloseLocalBoard(testPacket);
     }
     fs::remove(up_ + "TEST.NEW");
   }

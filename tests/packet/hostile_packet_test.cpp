@@ -85,10 +85,10 @@ TEST_F(HostilePacketTest, MemberLinkedOutsideIsRefused) {
       fs::remove(dir + member);
       fs::create_symlink(outside_, dir + member);
     });
-    gPacket = PacketSession{};
-    gPacket.boardName = "TEST";
+    testPacket = PacketSession{};
+    testPacket.boardName = "TEST";
     backend_.screens.clear();
-    EXPECT_EQ(UnpackMailPacket(gPacket, "TEST.MO1"), ArchiveResult::kRefused) << member;
+    EXPECT_EQ(UnpackMailPacket(testPacket, "TEST.MO1"), ArchiveResult::kRefused) << member;
     EXPECT_TRUE(
         backend_.Showed(std::string("Packet refused: its member ") + member + " is a link."))
         << Screens();
@@ -103,12 +103,13 @@ TEST_F(HostilePacketTest, ReplyPacketHoldingALinkIsRefused) {
     fs::create_symlink(outside_, dir + "TEST1.MSG");
   });
   fs::rename(down_ + "TEST.NEW", up_ + "TEST.NEW");
-  gPacket.boardName = "TEST";
-  EXPECT_EQ(UnpackReplyPacket(gPacket, "TEST.NEW"), ArchiveResult::kRefused);
+  testPacket.boardName = "TEST";
+  EXPECT_EQ(UnpackReplyPacket(testPacket, "TEST.NEW"), ArchiveResult::kRefused);
   EXPECT_TRUE(backend_.Showed("Reply packet refused: its member TEST1.MSG is a link."))
       << Screens();
   // Nothing of it joined the board's replies, and nothing is left aside.
-  EXPECT_TRUE(!fs::exists(ReplyDirectory(gPacket)) || EntriesIn(ReplyDirectory(gPacket)).empty());
+  EXPECT_TRUE(!fs::exists(ReplyDirectory(testPacket)) ||
+              EntriesIn(ReplyDirectory(testPacket)).empty());
   EXPECT_EQ(EntriesIn(work_), std::vector<std::string>{"REPLY"});
   EXPECT_TRUE(fs::exists(up_ + "TEST.NEW"));
   ExpectOutsideUntouched();
@@ -140,9 +141,9 @@ TEST_F(HostilePacketTest, FoldersOfTheUserInTheWorkDirectoryStay) {
     platform::ChangeDirectory(parts);
     EXPECT_EQ(RunQuietly({"zip", "-q", "-r", down_ + "TEST.MO1", "."}), 0);
     platform::ChangeDirectory(home_);
-    gPacket = PacketSession{};
-    gPacket.boardName = "TEST";
-    EXPECT_EQ(UnpackMailPacket(gPacket, "TEST.MO1"), c.unpacked) << c.folder << Screens();
+    testPacket = PacketSession{};
+    testPacket.boardName = "TEST";
+    EXPECT_EQ(UnpackMailPacket(testPacket, "TEST.MO1"), c.unpacked) << c.folder << Screens();
     EmptyDirectory(work_);
     EXPECT_EQ(EntriesIn(work_), (std::vector<std::string>{"NOTES", "REPLY"})) << c.folder;
     EXPECT_EQ(ReadFile(work_ + "NOTES/deep/PLAN.TXT"), "plan") << c.folder;
@@ -194,23 +195,25 @@ TEST_F(HostilePacketTest, PacketNamesAreTakenLiterally) {
     for (const auto& decoy : c.decoys) build(decoy);
     build(c.board);
     std::string decoyBytes = ReadFile(down_ + c.decoys.front() + ".WE1");
-    gPacket = PacketSession{};
-    gPacket.boardName = c.board;
-    gPacket.packetFile = c.board + ".WE1";
+    testPacket = PacketSession{};
+    testPacket.boardName = c.board;
+    testPacket.packetFile = c.board + ".WE1";
     backend_.screens.clear();
-    ASSERT_EQ(UnpackMailPacket(gPacket, gPacket.packetFile), c.unpacked) << c.board << Screens();
+    ASSERT_EQ(UnpackMailPacket(testPacket, testPacket.packetFile), c.unpacked)
+        << c.board << Screens();
     EXPECT_EQ(FilesIn(work_).size(), 4u) << c.board;
     EXPECT_EQ(UnpackedSystemName(work_), "Board " + c.board);
     if (c.unpacked != ArchiveResult::kDone) continue;
 
-    std::string fti = WorkFilePath(gPacket, ".FTI");
+    std::string fti = WorkFilePath(testPacket, ".FTI");
     std::string marked = ReadFile(fti);
     marked[kFtiAttributesOffset + 1] |= static_cast<char>(msgRead >> 8);
     WriteFile(fti, marked);
-    ASSERT_TRUE(UpdatePacketTags(gPacket, down_ + gPacket.packetFile, fti)) << c.board << Screens();
+    ASSERT_TRUE(UpdatePacketTags(testPacket, down_ + testPacket.packetFile, fti))
+        << c.board << Screens();
     EXPECT_EQ(ReadFile(down_ + c.decoys.front() + ".WE1"), decoyBytes) << c.board;
-    ASSERT_EQ(UnpackMailPacket(gPacket, gPacket.packetFile), ArchiveResult::kDone) << c.board;
-    EXPECT_EQ(ReadFile(WorkFilePath(gPacket, ".FTI")), marked) << c.board;
+    ASSERT_EQ(UnpackMailPacket(testPacket, testPacket.packetFile), ArchiveResult::kDone) << c.board;
+    EXPECT_EQ(ReadFile(WorkFilePath(testPacket, ".FTI")), marked) << c.board;
     EXPECT_EQ(EntriesIn(down_).size(), c.decoys.size() + 1) << c.board;
   }
 }
@@ -236,10 +239,10 @@ class KilledPackerTest : public HostilePacketTest {
 TEST_F(KilledPackerTest, PutingTheMarksBackLeavesTheOldPacketWhole) {
   std::string packet = BuildPacketFile(kSmallPacket, "TEST.MO1");
   std::string before = ReadFile(packet);
-  gPacket.boardName = "TEST";
-  ASSERT_EQ(UnpackMailPacket(gPacket, "TEST.MO1"), ArchiveResult::kDone);
+  testPacket.boardName = "TEST";
+  ASSERT_EQ(UnpackMailPacket(testPacket, "TEST.MO1"), ArchiveResult::kDone);
   backend_.PushKeys("Enter Enter");
-  EXPECT_FALSE(UpdatePacketTags(gPacket, packet, WorkFilePath(gPacket, ".FTI")));
+  EXPECT_FALSE(UpdatePacketTags(testPacket, packet, WorkFilePath(testPacket, ".FTI")));
   EXPECT_TRUE(backend_.Showed("Error updating reply tags.  Not enough drive space?")) << Screens();
   EXPECT_EQ(ReadFile(packet), before);
   EXPECT_EQ(EntriesIn(down_), std::vector<std::string>{"TEST.MO1"});
@@ -250,16 +253,16 @@ TEST_F(KilledPackerTest, AddingToAReplyPacketLeavesItAndTheRepliesWhole) {
   WriteFile(home_ + "TEST.UPI", "old index");
   ASSERT_TRUE(PackPacketFiles("zip", {home_ + "TEST.UPI"}, up_ + "TEST.NEW", &error)) << error;
   std::string before = ReadFile(up_ + "TEST.NEW");
-  gPacket.boardName = "TEST";
-  gPacket.archiveType = kArchiveZip;
-  ASSERT_TRUE(MakeReplyDirectory(gPacket));
-  WriteFile(ReplyDirectory(gPacket) + "TEST.UPI", "new index");
-  WriteFile(ReplyDirectory(gPacket) + "TEST1.MSG", "a reply");
+  testPacket.boardName = "TEST";
+  testPacket.archiveType = kArchiveZip;
+  ASSERT_TRUE(MakeReplyDirectory(testPacket));
+  WriteFile(ReplyDirectory(testPacket) + "TEST.UPI", "new index");
+  WriteFile(ReplyDirectory(testPacket) + "TEST1.MSG", "a reply");
   backend_.PushKeys("Enter");
-  EXPECT_EQ(PackReplies(gPacket, "TEST.NEW"), ArchiveResult::kArchiverFailed);
+  EXPECT_EQ(PackReplies(testPacket, "TEST.NEW"), ArchiveResult::kArchiverFailed);
   EXPECT_EQ(ReadFile(up_ + "TEST.NEW"), before);
   EXPECT_EQ(EntriesIn(up_), std::vector<std::string>{"TEST.NEW"});
-  EXPECT_EQ(EntriesIn(ReplyDirectory(gPacket)),
+  EXPECT_EQ(EntriesIn(ReplyDirectory(testPacket)),
             (std::vector<std::string>{"TEST.UPI", "TEST1.MSG"}));
   EXPECT_TRUE(backend_.Showed("Warning: Possible Execution failure on Command Line:")) << Screens();
 }

@@ -14,7 +14,7 @@ class LocalInfTest : public PacketHome {
  protected:
   void SetUp() override {
     PacketHome::SetUp();
-    gPacket.boardName = "TEST";
+    testPacket.boardName = "TEST";
   }
   std::string RandomInf(unsigned seed, size_t areas, size_t extra = 0) {
     std::mt19937 rng(seed);
@@ -32,16 +32,16 @@ class LocalInfTest : public PacketHome {
 TEST_F(LocalInfTest, CopiesEveryByteButTheArchiveType) {
   std::string inf = RandomInf(7, 3, 17);  // a cut-off last record is not copied
   WriteFile(WorkInf(), inf);
-  gPacket.archiveType = kArchiveArj;
-  UpdateLocalInf(gPacket);
+  testPacket.archiveType = kArchiveArj;
+  UpdateLocalInf(testPacket);
   std::string local = ReadFile(LocalInf());
   std::string expected = inf.substr(0, kInfHeaderSize + 3 * kInfAreaSize);
   expected[kInfArchiveTypeOffset] = kArchiveArj;
   EXPECT_EQ(local, expected);
-  EXPECT_EQ(gPacket.infHeader.archiveType, kArchiveArj);
+  EXPECT_EQ(testPacket.infHeader.archiveType, kArchiveArj);
 
-  ASSERT_TRUE(ReadLocalInfHeader(gPacket, LocalInf()));
-  EXPECT_EQ(gPacket.archiveType, kArchiveArj);
+  ASSERT_TRUE(ReadLocalInfHeader(testPacket, LocalInf()));
+  EXPECT_EQ(testPacket.archiveType, kArchiveArj);
 }
 
 TEST_F(LocalInfTest, RewrittenOnlyWhenTheWorkCopyIsNewer) {
@@ -60,8 +60,8 @@ TEST_F(LocalInfTest, RewrittenOnlyWhenTheWorkCopyIsNewer) {
     WriteFile(WorkInf(), RandomInf(3, 1));
     SetAge(WorkInf(), std::chrono::seconds(c.workAge));
     SetAge(LocalInf(), std::chrono::seconds(c.localAge));
-    gPacket.archiveType = kArchiveZip;
-    UpdateLocalInf(gPacket);
+    testPacket.archiveType = kArchiveZip;
+    UpdateLocalInf(testPacket);
     EXPECT_EQ(ReadFile(LocalInf()) != "old local copy", c.rewritten) << c.name;
   }
 }
@@ -69,23 +69,23 @@ TEST_F(LocalInfTest, RewrittenOnlyWhenTheWorkCopyIsNewer) {
 TEST_F(LocalInfTest, SecondOpeningLeavesTheCopyAlone) {
   WriteFile(WorkInf(), RandomInf(5, 2));
   SetAge(WorkInf(), std::chrono::seconds(60));
-  gPacket.archiveType = kArchiveZip;
-  UpdateLocalInf(gPacket);
+  testPacket.archiveType = kArchiveZip;
+  UpdateLocalInf(testPacket);
   auto first = fs::last_write_time(LocalInf());
-  gPacket.archiveType = kArchiveArc;
-  UpdateLocalInf(gPacket);
+  testPacket.archiveType = kArchiveArc;
+  UpdateLocalInf(testPacket);
   EXPECT_EQ(fs::last_write_time(LocalInf()), first);
   EXPECT_EQ(ReadFile(LocalInf())[kInfArchiveTypeOffset], kArchiveZip);
 }
 
 TEST_F(LocalInfTest, ShortOrMissingWorkCopyWritesNothing) {
-  UpdateLocalInf(gPacket);
+  UpdateLocalInf(testPacket);
   EXPECT_FALSE(fs::exists(LocalInf()));
   WriteFile(WorkInf(), std::string(100, 'x'));
-  UpdateLocalInf(gPacket);
+  UpdateLocalInf(testPacket);
   EXPECT_FALSE(fs::exists(LocalInf()));
-  EXPECT_FALSE(ReadLocalInfHeader(gPacket, WorkInf()));
-  EXPECT_FALSE(ReadLocalInfHeader(gPacket, home_ + "NONE.INF"));
+  EXPECT_FALSE(ReadLocalInfHeader(testPacket, WorkInf()));
+  EXPECT_FALSE(ReadLocalInfHeader(testPacket, home_ + "NONE.INF"));
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ class OpenPacketTest : public PacketHome {
     if (!keys.empty()) {
       EXPECT_TRUE(backend_.PushKeys(keys));
     }
-    return OpenMailPacket(gPacket);
+    return OpenMailPacket(testPacket);
   }
   // A zip packet of kSmallPacket without one of its files.
   void BuildWithout(const std::string& ext, const std::string& name) {
@@ -108,7 +108,7 @@ TEST_F(OpenPacketTest, APacketClaimingTooManyAreasIsRefused) {
     EXPECT_EQ(Open("Enter"), 0) << c.extension;
     EXPECT_TRUE(backend_.Showed(c.shown)) << Screens();
     EXPECT_FALSE(fs::exists(home_ + "TEST.INF")) << c.extension;
-    EXPECT_TRUE(gPacket.areaList.empty());
+    EXPECT_TRUE(testPacket.areaList.empty());
   }
 }
 
@@ -120,11 +120,11 @@ TEST_F(OpenPacketTest, NoPacketsSaysSo) {
 TEST_F(OpenPacketTest, OpensTheOnlyPacketWithoutAsking) {
   BuildPacketFile(kSmallPacket, DayName(0, "TEST"));
   ASSERT_EQ(Open(), 1) << Screens();
-  EXPECT_EQ(gPacket.boardName, "TEST");
-  EXPECT_EQ(gPacket.packetFile, DayName(0, "TEST"));
-  ASSERT_EQ(gPacket.areaList.size(), 2u);
-  EXPECT_EQ(gPacket.areaList[0].personalMessages, 1);
-  EXPECT_EQ(gPacket.infHeader.archiveType, kArchiveZip);
+  EXPECT_EQ(testPacket.boardName, "TEST");
+  EXPECT_EQ(testPacket.packetFile, DayName(0, "TEST"));
+  ASSERT_EQ(testPacket.areaList.size(), 2u);
+  EXPECT_EQ(testPacket.areaList[0].personalMessages, 1);
+  EXPECT_EQ(testPacket.infHeader.archiveType, kArchiveZip);
   EXPECT_TRUE(fs::exists(home_ + "TEST.INF"));
   EXPECT_TRUE(backend_.screens.empty()) << Screens();
   EXPECT_NE(KitRow(21).find("Current Packet: " + DayName(0, "TEST")), std::string::npos)
@@ -132,7 +132,7 @@ TEST_F(OpenPacketTest, OpensTheOnlyPacketWithoutAsking) {
   EXPECT_NE(KitRow(22).find("Board Name: Test Board"), std::string::npos);
   EXPECT_NE(KitRow(23).find("SysOp Name: Sam Sysop"), std::string::npos);
 
-  ASSERT_EQ(ClosePacket(gPacket), 1);
+  ASSERT_EQ(ClosePacket(testPacket), 1);
   EXPECT_TRUE(FilesIn(work_).empty());
 }
 
@@ -194,7 +194,7 @@ TEST_F(OpenPacketTest, OpensThePacketChosenFromTheList) {
   BuildPacketFile(kSmallPacket, DayName(0, "TEST"));
   BuildPacketFile(kSmallPacket, DayName(2, "TEST"));
   ASSERT_EQ(Open("Down Enter"), 1) << Screens();
-  EXPECT_EQ(gPacket.packetFile, DayName(2, "TEST"));
+  EXPECT_EQ(testPacket.packetFile, DayName(2, "TEST"));
 }
 
 TEST_F(OpenPacketTest, ReportsEachMissingFile) {
@@ -220,7 +220,7 @@ TEST_F(OpenPacketTest, NotAnArchiveRunsTheExternalCommand) {
   WriteFile(down_ + DayName(0, "TEST"), "just some text");
   gConfig.cfg.unpackCommand[kArchiveExternal].set("false @F");
   EXPECT_EQ(Open(), 0);
-  EXPECT_EQ(gPacket.archiveType, kArchiveExternal);
+  EXPECT_EQ(testPacket.archiveType, kArchiveExternal);
   EXPECT_TRUE(backend_.Showed("Warning: Possible Execution failure on Command Line:")) << Screens();
   EXPECT_TRUE(backend_.Showed("FALSE exited with status 1.")) << Screens();
 }
@@ -264,14 +264,14 @@ TEST_F(OpenPacketTest, EmptyPacketsAndMissingCommandLinesSayWhatIsWrong) {
 TEST_F(OpenPacketTest, PackingWithoutACommandLineKeepsTheReplies) {
   BuildPacketFile(kSmallPacket, DayName(0, "TEST"), "lzh");
   ASSERT_EQ(Open(), 1) << Screens();
-  ASSERT_EQ(gPacket.archiveType, kArchiveLzh);
+  ASSERT_EQ(testPacket.archiveType, kArchiveLzh);
   gConfig.cfg.packCommand[kArchiveLzh].set("");
   gConfig.cfg.savePointersMode = kAskAlways;
-  gPacket.pointersWritten = true;
-  ASSERT_TRUE(MakeReplyDirectory(gPacket));
+  testPacket.pointersWritten = true;
+  ASSERT_TRUE(MakeReplyDirectory(testPacket));
   WriteFile(work_ + "REPLY/TEST/TEST.UPI", "index");
   backend_.screens.clear();
-  ASSERT_EQ(ClosePacket(gPacket), 1);
+  ASSERT_EQ(ClosePacket(testPacket), 1);
   EXPECT_TRUE(backend_.Showed("No command line to pack the replies into TEST.NEW.")) << Screens();
   EXPECT_TRUE(backend_.Showed("No command line to put the read marks back into " +
                               DayName(0, "TEST") + "."))
@@ -297,8 +297,8 @@ TEST_F(OpenPacketTest, PacketNameWithBlanksOpens) {
   description.replace(description.find("board TEST"), 10, "board \"MY BOARD\"");
   BuildPacketFile(description, DayName(0, "MY BOARD"));
   ASSERT_EQ(Open(), 1) << Screens();
-  EXPECT_EQ(gPacket.boardName, "MY BOARD");
-  EXPECT_EQ(gPacket.areaList.size(), 2u);
+  EXPECT_EQ(testPacket.boardName, "MY BOARD");
+  EXPECT_EQ(testPacket.areaList.size(), 2u);
 }
 
 TEST_F(OpenPacketTest, RenamedPacketTakesTheBoardNameOfItsOnlyInf) {
@@ -318,12 +318,12 @@ TEST_F(OpenPacketTest, RenamedPacketTakesTheBoardNameOfItsOnlyInf) {
     }
     backend_.screens.clear();
     ASSERT_EQ(Open(c.keys), 1) << c.archiver << Screens();
-    EXPECT_EQ(gPacket.packetFile, name);
-    EXPECT_EQ(gPacket.boardName, "TEST");
-    EXPECT_EQ(gPacket.areaList.size(), 2u);
+    EXPECT_EQ(testPacket.packetFile, name);
+    EXPECT_EQ(testPacket.boardName, "TEST");
+    EXPECT_EQ(testPacket.areaList.size(), 2u);
     EXPECT_TRUE(fs::exists(home_ + "TEST.INF"));
-    EXPECT_EQ(gPacket.archiveType, c.archiver == std::string("arj") ? kArchiveArj : kArchiveZip);
-    EXPECT_EQ(gPacket.infHeader.archiveType, gPacket.archiveType);
+    EXPECT_EQ(testPacket.archiveType, c.archiver == std::string("arj") ? kArchiveArj : kArchiveZip);
+    EXPECT_EQ(testPacket.infHeader.archiveType, testPacket.archiveType);
     EXPECT_EQ(backend_.Showed("A Reply Packet Exists for TEST."), c.leftoverReplies) << Screens();
     EXPECT_FALSE(fs::exists(up_ + "TEST.NEW"));
     bool added = c.keys == std::string("y");
@@ -331,7 +331,7 @@ TEST_F(OpenPacketTest, RenamedPacketTakesTheBoardNameOfItsOnlyInf) {
     // The replies go back out in the mail packet's archiver, named after
     // the board.
     gConfig.cfg.savePointersMode = kAskAlways;
-    ASSERT_EQ(ClosePacket(gPacket), 1);
+    ASSERT_EQ(ClosePacket(testPacket), 1);
     EXPECT_EQ(fs::exists(up_ + "TEST.NEW"), added) << c.archiver;
     if (added) {
       EXPECT_EQ(DetectArchiveType("TEST.NEW", up_), kArchiveArj);
@@ -359,7 +359,7 @@ TEST_F(OpenPacketTest, RenamedPacketWithSeveralInfsIsRefused) {
   ASSERT_TRUE(PackPacketFiles("zip", files, down_ + DayName(0, "BOTH"), &error)) << error;
   EXPECT_EQ(Open(), 0);
   EXPECT_TRUE(backend_.Showed("Missing *.INF file.")) << Screens();
-  EXPECT_EQ(gPacket.boardName, "BOTH");
+  EXPECT_EQ(testPacket.boardName, "BOTH");
 }
 
 TEST_F(OpenPacketTest, LowerCasePacketNameKeepsTheBoardsUpperCaseFiles) {
@@ -371,8 +371,8 @@ TEST_F(OpenPacketTest, LowerCasePacketNameKeepsTheBoardsUpperCaseFiles) {
   ASSERT_TRUE(PackPacketFiles("zip", {home_ + "TEST.UPI"}, up_ + "TEST.NEW", &error)) << error;
   EXPECT_EQ(Open("n"), 1) << Screens();
   EXPECT_TRUE(backend_.Showed("A Reply Packet Exists for TEST.")) << Screens();
-  EXPECT_EQ(gPacket.packetFile, name);
-  EXPECT_EQ(gPacket.boardName, "TEST");
+  EXPECT_EQ(testPacket.packetFile, name);
+  EXPECT_EQ(testPacket.boardName, "TEST");
   EXPECT_TRUE(fs::exists(home_ + "TEST.INF"));
   EXPECT_FALSE(fs::exists(home_ + "test.INF"));
 }
@@ -432,7 +432,7 @@ TEST_F(OpenPacketTest, PasswordGetsThreeTries) {
     EXPECT_EQ(backend_.BellCount() - bells, c.bells) << c.keys;
     EXPECT_TRUE(backend_.Showed("Please enter it now!")) << c.keys;
     EXPECT_EQ(gClock.attribute, 0x0F);
-    if (c.result == 1) ClosePacket(gPacket);
+    if (c.result == 1) ClosePacket(testPacket);
   }
   EXPECT_TRUE(backend_.Showed(" You have 3 tries to get it right. ")) << Screens();
 }
@@ -498,7 +498,7 @@ TEST_F(OpenPacketTest, NoOnAReplyPacketWithRepliesSaysHowMany) {
     EXPECT_EQ(fs::exists(up_ + "TEST.NEW"), c.replyPacketKept) << c.keys;
     EXPECT_FALSE(fs::exists(work_ + "REPLY/TEST/TEST.UPI")) << c.keys;
     EXPECT_FALSE(fs::exists(work_ + "UNPACK")) << c.keys;
-    if (c.result == 1) ClosePacket(gPacket);
+    if (c.result == 1) ClosePacket(testPacket);
     fs::remove(up_ + "TEST.NEW");
   }
 }
@@ -522,15 +522,15 @@ TEST_F(OpenPacketTest, ANameTwiceInTheReplyPacketIsSaidAsSuch) {
 TEST_F(OpenPacketTest, ClosingAsksAboutPointersWhenMarksWereWritten) {
   BuildPacketFile(kSmallPacket, DayName(0, "TEST"));
   ASSERT_EQ(Open(), 1);
-  gPacket.pointersWritten = true;
+  testPacket.pointersWritten = true;
   gConfig.cfg.savePointersMode = kAskPrompt;
   backend_.PushKeys("Esc");
-  EXPECT_EQ(ClosePacket(gPacket), 0);
+  EXPECT_EQ(ClosePacket(testPacket), 0);
   EXPECT_TRUE(backend_.Showed("Save Message Read/Reply Pointers?")) << Screens();
   EXPECT_FALSE(FilesIn(work_).empty());
 
   gConfig.cfg.savePointersMode = kAskNever;
-  EXPECT_EQ(ClosePacket(gPacket), 1);
+  EXPECT_EQ(ClosePacket(testPacket), 1);
   EXPECT_TRUE(FilesIn(work_).empty());
 }
 
@@ -540,9 +540,9 @@ TEST_F(OpenPacketTest, ClosingPacksTheReplies) {
   // The second as an unpacker that lower-cases names leaves it.
   for (const char* index : {"TEST.UPI", "test.upi"}) {
     ASSERT_EQ(Open(), 1);
-    ASSERT_TRUE(MakeReplyDirectory(gPacket));
+    ASSERT_TRUE(MakeReplyDirectory(testPacket));
     WriteFile(work_ + "REPLY/TEST/" + index, "index");
-    EXPECT_EQ(ClosePacket(gPacket), 1) << index << Screens();
+    EXPECT_EQ(ClosePacket(testPacket), 1) << index << Screens();
     EXPECT_TRUE(fs::exists(up_ + "TEST.NEW")) << index;
     EXPECT_FALSE(fs::exists(work_ + "REPLY/TEST")) << index;
     fs::remove(up_ + "TEST.NEW");
@@ -641,8 +641,8 @@ TEST_F(WelcomeTest, OnlyPlainNamesInTheWorkDirectoryAreShown) {
   WriteFile(work_ + "SUB/IN.TXT", "subdirectory text");
   WriteFile(work_ + "good.txt", "inside text");
   const char* names[] = {"../OUTSIDE.TXT", "SUB/IN.TXT", "SUB\\IN.TXT", "SUB", "GOOD.TXT"};
-  for (int i = 0; i < 5; ++i) gPacket.infHeader.readerFiles[i].set(names[i]);
-  ShowWelcomeFiles(gPacket);
+  for (int i = 0; i < 5; ++i) testPacket.infHeader.readerFiles[i].set(names[i]);
+  ShowWelcomeFiles(testPacket);
   EXPECT_TRUE(backend_.Showed("inside text")) << Screens();
   EXPECT_FALSE(backend_.Showed("outside text"));
   EXPECT_FALSE(backend_.Showed("subdirectory text"));

@@ -18,13 +18,13 @@ class ReplyFoldersTest : public PacketHome {
  protected:
   void SetUp() override {
     PacketHome::SetUp();
-    gPacket.archiveType = kArchiveZip;
+    testPacket.archiveType = kArchiveZip;
   }
   // The board's replies: its index, naming one text of the board.
   std::string Replies(const std::string& board, const std::string& text = "12.001") {
-    gPacket.boardName = board;
-    EXPECT_TRUE(MakeReplyDirectory(gPacket));
-    std::string folder = ReplyDirectory(gPacket);
+    testPacket.boardName = board;
+    EXPECT_TRUE(MakeReplyDirectory(testPacket));
+    std::string folder = ReplyDirectory(testPacket);
     WriteFile(folder + board + ".UPI", ReplyIndexNaming({text}));
     WriteFile(folder + text, board + "'s reply");
     return folder;
@@ -54,20 +54,20 @@ TEST_F(ReplyFoldersTest, EachBoardPacksOnlyItsOwnReplies) {
   if (packer.empty()) GTEST_SKIP() << "zip not installed";
   std::string a = Replies("ALPHA");
   FailingPacker("exit 1\n");
-  ASSERT_EQ(PackReplies(gPacket, "ALPHA.NEW"), ArchiveResult::kArchiverFailed) << Screens();
+  ASSERT_EQ(PackReplies(testPacket, "ALPHA.NEW"), ArchiveResult::kArchiverFailed) << Screens();
 
   gConfig.cfg.packCommand[kArchiveZip].set(packer);
   std::string b = Replies("BETA");
   ASSERT_NE(a, b);
-  ASSERT_EQ(PackReplies(gPacket, "BETA.NEW"), ArchiveResult::kDone) << Screens();
+  ASSERT_EQ(PackReplies(testPacket, "BETA.NEW"), ArchiveResult::kDone) << Screens();
   EXPECT_EQ(Unzipped("BETA.NEW"), (std::vector<std::string>{"12.001", "BETA.UPI"}));
   EXPECT_EQ(ReadFile(home_ + "unzipped/12.001"), "BETA's reply");
   EXPECT_FALSE(fs::exists(b));
   EXPECT_EQ(ReadFile(a + "12.001"), "ALPHA's reply");
   EXPECT_EQ(ReadFile(a + "ALPHA.UPI"), ReplyIndexNaming({"12.001"}));
 
-  gPacket.boardName = "ALPHA";
-  ASSERT_EQ(PackReplies(gPacket, "ALPHA.NEW"), ArchiveResult::kDone) << Screens();
+  testPacket.boardName = "ALPHA";
+  ASSERT_EQ(PackReplies(testPacket, "ALPHA.NEW"), ArchiveResult::kDone) << Screens();
   EXPECT_EQ(Unzipped("ALPHA.NEW"), (std::vector<std::string>{"12.001", "ALPHA.UPI"}));
   EXPECT_EQ(ReadFile(home_ + "unzipped/12.001"), "ALPHA's reply");
 }
@@ -88,7 +88,7 @@ TEST_F(ReplyFoldersTest, OnlyTheIndexesTheirTextsAndTheSettingsGoOut) {
   net.replace(kNetLayout.fileNameOffset, 5, "0.001");
   WriteFile(folder + "TEST.NET", net);
   WriteFile(folder + "0.001", "a netmail");
-  ASSERT_EQ(PackReplies(gPacket, "TEST.NEW"), ArchiveResult::kDone) << Screens();
+  ASSERT_EQ(PackReplies(testPacket, "TEST.NEW"), ArchiveResult::kDone) << Screens();
   EXPECT_EQ(Unzipped("TEST.NEW"), (std::vector<std::string>{"0.001", "12.001", "TEST.NET",
                                                             "TEST.PDQ", "TEST.REQ", "TEST.UPI"}));
   EXPECT_EQ(ReadFile(folder + "12.002"), "no record names this");
@@ -111,7 +111,7 @@ TEST_F(ReplyFoldersTest, AFailedPackLosesNothingAndLeavesNoPacket) {
   for (const Case& c : cases) {
     std::string folder = Replies("TEST");
     FailingPacker(c.packer, c.result == ArchiveResult::kArchiverFailed);
-    EXPECT_EQ(PackReplies(gPacket, "TEST.NEW"), c.result) << c.what << Screens();
+    EXPECT_EQ(PackReplies(testPacket, "TEST.NEW"), c.result) << c.what << Screens();
     EXPECT_FALSE(fs::exists(up_ + "TEST.NEW")) << c.what;
     EXPECT_EQ(ReadFile(folder + "12.001"), "TEST's reply") << c.what;
     EXPECT_EQ(ReadFile(folder + "TEST.UPI"), ReplyIndexNaming({"12.001"})) << c.what;
@@ -122,12 +122,12 @@ TEST_F(ReplyFoldersTest, AFailedPackLosesNothingAndLeavesNoPacket) {
 TEST_F(ReplyFoldersTest, AReplyPacketIsUnpackedBesideTheWaitingReplies) {
   if (gConfig.cfg.packCommand[kArchiveZip].str().empty()) GTEST_SKIP() << "zip not installed";
   std::string folder = Replies("TEST");
-  ASSERT_EQ(PackReplies(gPacket, "TEST.NEW"), ArchiveResult::kDone) << Screens();
+  ASSERT_EQ(PackReplies(testPacket, "TEST.NEW"), ArchiveResult::kDone) << Screens();
   // A text left in the folder whose name the packet does not hold.
-  gPacket.boardName = "TEST";
-  ASSERT_TRUE(MakeReplyDirectory(gPacket));
+  testPacket.boardName = "TEST";
+  ASSERT_TRUE(MakeReplyDirectory(testPacket));
   WriteFile(folder + "7.001", "left behind");
-  ASSERT_EQ(UnpackReplyPacket(gPacket, "TEST.NEW"), ArchiveResult::kDone) << Screens();
+  ASSERT_EQ(UnpackReplyPacket(testPacket, "TEST.NEW"), ArchiveResult::kDone) << Screens();
   EXPECT_EQ(ReadFile(folder + "12.001"), "TEST's reply");
   EXPECT_EQ(ReadFile(folder + "7.001"), "left behind");
   EXPECT_FALSE(fs::exists(work_ + "UNPACK"));
@@ -136,10 +136,10 @@ TEST_F(ReplyFoldersTest, AReplyPacketIsUnpackedBesideTheWaitingReplies) {
 TEST_F(ReplyFoldersTest, ClashingNamesKeepBothTheWaitingRepliesAndThePacket) {
   if (gConfig.cfg.packCommand[kArchiveZip].str().empty()) GTEST_SKIP() << "zip not installed";
   Replies("TEST");
-  ASSERT_EQ(PackReplies(gPacket, "TEST.NEW"), ArchiveResult::kDone) << Screens();
+  ASSERT_EQ(PackReplies(testPacket, "TEST.NEW"), ArchiveResult::kDone) << Screens();
   std::string folder = Replies("TEST");
   WriteFile(folder + "12.001", "written since");
-  EXPECT_EQ(UnpackReplyPacket(gPacket, "TEST.NEW"), ArchiveResult::kRepliesClash) << Screens();
+  EXPECT_EQ(UnpackReplyPacket(testPacket, "TEST.NEW"), ArchiveResult::kRepliesClash) << Screens();
   EXPECT_EQ(ReadFile(folder + "12.001"), "written since");
   EXPECT_TRUE(fs::exists(up_ + "TEST.NEW"));
   EXPECT_FALSE(fs::exists(work_ + "UNPACK"));
@@ -165,21 +165,22 @@ TEST_F(ReplyFoldersTest, AJoinCutOffAnywhereIsCompletedByTheNext) {
     paths.push_back(made + name);
   }
   for (size_t moved = 0; moved <= files.size(); ++moved) {
-    gPacket.boardName = "TEST";
+    testPacket.boardName = "TEST";
     fs::remove_all(work_ + "REPLY");
     fs::remove(up_ + "TEST.NEW");
     std::string error;
     ASSERT_TRUE(PackPacketFiles("zip", paths, up_ + "TEST.NEW", &error)) << error;
-    ASSERT_TRUE(MakeReplyDirectory(gPacket));
+    ASSERT_TRUE(MakeReplyDirectory(testPacket));
     for (size_t i = 0; i < moved; ++i)
-      WriteFile(ReplyDirectory(gPacket) + files[i].first, files[i].second);
+      WriteFile(ReplyDirectory(testPacket) + files[i].first, files[i].second);
     WriteFile(work_ + "UNPACK/12.001", "half");
-    EXPECT_EQ(CountRepliesInReplyPacket(gPacket, "TEST.NEW"), 3) << moved;
-    EXPECT_EQ(UnpackReplyPacket(gPacket, "TEST.NEW"), ArchiveResult::kDone) << moved << Screens();
-    std::vector<std::string> names = FilesIn(ReplyDirectory(gPacket));
+    EXPECT_EQ(CountRepliesInReplyPacket(testPacket, "TEST.NEW"), 3) << moved;
+    EXPECT_EQ(UnpackReplyPacket(testPacket, "TEST.NEW"), ArchiveResult::kDone)
+        << moved << Screens();
+    std::vector<std::string> names = FilesIn(ReplyDirectory(testPacket));
     EXPECT_EQ(names.size(), files.size()) << moved;
     for (const auto& [name, bytes] : files)
-      EXPECT_EQ(ReadFile(ReplyDirectory(gPacket) + name), bytes);
+      EXPECT_EQ(ReadFile(ReplyDirectory(testPacket) + name), bytes);
     EXPECT_FALSE(fs::exists(work_ + "UNPACK")) << moved;
   }
 }
@@ -198,7 +199,7 @@ TEST_F(ReplyFoldersTest, NamesAnUnpackerLoweredComeBackInUpperCase) {
       {"a name twice", {"TEST.UPI", "test.upi"}, ArchiveResult::kNamesTwice},
   };
   for (const Case& c : cases) {
-    gPacket.boardName = "TEST";
+    testPacket.boardName = "TEST";
     fs::remove_all(work_ + "REPLY");
     std::string made = home_ + "made/";
     fs::remove_all(made);
@@ -211,19 +212,19 @@ TEST_F(ReplyFoldersTest, NamesAnUnpackerLoweredComeBackInUpperCase) {
     fs::remove(up_ + "TEST.NEW");
     ASSERT_EQ(std::system(("cd '" + made + "' && zip -qq '" + up_ + "TEST.NEW'" + list).c_str()),
               0);
-    EXPECT_EQ(UnpackReplyPacket(gPacket, "TEST.NEW"), c.result) << c.what << Screens();
+    EXPECT_EQ(UnpackReplyPacket(testPacket, "TEST.NEW"), c.result) << c.what << Screens();
     if (c.result != ArchiveResult::kDone) continue;
-    std::vector<std::string> names = FilesIn(ReplyDirectory(gPacket));
+    std::vector<std::string> names = FilesIn(ReplyDirectory(testPacket));
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"12.001", "AB.002", "TEST.UPI"})) << c.what;
-    EXPECT_EQ(ReadFile(ReplyDirectory(gPacket) + "TEST.UPI"), "test.upi") << c.what;
+    EXPECT_EQ(ReadFile(ReplyDirectory(testPacket) + "TEST.UPI"), "test.upi") << c.what;
   }
 }
 
 TEST_F(ReplyFoldersTest, ABoardNameOfDotsStaysInsideTheReplyDirectory) {
   for (const char* board : {"", ".", ".."}) {
-    gPacket.boardName = board;
-    std::string folder = ReplyDirectory(gPacket);
+    testPacket.boardName = board;
+    std::string folder = ReplyDirectory(testPacket);
     EXPECT_EQ(folder, work_ + "REPLY/_" + board + "/") << board;
   }
 }

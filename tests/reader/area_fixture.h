@@ -80,8 +80,9 @@ class ReaderTest : public ::testing::Test {
     c[kStatusColour] = kStatus;
     c[kWindowColour] = kWindow;
     c[kPromptColour] = 0x1E;
-    gPacket.scratchArea.title = "Test Area";
-    gPacket.currentArea = &gPacket.scratchArea;
+    testPacket.scratchArea.title = "Test Area";
+    testPacket.currentArea = &testPacket.scratchArea;
+    gReader.area = testPacket.currentArea;
     ui_init(&backend_);
     gShots.clear();
     ui_set_hotkey(hotKeys_, kSnapshotKey, TakeShot);
@@ -133,8 +134,8 @@ class AreaTest : public ReaderTest {
   void SetUp() override {
     ReaderTest::SetUp();
     ASSERT_TRUE(gConfig.cfg.workDir.set(scratch_.path())) << scratch_.path();
-    gPacket.boardName = "TEST";
-    gPacket.infHeader.loginName.set("USER NAME");
+    testPacket.boardName = "TEST";
+    testPacket.infHeader.loginName.set("USER NAME");
   }
 
   // Writes one area after `before` headers of another area; the area
@@ -178,8 +179,9 @@ class AreaTest : public ReaderTest {
     area_.echoTag = "TESTAREA";
     area_.totalMessages = static_cast<uint16_t>(messages.size());
     area_.ftiOffset = static_cast<uint32_t>(before * kFtiRecordSize);
-    gPacket.areaList = {area_};
-    gPacket.currentArea = &gPacket.areaList[0];
+    testPacket.areaList = {area_};
+    testPacket.currentArea = &testPacket.areaList[0];
+    gReader.area = testPacket.currentArea;
   }
 
   void WriteFile(const std::string& name, const std::string& bytes) {

@@ -38,11 +38,11 @@ TEST_F(ClosingAfterReadingTest, ThePacketIsRewrittenOnlyWhenAMarkWasStored) {
     const std::string before = ReadFile(packet);
     gConfig.cfg.savePointersMode = kAskAlways;
     gConfig.cfg.options = c.titleScan ? optAutoTitleScan : 0;
-    ASSERT_TRUE(OpenMailPacket(gPacket)) << c.what << Screens();
+    ASSERT_TRUE(OpenMailPacket(testPacket)) << c.what << Screens();
     // Into the first area, out of it, out of the area list.
     ASSERT_TRUE(backend_.PushKeys("Enter Esc Esc")) << c.what;
-    ReadMailPacket();
-    ASSERT_EQ(ClosePacket(gPacket), 1) << c.what << Screens();
+    ReadMailPacket(testPacket);
+    ASSERT_EQ(ClosePacket(testPacket), 1) << c.what << Screens();
     EXPECT_EQ(ReadFile(packet) != before, c.rewritten) << c.what;
     EXPECT_EQ(fs::last_write_time(packet) != stamp, c.rewritten) << c.what;
     EXPECT_TRUE(FilesIn(work_).empty()) << c.what;

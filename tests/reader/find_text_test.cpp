@@ -52,7 +52,7 @@ TEST_F(FindTextTest, SlashAndNWalkTheMatchesInReadingOrder) {
   msgs[2].subject = "FIRMWARE news";
   msgs[3].text = "Nothing either\r";
   WriteArea(msgs);
-  gPacket.areaList[0].title = "Test Area";
+  testPacket.areaList[0].title = "Test Area";
   // Snapshots: after '/', after each 'n', and at the box at the end.
   Read("/ Text:firmware F10 Alt-H n Alt-H n Alt-H n Alt-H Esc Esc");
   ASSERT_EQ(gShots.size(), 4u) << Dump();

@@ -81,10 +81,10 @@ TEST_F(GatherTest, FileOrderWithOffsetsAndPositions) {
 
 TEST_F(GatherTest, ShortFileEndsGatheringEarly) {
   WriteArea(std::vector<TestMessage>(3), 0);
-  gPacket.currentArea->totalMessages = 10;  // the file holds 3 + 1 headers
+  testPacket.currentArea->totalMessages = 10;  // the file holds 3 + 1 headers
   ASSERT_EQ(GatherMessages(), 0);
   EXPECT_EQ(gReader.messages.size(), 4u);
-  gPacket.currentArea->ftiOffset = 100 * kFtiRecordSize;
+  testPacket.currentArea->ftiOffset = 100 * kFtiRecordSize;
   ASSERT_EQ(GatherMessages(), 0);
   EXPECT_TRUE(gReader.messages.empty());
   EXPECT_EQ(gReader.currentMessage, -1);
@@ -92,7 +92,7 @@ TEST_F(GatherTest, ShortFileEndsGatheringEarly) {
 
 TEST_F(GatherTest, MissingFtiFails) {
   WriteArea(std::vector<TestMessage>(1));
-  gPacket.boardName = "NONE";
+  testPacket.boardName = "NONE";
   EXPECT_EQ(GatherMessages(), -1);
   EXPECT_EQ(GatherSorted(), -1);
   EXPECT_EQ(ui_window_count(), 0);

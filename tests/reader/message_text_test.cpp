@@ -107,7 +107,7 @@ TEST_F(WriteBackTest, OnlyTheAttributeBytesOfTheAreaChange) {
   EXPECT_EQ(attributesOf(2), msgRead);
   EXPECT_EQ(attributesOf(3), msgRead);
   EXPECT_EQ(attributesOf(4), attrPrivate);  // never shown
-  EXPECT_TRUE(gPacket.pointersWritten);
+  EXPECT_TRUE(testPacket.pointersWritten);
 }
 
 TEST_F(WriteBackTest, NeverModeLeavesTheFileUnchanged) {
@@ -118,14 +118,14 @@ TEST_F(WriteBackTest, NeverModeLeavesTheFileUnchanged) {
   const std::vector<uint8_t> before = ReadFileBytes(PathOf("TEST.FTI"));
   Read("Right Esc");
   EXPECT_EQ(ReadFileBytes(PathOf("TEST.FTI")), before);
-  EXPECT_FALSE(gPacket.pointersWritten);
+  EXPECT_FALSE(testPacket.pointersWritten);
 }
 
 TEST(IsUserName, MatchesLoginAliasAndAnyNameIgnoringAsciiCase) {
-  gPacket = PacketSession{};
+  testPacket = PacketSession{};
   gConfig = ConfigState{};
-  gPacket.infHeader.loginName.set("JOHN SMITH");
-  gPacket.infHeader.aliasName.set("Handle");
+  testPacket.infHeader.loginName.set("JOHN SMITH");
+  testPacket.infHeader.aliasName.set("Handle");
   gConfig.cfg.anyName.set(
       "\x8e"
       "ke");  // capital A with diaeresis
@@ -145,10 +145,11 @@ TEST(IsUserName, MatchesLoginAliasAndAnyNameIgnoringAsciiCase) {
       {"", false},
       {"Someone", false},
   };
-  for (const auto& [name, match] : cases) EXPECT_EQ(IsUserName(name), match) << name;
+  for (const auto& [name, match] : cases)
+    EXPECT_EQ(IsUserName(testPacket.infHeader, name), match) << name;
 
   gConfig.cfg.anyName.set("");
-  EXPECT_TRUE(IsUserName(""));
+  EXPECT_TRUE(IsUserName(testPacket.infHeader, ""));
 }
 
 // Leaving an area writes the attribute words that differ from the file's,
@@ -187,12 +188,12 @@ TEST_F(WriteBackTest, WritesOnlyTheWordsThatChanged) {
     std::filesystem::last_write_time(fti, stamp);
     const std::vector<uint8_t> before = ReadFileBytes(fti);
     gConfig.cfg.savePointersMode = kAskAlways;
-    gPacket.pointersWritten = false;
+    testPacket.pointersWritten = false;
     ASSERT_EQ(c.sorted ? GatherSorted() : GatherMessages(), 0);
     for (MessageNode& node : gReader.messages)
       node.attributes = c.shown[node.headerOffset / kFtiRecordSize - 2];
     gReader.fti = std::fopen(fti.c_str(), "r+b");
-    WriteBackPointers(gReader.fti);
+    WriteBackPointers(testPacket, gReader.fti);
     std::fclose(gReader.fti);
     gReader.fti = nullptr;
 
@@ -203,7 +204,7 @@ TEST_F(WriteBackTest, WritesOnlyTheWordsThatChanged) {
     if (c.inFile == c.shown) {
       EXPECT_EQ(std::filesystem::last_write_time(fti), stamp) << c.what;
     }
-    EXPECT_EQ(gPacket.pointersWritten, c.inFile != c.shown) << c.what;
+    EXPECT_EQ(testPacket.pointersWritten, c.inFile != c.shown) << c.what;
     EXPECT_EQ(ui_window_count(), 0) << c.what;
   }
 }
@@ -247,7 +248,7 @@ TEST_F(WriteBackTest, ManyChangedWordsInSubjectOrder) {
     PutLE16(expected.data() + node.headerOffset + kFtiAttributesOffset, node.attributes);
   }
   gReader.fti = std::fopen(PathOf("TEST.FTI").c_str(), "r+b");
-  WriteBackPointers(gReader.fti);
+  WriteBackPointers(testPacket, gReader.fti);
   std::fclose(gReader.fti);
   gReader.fti = nullptr;
   EXPECT_TRUE(ReadFileBytes(PathOf("TEST.FTI")) == expected);

@@ -167,7 +167,7 @@ TEST_F(ReadAreaTest, UnterminatedHeaderFieldsStayInsideTheBox) {
   // Every byte of the subject and the date a letter, no NUL.
   std::vector<uint8_t> bytes = ReadFileBytes(PathOf("TEST.FTI"));
   std::string fti(bytes.begin(), bytes.end());
-  const size_t at = gPacket.currentArea->ftiOffset;
+  const size_t at = testPacket.currentArea->ftiOffset;
   fti.replace(at + 72, 72, std::string(72, 'S'));
   fti.replace(at + 144, 20, std::string(20, 'D'));
   WriteFile("TEST.FTI", fti);
@@ -192,7 +192,7 @@ TEST_F(ReadAreaTest, PositionKeepsEveryDigit) {
     gReader.messages.assign(1, MessageNode{});
     gReader.messages[0].position = c.position;
     gReader.currentMessage = 0;
-    gPacket.currentArea->totalMessages = c.total;
+    testPacket.currentArea->totalMessages = c.total;
     ShowStatusLine();
     EXPECT_EQ(At(24, c.col, static_cast<int>(c.text.size())), c.text) << c.text << Dump();
     EXPECT_EQ(At(24, 51, 9), "F1 - Help");
@@ -205,12 +205,12 @@ TEST_F(ReadAreaTest, NetmailSenderShowsTheAddressIn46Characters) {
   std::vector<TestMessage> msgs(1);
   msgs[0].from = std::string(35, 'N');
   WriteArea(msgs);
-  gPacket.currentArea->areaFlags = areaNetmail;
+  testPacket.currentArea->areaFlags = areaNetmail;
   Read("Esc");
   EXPECT_EQ(At(1, 8, 46), std::string(35, 'N') + ", 1:234/5  ") << Dump();
   msgs[0].zone = msgs[0].net = msgs[0].node = 65535;
   WriteArea(msgs);
-  gPacket.currentArea->areaFlags = areaNetmail;
+  testPacket.currentArea->areaFlags = areaNetmail;
   Read("Esc");
   EXPECT_EQ(At(1, 8, 46), std::string(35, 'N') + ", 65535:655") << Dump();
   EXPECT_EQ(At(1, 54, 1), " ");

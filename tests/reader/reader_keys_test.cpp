@@ -49,12 +49,12 @@ std::vector<std::string> SubjectsShown(const RecordingBackend& backend) {
 
 TEST_F(ReaderKeysTest, TabWalksTheUnreadMessagesOverTheAreas) {
   BuildPacketFile(kThreeAreas, "TEST.MO1");
-  ASSERT_TRUE(OpenMailPacket(gPacket)) << Screens();
+  ASSERT_TRUE(OpenMailPacket(testPacket)) << Screens();
   backend_.screens.clear();
   // Into area one; Tab to One-b, to Three-b of area three; no more; Q out
   // of the reader, Esc out of the area list.
   ASSERT_TRUE(backend_.PushKeys("Enter Tab Tab Tab Q Esc Esc"));
-  ReadMailPacket();
+  ReadMailPacket(testPacket);
   EXPECT_EQ(SubjectsShown(backend_), (std::vector<std::string>{"One-a", "One-b", "Three-b"}))
       << Screens();
   EXPECT_TRUE(backend_.Showed("No unread messages left.")) << Screens();
@@ -62,10 +62,10 @@ TEST_F(ReaderKeysTest, TabWalksTheUnreadMessagesOverTheAreas) {
 
 TEST_F(ReaderKeysTest, QuestionMarkShowsTheKeysAndQLeaves) {
   BuildPacketFile(kThreeAreas, "TEST.MO1");
-  ASSERT_TRUE(OpenMailPacket(gPacket)) << Screens();
+  ASSERT_TRUE(OpenMailPacket(testPacket)) << Screens();
   backend_.screens.clear();
   ASSERT_TRUE(backend_.PushKeys("Enter ? Esc q Esc"));
-  ReadMailPacket();
+  ReadMailPacket(testPacket);
   EXPECT_TRUE(backend_.Showed("Kestrel Message Command Keys")) << Screens();
   EXPECT_TRUE(backend_.Showed("<Tab> - Next Unread Message")) << Screens();
   EXPECT_EQ(SubjectsShown(backend_), std::vector<std::string>{"One-a"}) << Screens();

@@ -38,8 +38,8 @@ class SearchTest : public ReaderTest {
  protected:
   void SetUp() override {
     ReaderTest::SetUp();
-    gPacket.scratchArea.title = "General";
-    gPacket.scratchArea.personalMessages = 1;
+    testPacket.scratchArea.title = "General";
+    testPacket.scratchArea.personalMessages = 1;
     // The top border of the header box, where the indicator goes.
     ui_fill_attr_abs(0, 1, 0, 78, 0xC4, kHeaderTitle);
     path_ = scratch_.path() + "SEARCH.FTI";
@@ -281,6 +281,8 @@ TEST_F(SearchTest, WalkFindsTheRightHeaderInAnyReadingOrder) {
   for (const auto& order : {fileOrder, reversed, shuffled}) {
     if (gReader.fti) std::fclose(gReader.fti);
     gReader = ReaderState{};
+    gReader.packet = &testPacket;
+    gReader.area = testPacket.currentArea;
     MakeArea(headers, order);
     int expected = static_cast<int>(std::find(order.begin(), order.end(), 137) - order.begin());
     gReader.criteria = Criteria("", "", "NEEDLE", 1);
@@ -315,8 +317,8 @@ TEST_F(SearchTest, WalkOverACutFileEndsNormally) {
 }
 
 TEST_F(SearchTest, PersonalScanLooksForTheAreasName) {
-  gPacket.infHeader.loginName.set("JOHN DOE");
-  gPacket.infHeader.aliasName.set("Zorro");
+  testPacket.infHeader.loginName.set("JOHN DOE");
+  testPacket.infHeader.aliasName.set("Zorro");
   gConfig.cfg.anyName.set("Sysop Fan");
   struct Case {
     uint16_t flags;
@@ -326,9 +328,11 @@ TEST_F(SearchTest, PersonalScanLooksForTheAreasName) {
   for (const Case& c : cases) {
     if (gReader.fti) std::fclose(gReader.fti);
     gReader = ReaderState{};
+    gReader.packet = &testPacket;
+    gReader.area = testPacket.currentArea;
     MakeArea({Header(1, "X", "Nobody", "s"), Header(2, "X", "john doe", "s"),
               Header(3, "X", "ZORRO", "s"), Header(4, "X", "sysop fan", "s")});
-    gPacket.scratchArea.areaFlags = c.flags;
+    testPacket.scratchArea.areaFlags = c.flags;
     gReader.hitShown = true;
     ASSERT_TRUE(PersonalScan());
     EXPECT_STREQ(gReader.criteria.to, c.name);
@@ -342,7 +346,7 @@ TEST_F(SearchTest, PersonalScanLooksForTheAreasName) {
 
 TEST_F(SearchTest, PersonalScanWithoutPersonalMessages) {
   MakeArea({Header(1, "X", "Y", "s")});
-  gPacket.scratchArea.personalMessages = 0;
+  testPacket.scratchArea.personalMessages = 0;
   gReader.currentMessage = 0;
   ExpectBox();
   EXPECT_FALSE(PersonalScan());

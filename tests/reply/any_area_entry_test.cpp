@@ -42,8 +42,8 @@ class AnyAreaTest : public ReplyTest {
  protected:
   void SetUp() override {
     ReplyTest::SetUp();
-    gPacket.infPath = dir_ + "TEST.INF";
-    gPacket.infHeader = InfHeader{};
+    testPacket.infPath = dir_ + "TEST.INF";
+    testPacket.infHeader = InfHeader{};
     inf_.loginName.set("Demo User");
     inf_.sysopName.set("Sam Sysop");
     inf_.zone = 1;
@@ -59,7 +59,7 @@ class AnyAreaTest : public ReplyTest {
       EncodeInfArea(a, reinterpret_cast<uint8_t*>(record.data()));
       bytes += record;
     }
-    WriteFile(gPacket.infPath, bytes);
+    WriteFile(testPacket.infPath, bytes);
   }
   std::vector<InfArea> Numbered(int n) {
     std::vector<InfArea> areas;
@@ -70,7 +70,7 @@ class AnyAreaTest : public ReplyTest {
   }
   void Run(const std::string& keys) {
     ASSERT_TRUE(Keys(keys)) << keys;
-    EnterMailInAnyArea();
+    EnterMailInAnyArea(testPacket);
     EXPECT_EQ(backend_.PendingKeys(), 0u) << keys << backend_.All();
   }
   // The areas listed on each screen the pick list waited on.
@@ -115,9 +115,9 @@ TEST_F(AnyAreaTest, ANewMessageInTheAreaChosen) {
   std::vector<InfArea> areas = Numbered(12);
   areas[10] = Area("77", "FAR", "Far away", 0x28);
   WriteInf(areas);
-  AreaNode* before = gPacket.currentArea;
+  AreaNode* before = testPacket.currentArea;
   Run("PgDn Down Enter Down Down Text:Hello F10 S");
-  EXPECT_EQ(gPacket.currentArea, before);
+  EXPECT_EQ(testPacket.currentArea, before);
   std::string upi = ReadFile(Upi());
   ASSERT_EQ(upi.size(), kUpiHeaderSize + kUpiRecordSize);
   UpiRecord r;
@@ -146,7 +146,7 @@ TEST_F(AnyAreaTest, ANetmailAreaOpensTheNetmailForm) {
   EXPECT_EQ(r.destNode, 12);
   EXPECT_EQ(r.fileName.str(), "5.001");
   EXPECT_EQ(r.echoTag.str(), "NETMAIL");
-  EXPECT_EQ(gPacket.infHeader.zone, 1);
+  EXPECT_EQ(testPacket.infHeader.zone, 1);
 }
 
 TEST_F(AnyAreaTest, AReadOnlyAreaSaysSo) {
@@ -169,7 +169,7 @@ TEST_F(AnyAreaTest, APacketControlFileMissingOrShort) {
   Run("");
   EXPECT_TRUE(backend_.Showed("INF file missing")) << backend_.All();
   backend_.screens.clear();
-  WriteFile(gPacket.infPath, std::string(kInfHeaderSize - 1, '\0'));
+  WriteFile(testPacket.infPath, std::string(kInfHeaderSize - 1, '\0'));
   Run("");
   EXPECT_TRUE(backend_.Showed("INF file missing")) << backend_.All();
 }
@@ -181,7 +181,7 @@ TEST_F(AnyAreaTest, AControlFileWithoutAreasSaysSo) {
   } cases[] = {{"the header alone", 0}, {"a half area record", 40}};
   for (const auto& c : cases) {
     WriteInf({});
-    WriteFile(gPacket.infPath, ReadFile(gPacket.infPath) + std::string(c.tail, 'x'));
+    WriteFile(testPacket.infPath, ReadFile(testPacket.infPath) + std::string(c.tail, 'x'));
     backend_.screens.clear();
     Run("Enter");
     EXPECT_TRUE(backend_.Showed("There are no areas for TEST.")) << c.what << backend_.All();
@@ -193,7 +193,7 @@ TEST_F(AnyAreaTest, AControlFileWithoutAreasSaysSo) {
 
 TEST_F(AnyAreaTest, AHalfAreaRecordIsNotListed) {
   WriteInf(Numbered(2));
-  WriteFile(gPacket.infPath, ReadFile(gPacket.infPath) + std::string(40, 'x'));
+  WriteFile(testPacket.infPath, ReadFile(testPacket.infPath) + std::string(40, 'x'));
   Run("Esc");
   std::vector<std::vector<int>> expected = {{1, 2}};
   EXPECT_EQ(Pages(), expected);

@@ -42,7 +42,7 @@ class ComposeTest : public ReplyTest {
   }
   bool Compose(bool isReply, const std::string& keys) {
     EXPECT_TRUE(Keys(keys)) << keys;
-    return ComposeReply(area_, isReply ? &gReader.message : nullptr);
+    return ComposeReply(testPacket, area_, isReply ? &gReader.message : nullptr);
   }
   bool NothingWritten() { return !std::filesystem::exists(dir_ + "WORK/REPLY/TEST"); }
 };
@@ -176,7 +176,7 @@ TEST_F(ComposeTest, WaysOutBeforeTheEditorWriteNothing) {
     area_.areaFlags = c.flags;
     if (!c.editorThere) {
       gConfig.cfg.editorPath.set(dir_ + "no-editor");
-      gPacket.editorFound = false;
+      testPacket.editorFound = false;
     }
     EXPECT_FALSE(Compose(true, c.keys)) << c.what;
     EXPECT_TRUE(backend_.Showed(c.shown)) << c.what << backend_.All();
@@ -328,10 +328,10 @@ TEST_F(ComposeTest, TheSenderFollowsTheAreaFlags) {
   gConfig.cfg.anyName.set("Any Body");
   const Case cases[] = {{0x28, "Demo User"}, {0x2A, "Kes"}, {0x2C, "Any Body"}};
   for (const Case& c : cases) {
-    ReplyHeader h = InitialReplyHeader(true, c.flags, gReader.message.header);
+    ReplyHeader h = InitialReplyHeader(testPacket.infHeader, true, c.flags, gReader.message.header);
     EXPECT_STREQ(h.from, c.from) << c.flags;
   }
-  ReplyHeader fresh = InitialReplyHeader(false, 0xA8, gReader.message.header);
+  ReplyHeader fresh = InitialReplyHeader(testPacket.infHeader, false, 0xA8, gReader.message.header);
   EXPECT_STREQ(fresh.to, "All");
   EXPECT_STREQ(fresh.subject, "");
   EXPECT_STREQ(fresh.pvt, "Y");
@@ -348,7 +348,7 @@ TEST_F(ComposeTest, CheckToName) {
     char text[36];
     std::snprintf(text, sizeof text, "%s", c.typed);
     int cursor = -1;
-    EXPECT_EQ(CheckToName(text, &cursor), 0);
+    EXPECT_EQ(CheckToName(testPacket.infHeader, text, &cursor), 0);
     EXPECT_STREQ(text, c.name) << c.typed;
     EXPECT_EQ(cursor, static_cast<int>(std::strlen(c.name)));
   }

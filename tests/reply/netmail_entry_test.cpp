@@ -24,7 +24,7 @@ class NetmailTest : public ReplyTest {
     area_.areaNumber = "3";
     area_.echoTag = "NETMAIL";
     area_.areaFlags = 0x30;
-    InfHeader& inf = gPacket.infHeader;
+    InfHeader& inf = testPacket.infHeader;
     inf.zone = 1;
     inf.net = 100;
     inf.node = 200;
@@ -49,14 +49,14 @@ class NetmailTest : public ReplyTest {
   }
   void Enter(bool isReply, const std::string& keys) {
     ASSERT_TRUE(rec_.PushKeys(keys)) << keys;
-    EnterNetmail(area_, isReply ? &gReader.message : nullptr);
+    EnterNetmail(testPacket, area_, isReply ? &gReader.message : nullptr);
     EXPECT_EQ(rec_.PendingKeys(), 0u) << keys << rec_.All();
   }
   CellRecorder rec_;
 };
 
 TEST_F(NetmailTest, AReplyGoesToTheSendersAddress) {
-  gPacket.infHeader.netmailFlags = 0x0002;
+  testPacket.infHeader.netmailFlags = 0x0002;
   Enter(true, "y F10 S");
   std::string form = rec_.ScreenWith("F10 - Accept  ESC - Abort");
   EXPECT_NE(form.find("Addr: 2:250/12.0"), std::string::npos) << form;
@@ -126,7 +126,7 @@ TEST_F(NetmailTest, TheAddrFieldReadsOverTheUsersAddress) {
 }
 
 TEST_F(NetmailTest, AllSevenAttributesOnTheSixthRow) {
-  gPacket.infHeader.netmailFlags = 0x1E92;
+  testPacket.infHeader.netmailFlags = 0x1E92;
   // Pvt Y; on the attribute row Crash and Hold set.
   Enter(false, "Text:Y Down Down Text:5 Down Text:Hi Down Text:Y Down Down Down Down Text:Y F10 S");
   std::string form = rec_.ScreenWith("Crash: ");
@@ -147,7 +147,7 @@ TEST_F(NetmailTest, AllSevenAttributesOnTheSixthRow) {
 }
 
 TEST_F(NetmailTest, NoAttributesOfferedGiveAShorterForm) {
-  gPacket.infHeader.netmailFlags = 0;
+  testPacket.infHeader.netmailFlags = 0;
   Enter(false, "Down Down Text:5 Down Text:Hi F10 S");
   std::string form = rec_.ScreenWith("F10 - Accept  ESC - Abort");
   int top = RowOf(form, "Pvt : ") - 1;
@@ -220,7 +220,7 @@ TEST_F(NetmailTest, WaysOutWriteNothing) {
   for (const Case& c : cases) {
     rec_.screens.clear();
     area_.areaFlags = c.flags;
-    gPacket.editorFound = c.editorFound;
+    testPacket.editorFound = c.editorFound;
     Enter(c.isReply, c.keys);
     EXPECT_TRUE(rec_.Showed(c.shown)) << c.what << rec_.All();
     EXPECT_FALSE(std::filesystem::exists(ReplyDir())) << c.what;

@@ -101,14 +101,15 @@ class ReplyTest : public ::testing::Test {
     gConfig.cfg.quoteMode = kAskPrompt;
     gConfig.cfg.quoteHeader.set(" -=> Quoting @F to @T <=-@N");
     SetEditor("");
-    gPacket.boardName = "TEST";
-    gPacket.infHeader.loginName.set("Demo User");
-    gPacket.infHeader.aliasName.set("Kes");
-    gPacket.infHeader.sysopName.set("Sam Sysop");
+    testPacket.boardName = "TEST";
+    testPacket.infHeader.loginName.set("Demo User");
+    testPacket.infHeader.aliasName.set("Kes");
+    testPacket.infHeader.sysopName.set("Sam Sysop");
     area_.areaNumber = "12";
     area_.echoTag = "GENERAL";
     area_.areaFlags = 0x28;
-    gPacket.currentArea = &area_;
+    testPacket.currentArea = &area_;
+    gReader.area = testPacket.currentArea;
     ui_init(&backend_);
   }
   void TearDown() override { ui_end(); }
@@ -119,7 +120,7 @@ class ReplyTest : public ::testing::Test {
     WriteFile(path, "#!/bin/sh\n" + body);
     std::filesystem::permissions(path, std::filesystem::perms::owner_all);
     ASSERT_TRUE(gConfig.cfg.editorPath.set(path));
-    gPacket.editorFound = true;
+    testPacket.editorFound = true;
   }
   // The message on screen: its header and text (CR line ends).
   void SetMessage(const std::string& from, const std::string& subject, const std::string& text,

@@ -120,7 +120,7 @@ class ManagerTest : public ReplyTest {
   }
   void Run(const std::string& keys) {
     ASSERT_TRUE(rec_.PushKeys(keys)) << keys;
-    ReplyManager();
+    ReplyManager(testPacket);
     EXPECT_EQ(rec_.PendingKeys(), 0u) << keys << rec_.All();
   }
   // The screen row of a list line holding the text, on a recorded screen.
@@ -244,7 +244,7 @@ TEST_F(ManagerTest, EditChangesToAndSubjectInPlace) {
 
 TEST_F(ManagerTest, EditANetmailsAddressAndAttributes) {
   FiveReplies();
-  gPacket.infHeader.netmailFlags = netCrash | netHold;
+  testPacket.infHeader.netmailFlags = netCrash | netHold;
   // A bit the board no longer offers stays.
   std::string net = ReadFile(Net());
   NetRecord third = Netmail("Cy Mid", "Hello", "3.003", {3, 10, 20, 0}, netDirect | netHold);
@@ -282,7 +282,7 @@ TEST_F(ManagerTest, EditingANetmailKeepsTheBitsTheFormDoesNotShow) {
   };
   for (const Case& c : cases) {
     FiveReplies();
-    gPacket.infHeader.netmailFlags = c.offered;
+    testPacket.infHeader.netmailFlags = c.offered;
     std::string net = ReadFile(Net());
     NetRecord third = Netmail("Cy Mid", "Hello", "3.003", {3, 10, 20, 0}, c.before);
     net.replace(2 * kNetRecordSize, kNetRecordSize, NetBytes(third));
@@ -315,7 +315,7 @@ TEST_F(ManagerTest, EditAbandonedChangesNothing) {
     EXPECT_EQ(ReadFile(ReplyDir() + "12.001"), "Text of 12.001\r\n") << c.keys;
   }
   rec_.Clear();
-  gPacket.editorFound = false;
+  testPacket.editorFound = false;
   Run("Enter E Esc");
   EXPECT_TRUE(rec_.Showed("Cannot seem to find the editor!")) << rec_.All();
   EXPECT_EQ(ReadFile(Upi()), upi);

@@ -298,7 +298,7 @@ TEST_F(SetupEditorTest, PathFieldsBeginAtTheHomeDirectory) {
   EXPECT_EQ(gConfig.cfg.downloadDir.str(), home_ + "Mail/");
   EXPECT_EQ(gConfig.cfg.signatureFile.str(), home_ + "Sigs.txt");
   EXPECT_EQ(gConfig.cfg.editorPath.str(), "sh -c 'exit 0'");
-  EXPECT_TRUE(gPacket.editorFound);
+  EXPECT_TRUE(testPacket.editorFound);
   EXPECT_FALSE(Asked("Please specify the full path and file name for your editor."));
 }
 
@@ -360,7 +360,7 @@ TEST_F(SetupEditorTest, TextFieldsAndTheEditorPath) {
   EXPECT_TRUE(Asked(" Edit Quote Header ")) << Screens();
   EXPECT_TRUE(Asked("@F - From  @T - To  @S - Subject  @D - Date  @N - Newline"));
   EXPECT_TRUE(Asked("Please specify the full path and file name for your editor."));
-  EXPECT_FALSE(gPacket.editorFound);
+  EXPECT_FALSE(testPacket.editorFound);
   EXPECT_EQ(ConfigFile().size(), kConfigSize);
 }
 

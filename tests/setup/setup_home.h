@@ -46,7 +46,7 @@ class SetupHome : public PacketHome {
     ui_set_hotkey(hotKeys_, key::F1 + 0x100, TakeShot);
     ui_set_hotkey(hotKeys_, key::AltC, AltC);
     ui_swap_hotkey_list(&hotKeys_);
-    SetupEditor(directoriesEditable);
+    SetupEditor(directoriesEditable, &testPacket);
     EXPECT_EQ(backend_.PendingKeys(), 0u) << keys << "\n" << Screens();
     EXPECT_FALSE(gSetup.running);
   }
@@ -61,7 +61,7 @@ class SetupHome : public PacketHome {
     RunSetup();
   }
   static void TakeShot() { shots.push_back(ui_save_screen()); }
-  static void AltC() { SetupEditor(directoriesEditable); }
+  static void AltC() { SetupEditor(directoriesEditable, &testPacket); }
   static Cell ShotCell(size_t shot, int row, int col) {
     return shots.at(shot).cells[row * ui_screen_cols() + col];
   }

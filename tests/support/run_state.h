@@ -12,6 +12,10 @@
 #endif
 #if defined(KESTREL_LINKS_PACKET)
 #include "packet/packet_state.h"
+
+// The packet session a test opens, or sets up by hand, and hands to the
+// operations it drives; the reader's area state starts on it.
+inline PacketSession testPacket;
 #endif
 #if defined(KESTREL_LINKS_READER)
 #include "reader/reader_hooks.h"
@@ -38,10 +42,11 @@ inline void ResetRunState() {
   gClock = ClockState{};
 #endif
 #if defined(KESTREL_LINKS_PACKET)
-  gPacket = PacketSession{};
+  testPacket = PacketSession{};
 #endif
 #if defined(KESTREL_LINKS_READER)
   gReader = ReaderState{};
+  gReader.packet = &testPacket;
   gReaderHooks = ReaderHooks{};
 #endif
 #if defined(KESTREL_LINKS_REPLY)
