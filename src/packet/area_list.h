@@ -19,6 +19,10 @@ bool LoadAreaList(std::FILE* inf, const std::string& mixPath, std::vector<AreaNo
 void FreeAreaList(PacketSession& packet);
 
 void ShowAreaListScreen(PacketSession& packet);
+// The area chosen from the list (its index, packet.currentArea set), -1
+// when the list was left, or kFindInAreas when '/' asked for a text to find
+// in every area (the list stays on screen).
+constexpr int kFindInAreas = -2;
 int ChooseArea(PacketSession& packet);
 // The screen every list of a board's areas stands on: the shaded
 // background, a title box `titleCols` wide centred across rows 2 to 4, and

@@ -12,6 +12,8 @@
 
 namespace {
 
+constexpr int kSlashKey = 0x352F;
+
 void CloseListWindows(PacketSession& packet) {
   if (packet.areaListWindow) ui_close_window(packet.areaListWindow);
   if (packet.areaTitleWindow) ui_close_window(packet.areaTitleWindow);
@@ -91,7 +93,14 @@ int ChooseArea(PacketSession& packet) {
     RealignPage(page, &top, &packet.areaListSelection);
     PickArgs args = AreaPagePickArgs(top, count, packet.areaListSelection);
     args.items = PageRows(packet, top);
+    args.qLeaves = true;
+    args.extraKey = kSlashKey;
     picked = PickList(args);
+    if (picked.exit == PickExit::kExtraKey) {
+      packet.areaListTop = top;
+      packet.areaListSelection = picked.selected;
+      return kFindInAreas;
+    }
     if (!TurnPage(picked, page, count, &top, &packet.areaListSelection)) break;
   }
   packet.areaListTop = top;

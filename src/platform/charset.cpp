@@ -3,6 +3,7 @@
 #include <iconv.h>
 #include <langinfo.h>
 #include <locale.h>
+#include <wctype.h>
 
 #include <algorithm>
 #include <array>
@@ -210,6 +211,14 @@ int CharWidth(char32_t cp) {
   int width = wcwidth(static_cast<wchar_t>(cp));
   uselocale(previous);
   return width;
+}
+
+char32_t FoldedCase(char32_t cp) {
+  if (cp < 0x80) return cp >= 'a' && cp <= 'z' ? cp - 0x20 : cp;
+  locale_t utf8 = Utf8Locale();
+  if (!utf8) return cp;
+  const auto upper = static_cast<char32_t>(towupper_l(static_cast<wint_t>(cp), utf8));
+  return upper < 0x80 ? cp : upper;
 }
 
 int CellWidth(char32_t cp) {

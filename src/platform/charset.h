@@ -52,6 +52,12 @@ std::string DecodeFieldToUtf8(std::string_view field);
 // it in a UTF-8 locale whatever the locale in force.
 int CharWidth(char32_t cp);
 
+// A character in the one case that finding a text compares: its capital
+// as the C library's UTF-8 locale knows it, for every letter of the sets
+// above. A letter beyond ASCII whose capital is ASCII (the long s, the
+// dotless i) stays as it is, so that an ASCII text is found by its bytes.
+char32_t FoldedCase(char32_t cp);
+
 // Cells the screen gives a character: 2 for a wide one, 1 for any other
 // (one the terminal cannot show takes its cell as '?').
 int CellWidth(char32_t cp);

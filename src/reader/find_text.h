@@ -1,18 +1,24 @@
 // Finding a text in the messages of the area being read: the reader's '/'
 // and 'n'. A text is found in a message's text (as it is shown, decoded),
-// subject, from or to, letters a to z in either case; never across a line
-// end of the text.
+// subject, from or to, its letters in either case (platform/text_match.h);
+// never across a line end of the text.
 #pragma once
 
 #include <string>
 
+#include "platform/text_match.h"
 #include "reader/message_text.h"
 
-// The text with a to z as capitals, as FindTextIn takes it.
-std::string FoldedFindText(const std::string& text);
-// The first place from byte `from` on where the folded text stands in the
+// The needle of a UTF-8 text, as FindTextIn takes it.
+platform::TextNeedle FoldedFindText(const std::string& utf8);
+// The needle of a text typed in a form (CP437).
+platform::TextNeedle TypedFindText(const std::string& typed);
+// The first place from byte `from` on where the needle stands in the
 // message's text, or -1.
-int32_t FindTextIn(const MessageText& m, const std::string& folded, int32_t from);
+int32_t FindTextIn(const MessageText& m, const platform::TextNeedle& needle, int32_t from);
+// Whether a header field of the message, read as HeaderFieldText reads it,
+// holds the needle.
+bool HeaderHolds(const MessageText& m, const platform::TextNeedle& needle);
 // The line of the message's line table that holds the byte.
 int LineOfByte(const MessageText& m, int32_t at);
 
@@ -22,8 +28,8 @@ struct TextHit {
   int message = -1;
   int line = 0;
 };
-// The first hit of the folded text from the message on screen (gReader's
+// The first hit of the needle from the message on screen (gReader's
 // current message, already loaded) past its line `afterLine` (-1: the
 // message whole, header too), then in the messages after it; false when
 // there is none or a text could not be read.
-bool FindNextHit(const std::string& folded, int afterLine, TextHit* hit);
+bool FindNextHit(const platform::TextNeedle& needle, int afterLine, TextHit* hit);

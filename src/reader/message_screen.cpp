@@ -190,9 +190,23 @@ void ClearMessageFields() {
   BlankTextArea();
 }
 
-void DrawTextLine(const MessageText& m, int k, int row) {
+Attr MatchColour(Attr lineColour) {
+  return static_cast<Attr>((lineColour & 0x07) << 4 | (lineColour >> 4 & 0x07));
+}
+
+void DrawTextLine(const MessageText& m, int k, int row, const platform::TextNeedle* highlight) {
   Attr attr = LineColour(m, k);
-  int end = ui_put_text_abs(row, 0, attr, ShownLine(m, k));
+  const std::string line = ShownLine(m, k);
+  int end = 0;
+  size_t drawn = 0;
+  const std::string_view text(line);
+  for (platform::TextMatch match; highlight && drawn < text.size(); drawn = match.end) {
+    match = platform::FindTextNeedle(text, *highlight, drawn);
+    if (!match.found()) break;
+    end = ui_put_text_abs(row, end, attr, text.substr(drawn, match.at - drawn));
+    end = ui_put_text_abs(row, end, MatchColour(attr), text.substr(match.at, match.end - match.at));
+  }
+  if (drawn < text.size()) end = ui_put_text_abs(row, end, attr, text.substr(drawn));
   if (end < ui_screen_cols()) ui_clear_region_abs(row, end, row, ui_screen_cols() - 1, attr);
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "packet/fti_format.h"
+#include "platform/text_match.h"
 #include "reader/message_text.h"
 #include "ui/ui.h"
 
@@ -17,7 +18,11 @@ void ShowStatusLine();
 void ShowPosition();
 void ClearMessageFields();
 Attr LineColour(const MessageText& m, int k);
-void DrawTextLine(const MessageText& m, int k, int row);
+// Line k of the text in the row; the matches of `highlight` on it (when
+// given) in the line's colour turned round.
+void DrawTextLine(const MessageText& m, int k, int row,
+                  const platform::TextNeedle* highlight = nullptr);
+Attr MatchColour(Attr lineColour);
 void ShowReaderHelp();
 void ViewAnsi(const MessageText& m);
 void ShowNotAvailable();

@@ -28,7 +28,14 @@ enum class Outcome { kStay, kShow, kEsc, kLeave };
 // reading order.
 struct View : TextView {
   int endPresses = 0;
+  platform::TextNeedle needle;  // of the text found in this message
 };
+
+// The matches of the text looked for stand out in this message.
+void HighlightFound(View& v) {
+  v.needle = TypedFindText(gReader.findText);
+  v.highlight = &v.needle;
+}
 
 // Next or previous at an end of the reading order: one warning, then leave.
 Outcome AtAnEnd(View& v) {
@@ -91,7 +98,8 @@ Outcome NextUnread() {
 // hit from the message on screen on; 'n' the hit after the one shown.
 Outcome ShowHit(View& v, int afterLine) {
   TextHit hit;
-  if (!FindNextHit(FoldedFindText(gReader.findText), afterLine, &hit)) {
+  HighlightFound(v);
+  if (!FindNextHit(v.needle, afterLine, &hit)) {
     ShowTimedBox(34, 0 | ExplodeStyle(), Colours().windowColour(), " No more matches in this area.",
                  50);
     return Outcome::kStay;
@@ -357,7 +365,10 @@ bool ShowMessages(bool leave, int frameSerial) {
     View v;
     StartTextView(v, gReader.message, &gReader.signatureCapture);
     // A text found in this message opens at its line.
-    if (gReader.openAtLine >= 0) ShowFromLine(v, gReader.openAtLine);
+    if (gReader.openAtLine >= 0) {
+      HighlightFound(v);
+      ShowFromLine(v, gReader.openAtLine);
+    }
     gReader.findLine = std::exchange(gReader.openAtLine, -1);
     Outcome outcome = DisplayLoop(v);
     FreeLineTable(gReader.message);

@@ -37,7 +37,13 @@ void ReadMailPacket(PacketSession& packet) {
   ShowAreaListScreen(packet);
   // The area Tab went on to, read from its first unread message.
   int unreadArea = -1;
-  while ((unreadArea >= 0 || ChooseArea(packet) >= 0) && packet.currentArea) {
+  for (;;) {
+    if (unreadArea < 0) {
+      const int chosen = ChooseArea(packet);
+      if (chosen == kFindInAreas) continue;
+      if (chosen < 0) break;
+    }
+    if (!packet.currentArea) break;
     const bool onToUnread = unreadArea >= 0;
     if (onToUnread) packet.currentArea = &packet.areaList[static_cast<size_t>(unreadArea)];
     unreadArea = -1;

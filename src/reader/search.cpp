@@ -19,7 +19,9 @@
 
 #include "config/reader_config.h"
 #include "packet/packet_state.h"
+#include "platform/charset.h"
 #include "platform/text.h"
+#include "platform/text_match.h"
 #include "platform/text_words.h"
 #include "reader/area_headers.h"
 #include "reader/gather.h"
@@ -62,10 +64,15 @@ std::string_view FieldText(const char* field) {
 // letter made small in both the field's byte (by the bits) and the one
 // looked for, every other byte as it is; a pattern of one byte takes any
 // second byte. An empty text (the pattern was blank) takes no part.
+// A pattern with a letter beyond ASCII is compared with the fields in
+// their own character sets instead, as the lists show them: the typed
+// CP437 text and each field decoded, letters in either case.
 struct FoldedPattern {
   std::string text;
   uint8_t first = 0, firstBits = 0;
   uint8_t second = 0, secondBits = 0;
+  bool decoded = false;
+  platform::TextNeedle needle;
 };
 
 struct FoldedCriteria {
@@ -78,6 +85,12 @@ FoldedPattern Fold(const char (&pattern)[N]) {
   FoldedPattern folded;
   std::string text(FieldText<N>(pattern));
   if (ui_is_blank(text.c_str())) return folded;
+  if (std::any_of(text.begin(), text.end(),
+                  [](char c) { return static_cast<uint8_t>(c) >= 0x80; })) {
+    folded.decoded = true;
+    folded.needle =
+        platform::MakeTextNeedle(platform::DecodeToUtf8(text, platform::Charset::kCp437));
+  }
   for (char& c : text) c = static_cast<char>(AsciiUpper(static_cast<uint8_t>(c)));
   auto lookFor = [](uint8_t byte, uint8_t* looked, uint8_t* bits) {
     const bool letter = byte >= 'A' && byte <= 'Z';
@@ -147,13 +160,20 @@ bool Contains(const uint8_t* field, size_t size, const FoldedPattern& pattern) {
   return false;
 }
 
+bool ContainsDecoded(const uint8_t* field, size_t size, const FoldedPattern& pattern) {
+  const std::string_view bytes(reinterpret_cast<const char*>(field),
+                               FixedTextLength(reinterpret_cast<const char*>(field), size));
+  return platform::FindTextNeedle(platform::DecodeFieldToUtf8(bytes), pattern.needle).found();
+}
+
 // The test of a header, given by its bytes.
 bool Matches(const FoldedCriteria& criteria, const uint8_t* header) {
   static_assert(kFtiSubjectOffset + (kSubjectFieldSize + 15) / 16 * 16 + 1 <= kFtiRecordSize);
   bool all = true, any = false;
   auto test = [&](const FoldedPattern& pattern, size_t offset, size_t size) {
     if (pattern.text.empty()) return;
-    if (Contains(header + offset, size, pattern))
+    if (pattern.decoded ? ContainsDecoded(header + offset, size, pattern)
+                        : Contains(header + offset, size, pattern))
       any = true;
     else
       all = false;

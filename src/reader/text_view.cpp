@@ -35,7 +35,7 @@ void DrawingPass(TextView& v) {
   std::string capture;
   bool sawSignature = false;
   while (v.linesToDraw > 0 && v.drawLine < LineCount(v)) {
-    DrawTextLine(*v.message, v.drawLine, v.drawRow);
+    DrawTextLine(*v.message, v.drawLine, v.drawRow, v.highlight);
     if (ClassifyLine(*v.message, v.drawLine) == LineKind::kSignature) {
       sawSignature = true;
       capture += ShownLine(*v.message, v.drawLine);

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/text_match.h"
 #include "reader/message_screen.h"
 #include "reader/message_text.h"
 
@@ -16,6 +17,8 @@ struct TextView {
   // Where a drawing pass that shows a signature line keeps it; none when
   // null.
   std::string* signatureCapture = nullptr;
+  // A text found: every match on a line drawn stands out. None when null.
+  const platform::TextNeedle* highlight = nullptr;
   int topLine = 0;
   int bottomLine = 0;
   int lastLine = 0;

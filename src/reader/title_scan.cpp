@@ -174,6 +174,7 @@ int TitleScan() {
     args.itemAttrs = page.attrs;
     args.utf8Items = true;
     args.followsResize = true;
+    args.qLeaves = true;
     PickResult picked = PickList(args);
     if (!TurnPage(picked, pageSize, count, &pageBase, &selection)) {
       if (picked.exit == PickExit::kChosen) chosen = pageBase + picked.index;

@@ -8,6 +8,7 @@ namespace {
 
 constexpr uint8_t kTagMark = 0xFE;
 constexpr Attr kTagAttr = 0x1E;
+constexpr int kQ = 0x1051, kSmallQ = 0x1071;
 
 // One call's page, its attributes (mapped for a monochrome display) and the
 // selection.
@@ -95,7 +96,7 @@ struct Outcome {
 
 Outcome Leave(Page& page, PickExit exit, int index, bool clear) {
   if (clear) page.Clear();
-  return {true, {index, exit}};
+  return {true, {index, exit, page.selected}};
 }
 
 // A key that turns the page when there is one that way; on the first or
@@ -129,6 +130,7 @@ Outcome HandleKey(Page& page, int k) {
   const PickArgs& a = page.a;
   int last = page.count - 1;
   if (a.extraKey != -1 && k == a.extraKey) return Leave(page, PickExit::kExtraKey, -10, false);
+  if (a.qLeaves && (k == kQ || k == kSmallQ)) k = key::Esc;
   switch (k) {
     case key::Up:
     case key::Left:
@@ -218,8 +220,8 @@ PickResult PickList(const PickArgs& args) {
   int serial = ui_screen_serial();
   while (!outcome.done) {
     int k = args.followsResize ? ui_get_key_or_resize(serial) : ui_get_key();
-    outcome =
-        k == key::Resize ? Outcome{true, {page.selected, PickExit::kResized}} : HandleKey(page, k);
+    outcome = k == key::Resize ? Outcome{true, {page.selected, PickExit::kResized, page.selected}}
+                               : HandleKey(page, k);
   }
   ui_cursor(shape);
   return outcome.result;

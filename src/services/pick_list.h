@@ -16,6 +16,8 @@ struct PickArgs {
   bool hasPrevious = false, hasNext = false;
   uint8_t* tags = nullptr;  // one byte per item, or none
   int extraKey = -1;
+  // 'q' leaves the list as Esc does (the lists a reader's keys reach).
+  bool qLeaves = false;
   std::vector<Attr> itemAttrs;  // empty: every item in normalAttr
   // Items are UTF-8 texts shown as they are (message headers in any
   // character set); otherwise CP437 with the kit's print escapes.
@@ -43,6 +45,7 @@ struct PickResult {
   // 0 for kDownPast, -10 for kExtraKey.
   int index = 0;
   PickExit exit = PickExit::kEsc;
+  int selected = 0;  // the item under the bar, however the list was left
 };
 PickResult PickList(const PickArgs& args);
 

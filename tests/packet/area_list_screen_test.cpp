@@ -90,6 +90,20 @@ TEST_F(ChooseAreaTest, EscClosesTheListAndTitle) {
   EXPECT_EQ(testPacket.currentArea, nullptr);
 }
 
+TEST_F(ChooseAreaTest, QLeavesAsEscDoesAndSlashAsksToFind) {
+  struct Case {
+    const char* keys;
+    int result;
+  } cases[] = {{"q", -1}, {"Q", -1}, {"Down Down /", kFindInAreas}};
+  for (const Case& c : cases) {
+    ShowAreaListScreen(gPacket);
+    EXPECT_EQ(Choose(c.keys), c.result) << c.keys;
+  }
+  // The list stays, on the area it was left at.
+  EXPECT_EQ(gPacket.areaListSelection, 2);
+  EXPECT_EQ(Choose("Enter"), 2);
+}
+
 TEST_F(ChooseAreaTest, AnEmptyListActsAsEsc) {
   testPacket.areaList.clear();
   int before = ui_window_count();

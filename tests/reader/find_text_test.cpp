@@ -83,4 +83,65 @@ TEST_F(FindTextTest, AnEmptyTextFindsNothingAndTheLastIsOfferedAgain) {
   EXPECT_EQ(msgNum(gShots[2]), "    2");
 }
 
+// A text typed in the form (CP437) finds its letters in either case in
+// texts of any character set, and the matches stand out.
+TEST_F(FindTextTest, TypedLettersBeyondAsciiFindTheirCapitalsInEverySet) {
+  std::vector<TestMessage> msgs(4);
+  for (size_t i = 0; i < msgs.size(); ++i) msgs[i].num = static_cast<uint16_t>(i + 1);
+  msgs[0].text = "Nothing here\r";
+  msgs[1].text =
+      "\x01"
+      "CHRS: UTF-8 4\rGr\xC3\xBC\xC3\x9F"
+      "e aus K\xC3\x96LN\r";
+  msgs[2].text = "Wir sind in K\x99LN.\r";  // CP437
+  msgs[3].text = "Koeln\r";
+  WriteArea(msgs);
+  Read("/ Text:k\x94ln F10 Alt-H n Alt-H n Alt-H Esc Esc");
+  ASSERT_EQ(gShots.size(), 3u) << Dump();
+  auto msgNum = [](const std::vector<Cell>& shot) { return ShotRow(shot, 1).substr(64, 5); };
+  const Attr match = MatchColour(kText);
+  const struct {
+    const char* number;
+    const char* line;
+    int col;
+  } hits[] = {{"    2",
+               "Gr\xC3\xBC\xC3\x9F"
+               "e aus K\xC3\x96LN",
+               10},
+              {"    3", "Wir sind in K\xC3\x96LN.", 12}};
+  for (size_t i = 0; i < 2; ++i) {
+    const auto& shot = gShots[i];
+    EXPECT_EQ(msgNum(shot), hits[i].number) << ShotText(shot);
+    EXPECT_EQ(ShotUtf8Row(shot, kTextTop).rfind(hits[i].line, 0), 0u)
+        << ShotUtf8Row(shot, kTextTop);
+    EXPECT_EQ(ShotAttr(shot, kTextTop, hits[i].col - 1), kText) << i;
+    for (int c = hits[i].col; c < hits[i].col + 4; ++c)
+      EXPECT_EQ(ShotAttr(shot, kTextTop, c), match) << i << " col " << c;
+    EXPECT_EQ(ShotAttr(shot, kTextTop, hits[i].col + 4), kText) << i;
+  }
+  EXPECT_NE(ShotText(gShots[2]).find("No more matches in this area."), std::string::npos);
+}
+
+// Every match on screen stands out, in the message the find opened; a
+// message reached by moving on shows its text plain.
+TEST_F(FindTextTest, EveryMatchOnScreenStandsOutInTheMessageFound) {
+  std::vector<TestMessage> msgs(2);
+  msgs[0].text = "firmware and FIRMWARE\rnothing\rold firmware\r";
+  msgs[1].num = 2;
+  msgs[1].text = "firmware too\r";
+  WriteArea(msgs);
+  Read("/ Text:firmware F10 Alt-H Right Alt-H Esc Esc");
+  ASSERT_EQ(gShots.size(), 2u) << Dump();
+  const Attr match = MatchColour(kText);
+  auto spans = [&](const std::vector<Cell>& shot, int row) {
+    std::string marks;
+    for (int c = 0; c < 24; ++c) marks += ShotAttr(shot, row, c) == match ? '^' : '.';
+    return marks;
+  };
+  EXPECT_EQ(spans(gShots[0], kTextTop), "^^^^^^^^.....^^^^^^^^...");
+  EXPECT_EQ(spans(gShots[0], kTextTop + 1), "........................");
+  EXPECT_EQ(spans(gShots[0], kTextTop + 2), "....^^^^^^^^............");
+  EXPECT_EQ(spans(gShots[1], kTextTop), "........................");
+}
+
 }  // namespace

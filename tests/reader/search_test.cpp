@@ -148,6 +148,36 @@ TEST(MatchesCriteria, Table) {
   }
 }
 
+// A pattern typed with letters beyond ASCII (CP437, as the form gives it)
+// is compared with each field in the field's own character set, as the
+// lists show it, letters in either case.
+TEST(MatchesCriteria, LettersBeyondAsciiInTheFieldsOwnSet) {
+  const FtiRecord utf8 = Header(1, "J\xC3\xB6rg M\xC3\xBCller", "Bob",
+                                "Gr\xC3\xBC\xC3\x9F"
+                                "e aus K\xC3\xB6ln");
+  const FtiRecord cp437 = Header(2, "J\x94rg M\x81ller", "Bob",
+                                 "Gr\x81\xE1"
+                                 "e aus K\x94ln");
+  struct Case {
+    const FtiRecord* header;
+    const char *from, *subject;
+    bool expected;
+  } cases[] = {
+      {&utf8, "M\x81ller", "", true},   // CP437 pattern, UTF-8 field
+      {&cp437, "M\x81ller", "", true},  // CP437 both
+      {&utf8, "J\x99RG", "", true},     // capitals beyond ASCII
+      {&cp437, "j\x99rg", "", true},   {&utf8, "", "K\x99LN", true},
+      {&utf8, "Muller", "", false},     // u is no \xFC
+      {&utf8, "M\x9Aller", "", true},   // \x9A is the capital of \x81
+      {&utf8, "M\x84ller", "", false},  // another letter
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(MatchesCriteria(Criteria(c.from, "", c.subject, 1), *c.header), c.expected)
+        << "header " << c.header->msgNum << " from '" << c.from << "' subject '" << c.subject
+        << "'";
+  }
+}
+
 // Fields filled to their last byte, bytes after a NUL, and the bytes
 // around the letters: a pattern is found only in a field's own text.
 TEST(MatchesCriteria, OnlyInTheFieldsText) {

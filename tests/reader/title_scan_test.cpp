@@ -76,6 +76,16 @@ TEST_F(TitleScanTest, PagesAndKeepsTheMessageOnEsc) {
   EXPECT_EQ(ShotRow(gShots[0], 3).substr(2, 7), "*   22 ");
 }
 
+TEST_F(TitleScanTest, QLeavesAsEscDoes) {
+  FiftyMessages();
+  gReader.currentMessage = 3;
+  for (const char* keys : {"PgDn q", "Q"}) {
+    ASSERT_TRUE(backend_.PushKeys(keys));
+    EXPECT_EQ(TitleScan(), -1) << keys;
+    EXPECT_EQ(gReader.currentMessage, 3) << keys;
+  }
+}
+
 TEST_F(TitleScanTest, LastPageAndUpPastTheFirstLine) {
   FiftyMessages();
   gReader.currentMessage = 0;
