@@ -96,11 +96,11 @@ TEST_F(ChooseAreaTest, QLeavesAsEscDoesAndSlashAsksToFind) {
     int result;
   } cases[] = {{"q", -1}, {"Q", -1}, {"Down Down /", kFindInAreas}};
   for (const Case& c : cases) {
-    ShowAreaListScreen(gPacket);
+    ShowAreaListScreen(testPacket);
     EXPECT_EQ(Choose(c.keys), c.result) << c.keys;
   }
   // The list stays, on the area it was left at.
-  EXPECT_EQ(gPacket.areaListSelection, 2);
+  EXPECT_EQ(testPacket.areaListSelection, 2);
   EXPECT_EQ(Choose("Enter"), 2);
 }
 
