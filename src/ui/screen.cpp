@@ -167,8 +167,11 @@ void ui_put_cell_abs(int row, int col, uint8_t ch, Attr attr) {
 
 void ui_fill_attr_abs(int top, int left, int bottom, int right, uint8_t ch, Attr attr) {
   if (!ClipRect(&top, &left, &bottom, &right)) return;
-  for (int r = top; r <= bottom; ++r)
-    for (int c = left; c <= right; ++c) ScreenCell(r, c) = Cell{ch, attr};
+  // The first row filled, the others copied from it whole.
+  const auto width = static_cast<size_t>(right - left + 1);
+  const Cell* first = &ScreenCell(top, left);
+  std::fill_n(&ScreenCell(top, left), width, Cell{ch, attr});
+  for (int r = top + 1; r <= bottom; ++r) std::copy_n(first, width, &ScreenCell(r, left));
 }
 
 void ui_clear_region_abs(int top, int left, int bottom, int right, Attr attr) {
@@ -199,14 +202,17 @@ void ui_scroll_abs(int top, int left, int bottom, int right, int lines, Attr att
     ui_clear_region_abs(top, left, bottom, right, attr);
     return;
   }
+  // A row at a time: rows never overlap, and the console scrolls a line
+  // of the screen for every line it writes.
+  const auto width = static_cast<size_t>(right - left + 1);
   if (lines > 0) {
     for (int r = top; r <= bottom - lines; ++r)
-      for (int c = left; c <= right; ++c) ScreenCell(r, c) = ScreenCell(r + lines, c);
+      std::copy_n(&ScreenCell(r + lines, left), width, &ScreenCell(r, left));
     ui_clear_region_abs(bottom - lines + 1, left, bottom, right, attr);
   } else {
     int n = -lines;
     for (int r = bottom; r >= top + n; --r)
-      for (int c = left; c <= right; ++c) ScreenCell(r, c) = ScreenCell(r - n, c);
+      std::copy_n(&ScreenCell(r - n, left), width, &ScreenCell(r, left));
     ui_clear_region_abs(top, left, top + n - 1, right, attr);
   }
 }

@@ -11,17 +11,17 @@ bool FitsScreen(int top, int left, int bottom, int right) {
 }
 
 std::vector<Cell> SaveRect(int top, int left, int bottom, int right) {
-  std::vector<Cell> cells;
-  cells.reserve(static_cast<size_t>((bottom - top + 1) * (right - left + 1)));
+  const auto width = static_cast<size_t>(right - left + 1);
+  std::vector<Cell> cells(static_cast<size_t>(bottom - top + 1) * width);
   for (int r = top; r <= bottom; ++r)
-    for (int c = left; c <= right; ++c) cells.push_back(ScreenCell(r, c));
+    std::copy_n(&ScreenCell(r, left), width, &cells[static_cast<size_t>(r - top) * width]);
   return cells;
 }
 
 void RestoreRect(const std::vector<Cell>& cells, int top, int left, int bottom, int right) {
-  size_t i = 0;
-  for (int r = top; r <= bottom; ++r)
-    for (int c = left; c <= right && i < cells.size(); ++c) ScreenCell(r, c) = cells[i++];
+  const auto width = static_cast<size_t>(right - left + 1);
+  for (size_t at = 0; top <= bottom && at < cells.size(); ++top, at += width)
+    std::copy_n(&cells[at], std::min(width, cells.size() - at), &ScreenCell(top, left));
 }
 
 // The cells a window's shadow darkens: two columns to the right from the
