@@ -73,9 +73,13 @@ void ApplyBody(MessageText& m, const MessageBody& body) {
   m.charset = body.charset;
   m.charsetByKludge = body.charsetByKludge;
   m.lineTable.clear();
+  // Room for all of it at once, so that no second copy is made growing it;
+  // the line rules may look at the byte after the text.
+  const size_t size = std::max<size_t>(body.text.size() + 1, 4);
+  std::vector<uint8_t>().swap(m.text);
+  m.text.reserve(size);
   m.text.assign(body.text.begin(), body.text.end());
-  // The line rules may look at the byte after the text.
-  m.text.resize(std::max<size_t>(body.text.size() + 1, 4), 0);
+  m.text.resize(size, 0);
   m.textLength = static_cast<int32_t>(body.text.size());
   m.header.textLength = m.textLength;
 }
@@ -124,6 +128,8 @@ bool DecodeMessageText(MessageText& m, bool withControlLines) {
   } catch (const std::bad_alloc&) {
     return false;
   }
+  // The text as read is rawText now: it goes before the decoded one is made.
+  std::vector<uint8_t>().swap(m.text);
   return RedecodeMessageText(m, withControlLines);
 }
 

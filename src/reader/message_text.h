@@ -40,8 +40,11 @@ void WriteBackPointers(PacketSession& packet, std::FILE* fti);
 // The packet's login or alias name, or the configuration's other name.
 bool IsUserName(const InfHeader& inf, const std::string& name);
 
-// Longer texts are cut here; nothing else limits a text.
-constexpr int64_t kMaxTextLength = 16 * 1024 * 1024;
+// Longer texts are cut here; nothing else limits a text. Decoding makes
+// up to eight bytes of one (a tab), held twice while the decoded text
+// replaces the one read, beside its line table: a megabyte keeps the
+// reader within a few tens of megabytes whatever a packet holds.
+constexpr int64_t kMaxTextLength = 1024 * 1024;
 
 // The text of m.header from the DAT file (the part of it that is there);
 // false when there is no memory for it.

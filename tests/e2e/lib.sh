@@ -43,6 +43,15 @@ e2e_home() {
   "$build/kdemo" "$1" >/dev/null || e2e_fail "kdemo failed"
 }
 
+# e2e_home_with_editor DIR: such a home whose editor is a script that adds
+# the line "Typed in the editor." to the file it is given.
+e2e_home_with_editor() {
+  local editor="$E2E_TMP/editor.sh"
+  printf '#!/bin/sh\nprintf "Typed in the editor.\\n" >> "$1"\n' >"$editor"
+  chmod +x "$editor"
+  EDITOR="$editor" VISUAL="" e2e_home "$1"
+}
+
 e2e_screen() { e2e_tmux capture-pane -p -t "$E2E_SESSION" 2>/dev/null; }
 
 e2e_fail() {

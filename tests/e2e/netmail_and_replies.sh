@@ -10,11 +10,7 @@ build=$(e2e_abs "$2")
 
 e2e_init
 home="$E2E_TMP/home"
-# The editor: a script that adds a line to the file it is given.
-editor="$E2E_TMP/editor.sh"
-printf '#!/bin/sh\nprintf "Typed in the editor.\\n" >> "$1"\n' >"$editor"
-chmod +x "$editor"
-EDITOR="$editor" VISUAL="" e2e_home "$home"
+e2e_home_with_editor "$home"
 printf 'Sent offline\n' >"$home/KSSIGS.TXT"
 packet="NETB.$(e2e_day_ext 0)1"
 "$build/kpacket" - "$home/DOWN" >/dev/null <<DESCRIPTION || e2e_fail "kpacket failed"

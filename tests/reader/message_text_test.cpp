@@ -55,7 +55,7 @@ TEST_F(MessageTextTest, KeepsTheByteAfterTheText) {
   std::fclose(dat);
 }
 
-TEST_F(MessageTextTest, LongTextsAreReadWholeUpTo16MiB) {
+TEST_F(MessageTextTest, LongTextsAreReadWholeUpToTheBound) {
   const size_t big = 200000;
   WriteFile("TEST.DAT", std::string(big, 'x'));
   std::FILE* dat = std::fopen(PathOf("TEST.DAT").c_str(), "rb");
@@ -66,9 +66,9 @@ TEST_F(MessageTextTest, LongTextsAreReadWholeUpTo16MiB) {
   std::fclose(dat);
 }
 
-TEST_F(MessageTextTest, TextsOver16MiBAreCutThere) {
+TEST_F(MessageTextTest, TextsOverTheBoundAreCutThere) {
   WriteFile("TEST.DAT", "");
-  const int32_t cut = 16 * 1024 * 1024;
+  const auto cut = static_cast<int32_t>(kMaxTextLength);
   std::filesystem::resize_file(PathOf("TEST.DAT"), cut + 4096);
   std::FILE* dat = std::fopen(PathOf("TEST.DAT").c_str(), "rb");
   gReader.message.header.textOffset = 0;
