@@ -18,6 +18,7 @@
 
 #include "archive_bench.h"
 #include "bench_area.h"
+#include "find_bench.h"
 #include "platform/files.h"
 #include "terminal_screen.h"
 
@@ -103,6 +104,8 @@ int main(int argc, char** argv) {
     return ArchiveBenchPacket(dir);
   }
   if (argc == 2 && std::strcmp(argv[1], "--terminal-screen") == 0) return RunTerminalScreen();
+  if (argc == 3 && std::strcmp(argv[1], "--find-packet") == 0)
+    return RunFindPacket(std::atoi(argv[2]));
   if (argc == 3 && std::strcmp(argv[1], "--make-area") == 0) {
     std::string dir = argv[2];
     if (!dir.empty() && dir.back() != '/') dir += '/';

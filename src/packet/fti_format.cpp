@@ -8,8 +8,8 @@ void DecodeFtiRecord(const uint8_t* bytes, FtiRecord* out) {
   out->msgNum = GetLE16(bytes + kFtiMsgNumOffset);
   out->replyTo = GetLE16(bytes + 166);
   out->replyAt = GetLE16(bytes + 168);
-  out->textOffset = GetLE32s(bytes + 170);
-  out->textLength = GetLE32s(bytes + 174);
+  out->textOffset = GetLE32s(bytes + kFtiTextOffsetOffset);
+  out->textLength = GetLE32s(bytes + kFtiTextLengthOffset);
   out->attributes = GetLE16(bytes + kFtiAttributesOffset);
   out->origZone = GetLE16(bytes + 180);
   out->origNet = GetLE16(bytes + 182);

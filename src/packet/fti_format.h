@@ -12,6 +12,8 @@ constexpr size_t kFtiFromOffset = 0;
 constexpr size_t kFtiToOffset = 36;
 constexpr size_t kFtiSubjectOffset = 72;
 constexpr size_t kFtiMsgNumOffset = 164;
+constexpr size_t kFtiTextOffsetOffset = 170;
+constexpr size_t kFtiTextLengthOffset = 174;
 constexpr size_t kFtiAttributesOffset = 178;
 
 constexpr uint16_t attrPrivate = 0x0001;

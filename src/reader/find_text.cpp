@@ -1,9 +1,34 @@
 #include "reader/find_text.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 
+#include "config/reader_config.h"
 #include "platform/charset.h"
 #include "reader/reader_state.h"
+#include "services/boxes.h"
+
+bool AskFindText() {
+  Attr colour = Colours().windowColour();
+  ui_open_window(10, 7, 12, 72, 0, colour, colour, kCentreBoth);
+  AddShadow();
+  ui_print_at(0, 1, colour, "Find text: ");
+  const std::string field(sizeof gReader.findText - 1, '*');
+  char text[sizeof gReader.findText];
+  std::memcpy(text, gReader.findText, sizeof text);
+  ui_form_begin(0x70, 0x70);
+  ui_form_field(0, 12, text, field.c_str(), nullptr);
+  ui_form_callbacks(AcceptOnF10);
+  int aborted = ui_form_run();
+  ui_close_window();
+  ui_cursor(kCursorHidden);
+  if (aborted != 0 || ui_is_blank(text)) return false;
+  std::string typed(text);
+  while (!typed.empty() && typed.back() == ' ') typed.pop_back();
+  std::snprintf(gReader.findText, sizeof gReader.findText, "%s", typed.c_str());
+  return true;
+}
 
 platform::TextNeedle FoldedFindText(const std::string& utf8) {
   return platform::MakeTextNeedle(utf8);

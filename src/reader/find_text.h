@@ -9,6 +9,9 @@
 #include "platform/text_match.h"
 #include "reader/message_text.h"
 
+// Asks for a text to find ("Find text: ", the last one offered again) into
+// gReader.findText; false when the form was left or the text is blank.
+bool AskFindText();
 // The needle of a UTF-8 text, as FindTextIn takes it.
 platform::TextNeedle FoldedFindText(const std::string& utf8);
 // The needle of a text typed in a form (CP437).

@@ -116,24 +116,7 @@ Outcome ShowHit(View& v, int afterLine) {
 }
 
 Outcome FindText(View& v) {
-  Attr colour = Colours().windowColour();
-  ui_open_window(10, 7, 12, 72, 0, colour, colour, kCentreBoth);
-  AddShadow();
-  ui_print_at(0, 1, colour, "Find text: ");
-  const std::string field(sizeof gReader.findText - 1, '*');
-  char text[sizeof gReader.findText];
-  std::memcpy(text, gReader.findText, sizeof text);
-  ui_form_begin(0x70, 0x70);
-  ui_form_field(0, 12, text, field.c_str(), nullptr);
-  ui_form_callbacks(AcceptOnF10);
-  int aborted = ui_form_run();
-  ui_close_window();
-  ui_cursor(kCursorHidden);
-  if (aborted != 0 || ui_is_blank(text)) return Outcome::kStay;
-  std::string typed(text);
-  while (!typed.empty() && typed.back() == ' ') typed.pop_back();
-  std::snprintf(gReader.findText, sizeof gReader.findText, "%s", typed.c_str());
-  return ShowHit(v, -1);
+  return AskFindText() ? ShowHit(v, -1) : Outcome::kStay;
 }
 
 Outcome FindNext(View& v) {
@@ -338,7 +321,7 @@ bool NetmailArea() {
 
 // Shows messages until the user leaves; false when a text could not be
 // held in memory (the reader then ends without storing the marks).
-bool ShowMessages(bool leave, int frameSerial) {
+bool ShowMessages(bool leave, int frameSerial, bool escLeaves) {
   while (!leave && gReader.current()) {
     // The screen got a new size while another screen (the title scan) was up.
     if (ui_screen_serial() != frameSerial) {
@@ -374,7 +357,7 @@ bool ShowMessages(bool leave, int frameSerial) {
     FreeLineTable(gReader.message);
     if (outcome == Outcome::kLeave) break;
     if (outcome == Outcome::kEsc) {
-      if (!gConfig.option(optAutoTitleScan) || TitleScan() == -1) break;
+      if (escLeaves || !gConfig.option(optAutoTitleScan) || TitleScan() == -1) break;
     }
   }
   return true;
@@ -388,7 +371,7 @@ void CloseAreaFiles() {
 
 }  // namespace
 
-void ReadArea(int first) {
+void ReadArea(int first, bool escLeaves) {
   int previousMouse = ui_mouse_mode(3);
   gReader.fti = platform::OpenNoFollow(FtiPath(), "r+b");
   gReader.dat = gReader.fti ? platform::OpenNoFollow(DatPath(), "rb") : nullptr;
@@ -413,7 +396,7 @@ void ReadArea(int first) {
   int frameSerial = ui_screen_serial();
   bool leave = first < 0 && gConfig.option(optAutoTitleScan) && TitleScan() == -1;
 
-  bool textsHeld = ShowMessages(leave, frameSerial);
+  bool textsHeld = ShowMessages(leave, frameSerial, escLeaves);
   if (textsHeld &&
       (gConfig.cfg.savePointersMode == kAskAlways || gConfig.cfg.savePointersMode == kAskPrompt))
     WriteBackPointers(*gReader.packet, gReader.fti);

@@ -11,5 +11,6 @@ void ReadMailPacket(PacketSession& packet);
 // The save file of an area: its echo tag made into a file name.
 std::string AreaSaveFileName(const std::string& echoTag);
 // Reads the gathered area from the message at `first` of the reading order,
-// or (-1) from its start with the title scan when that is on.
-void ReadArea(int first = -1);
+// or (-1) from its start with the title scan when that is on; with
+// `escLeaves` Esc leaves the area without the title scan.
+void ReadArea(int first = -1, bool escLeaves = false);

@@ -2,6 +2,7 @@
 #include "packet/area_list.h"
 #include "packet/packet_state.h"
 #include "reader/gather.h"
+#include "reader/packet_find.h"
 #include "reader/read_area.h"
 #include "reader/reader_state.h"
 #include "services/boxes.h"
@@ -40,7 +41,10 @@ void ReadMailPacket(PacketSession& packet) {
   for (;;) {
     if (unreadArea < 0) {
       const int chosen = ChooseArea(packet);
-      if (chosen == kFindInAreas) continue;
+      if (chosen == kFindInAreas) {
+        FindInPacket(packet);
+        continue;
+      }
       if (chosen < 0) break;
     }
     if (!packet.currentArea) break;
