@@ -29,7 +29,7 @@ constexpr int kProgressCols = 34;
 
 // Columns of a row: area, number, from, subject, and the line of the match
 // in the rest.
-constexpr int kRowCols = 77;
+constexpr int kRowCols = 76;
 constexpr int kFromCols = 12;
 constexpr int kSubjectCols = 16;
 constexpr int kLineCols = kRowCols - 6 - 6 - (kFromCols + 1) - (kSubjectCols + 1);
@@ -119,9 +119,11 @@ void DrawHitScreen(const std::string& title) {
 std::string ListTitle(const PacketScan& scan) {
   const std::string text = platform::DecodeToUtf8(gReader.findText, platform::Charset::kCp437);
   const size_t count = scan.hits.size();
-  std::string title = "\"" +
-                      platform::FittedColumns(text, std::min(platform::TextColumns(text), 40)) +
-                      "\": " + std::to_string(count) + (count == 1 ? " message" : " messages");
+  std::string title = "\"";
+  title += platform::FittedColumns(text, std::min(platform::TextColumns(text), 40));
+  title += "\": ";
+  title += std::to_string(count);
+  title += count == 1 ? " message" : " messages";
   if (scan.end == ScanEnd::kStopped) title += " (stopped)";
   if (scan.end == ScanEnd::kFull) title += " (the first)";
   return title;
