@@ -102,6 +102,8 @@ const Placed kHelpTexts[] = {
     {14, 40, "<Ctrl-\x1A> - Read Message Reply"},
     {15, 1, "/ - Find Text   N - Find It Again"},
     {15, 40, " <Alt-K> - Kludge Lines On/Off"},
+    {16, 1, "Area List: / - Find Text in Every Area"},
+    {16, 40, "     Lists: <Q> - Leave as <Esc>"},
 };
 }  // namespace
 
@@ -212,9 +214,10 @@ void DrawTextLine(const MessageText& m, int k, int row, const platform::TextNeed
 
 void ShowReaderHelp() {
   Attr w = Colours().windowColour();
-  // One row more than the keys had before Alt-K, below the same top row.
-  constexpr int kHelpRows = 18;
-  int top = std::max((ScreenLines() - (kHelpRows - 1)) / 2, 0);
+  // The window grew downwards as keys were added: its top row stays where
+  // the mouse and the users know it.
+  constexpr int kHelpRows = 19;
+  int top = std::max((ScreenLines() - 17) / 2, 0);
   ui_open_window(top, 0, top + kHelpRows - 1, 74, 0, w, w, kCentreH);
   AddShadow();
   PutCentred(0, w, "Kestrel Message Command Keys");

@@ -33,6 +33,7 @@ TEST_F(MessageScreenTest, HelpWindowListsTheKeys) {
   EXPECT_NE(all.find("\x1b - Previous Message in Area"), std::string::npos) << all;
   EXPECT_NE(all.find("<Ctrl-\x1a> - Read Message Reply"), std::string::npos) << all;
   EXPECT_NE(all.find("<Alt-K> - Kludge Lines On/Off"), std::string::npos) << all;
+  EXPECT_NE(all.find("/ - Find Text in Every Area"), std::string::npos) << all;
   EXPECT_EQ(At(6, 0, 2), "Hi") << Dump();  // closed again
 }
 
