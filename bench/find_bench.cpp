@@ -207,11 +207,11 @@ const FindPacket* PacketOf(int messages) {
   const int areaCount = messages > 65535 ? 16 : 1;
   // Texts of about 680 bytes on average for the area of 65,535 (over
   // 40 MB), 730 for the packet of 1,000,000.
-  const size_t meanTarget = messages > 65535 ? 540 : 490;
+  const size_t meanTarget = messages > 65535 ? 554 : 490;
   FindPacket packet;
   packet.dir = DataDir() + "find" + std::to_string(messages) + "/";
   const std::string board = "FIND";
-  const std::string stamp = packet.dir + "WRITTEN.2";
+  const std::string stamp = packet.dir + "WRITTEN.3";
   if (!platform::FileExists(stamp)) {
     std::fprintf(stderr, "writing the packet of %d messages into %s\n", messages,
                  packet.dir.c_str());
