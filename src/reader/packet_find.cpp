@@ -34,15 +34,18 @@ constexpr int kFromCols = 12;
 constexpr int kSubjectCols = 16;
 constexpr int kLineCols = kRowCols - 6 - 6 - (kFromCols + 1) - (kSubjectCols + 1);
 
-// The line of the progress box; Esc, pressed meanwhile, stops the scan.
-bool ShowProgress(int done, int count) {
+// The line of the progress box. Esc, pressed meanwhile, stops the scan;
+// the other keys typed are kept for the list.
+bool ShowProgress(int done, int count, std::vector<int>& typed) {
   char text[64];
   std::snprintf(text, sizeof text, "Searching %d of %d areas...", std::min(done + 1, count), count);
   ui_print_at(0, 0, Colours().windowColour(),
               platform::FittedColumns(text, kProgressCols - 2).c_str());
   ui_flush();
-  for (int k; (k = ui_poll_key()) != -1;)
+  for (int k; (k = ui_poll_key()) != -1;) {
     if (key::IsCancel(k)) return false;
+    typed.push_back(k);
+  }
   return true;
 }
 
@@ -208,13 +211,15 @@ void FindInPacket(PacketSession& packet) {
   request.needle = TypedFindText(gReader.findText);
   request.withControlLines = gReader.showControlLines;
   request.bySubject = gConfig.option(optSortBySubject);
-  request.progress = ShowProgress;
+  std::vector<int> typed;
+  request.progress = [&typed](int done, int count) { return ShowProgress(done, count, typed); };
   const Attr colour = Colours().windowColour();
   ui_open_window(0, 0, 2, kProgressCols - 1, 0, colour, colour, kCentreBoth);
   AddShadow();
   ui_border_text(kBorderBottom, 10, " Esc - Stop ", colour);
   const PacketScan scan = ScanPacket(request);
   ui_close_window();
+  for (int k : typed) ui_type_ahead(k);
   if (scan.hits.empty()) {
     ShowTimedBox(
         34, 0 | ExplodeStyle(), colour,

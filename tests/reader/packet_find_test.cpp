@@ -228,6 +228,35 @@ TEST_F(PacketFindTest, SlashInTheAreaListListsTheHitsAndOpensOneAtItsMatch) {
   ui_init(&backend_);
 }
 
+// A backend whose keys also answer the polls of a running scan, as a
+// terminal's typed keys do.
+class TypingBackend : public RecordingBackend {
+ public:
+  int ReadKey(int timeoutMs, int* mouseRow, int* mouseCol) override {
+    if (timeoutMs == 0) return HeadlessBackend::ReadKey(timeoutMs, mouseRow, mouseCol);
+    return RecordingBackend::ReadKey(timeoutMs, mouseRow, mouseCol);
+  }
+};
+
+TEST_F(PacketFindTest, EscStopsTheScanAndOtherKeysTypedGoToTheList) {
+  ui_end();
+  TypingBackend backend;
+  ui_init(&backend);
+  Open(kThreeAreas);
+  // Down and Enter come while the scan runs: the list takes them and reads
+  // the second hit. (Once the keys run out, every wait gets Esc.)
+  ASSERT_TRUE(backend.PushKeys("/ Text:firmware F10 Down Enter"));
+  ReadMailPacket(testPacket);
+  EXPECT_TRUE(backend.Showed("Subj: About firmware")) << backend.AllScreens();
+  backend.screens.clear();
+  ASSERT_TRUE(backend.PushKeys("/ F10 Esc"));
+  ReadMailPacket(testPacket);
+  EXPECT_TRUE(backend.Showed("The search was stopped.")) << backend.AllScreens();
+  EXPECT_FALSE(backend.Showed("\"firmware\":")) << backend.AllScreens();
+  ui_end();
+  ui_init(&backend_);
+}
+
 TEST_F(PacketFindTest, QLeavesTheHitListAndNoHitSaysSo) {
   Open(kThreeAreas);
   ASSERT_TRUE(backend_.PushKeys("/ Text:xylophone F10 Esc / Text:firmware F10 q Esc"));
