@@ -185,9 +185,21 @@ std::string UnpackingDirectory() {
   return WorkDir() + "UNPACK/";
 }
 
+// A block at a time, so that a member of any size costs no more memory.
 bool SameBytes(const std::string& a, const std::string& b) {
-  std::string x, y;
-  return platform::ReadWholeFile(a, &x) && platform::ReadWholeFile(b, &y) && x == y;
+  std::FILE* x = std::fopen(a.c_str(), "rb");
+  std::FILE* y = x ? std::fopen(b.c_str(), "rb") : nullptr;
+  bool same = y != nullptr;
+  char blockX[65536], blockY[65536];
+  while (same) {
+    size_t n = std::fread(blockX, 1, sizeof blockX, x);
+    same = std::fread(blockY, 1, sizeof blockY, y) == n && std::memcmp(blockX, blockY, n) == 0 &&
+           !std::ferror(x) && !std::ferror(y);
+    if (n < sizeof blockX) break;
+  }
+  if (x) std::fclose(x);
+  if (y) std::fclose(y);
+  return same;
 }
 
 bool IsReplyIndexName(const std::string& upperName) {

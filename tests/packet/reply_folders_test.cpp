@@ -145,6 +145,39 @@ TEST_F(ReplyFoldersTest, ClashingNamesKeepBothTheWaitingRepliesAndThePacket) {
   EXPECT_FALSE(fs::exists(work_ + "UNPACK"));
 }
 
+// A file of the packet that is in the folder already is the same reply
+// only when every byte is, however long the files are.
+TEST_F(ReplyFoldersTest, AFileWaitingAlreadyIsNoClashOnlyWhenItsBytesAreEqual) {
+  const size_t block = 65536;
+  std::string longer(block + 10, 'r'), lastByteOther = longer;
+  lastByteOther.back() = 's';
+  struct Case {
+    std::string inPacket, waiting;
+    ArchiveResult joined;
+  } cases[] = {
+      {"", "", ArchiveResult::kDone},
+      {"a reply", "a reply", ArchiveResult::kDone},
+      {std::string(block, 'r'), std::string(block, 'r'), ArchiveResult::kDone},
+      {longer, longer, ArchiveResult::kDone},
+      {"", "a reply", ArchiveResult::kRepliesClash},
+      {"a reply", "a reply, longer", ArchiveResult::kRepliesClash},
+      {std::string(block, 'r'), std::string(block + 1, 'r'), ArchiveResult::kRepliesClash},
+      {longer, lastByteOther, ArchiveResult::kRepliesClash},
+  };
+  std::string from = home_ + "packet/", to = home_ + "folder/";
+  for (const Case& c : cases) {
+    for (const std::string& dir : {from, to}) {
+      fs::remove_all(dir);
+      fs::create_directories(dir);
+    }
+    WriteFile(from + "12.001", c.inPacket);
+    WriteFile(to + "12.001", c.waiting);
+    EXPECT_EQ(JoinReplyFiles(from, to), c.joined)
+        << c.inPacket.size() << " bytes beside " << c.waiting.size();
+    EXPECT_EQ(ReadFile(to + "12.001"), c.waiting);
+  }
+}
+
 // A join cut off by a kill leaves the first files moved and the reply
 // packet in place (and maybe a half-filled UNPACK/): whatever point it
 // reached, the next join finds the moved files equal to the packet's and
