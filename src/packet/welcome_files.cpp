@@ -1,7 +1,6 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "config/reader_config.h"
 #include "packet/open_packet.h"
@@ -29,17 +28,35 @@ void NewPage() {
 
 // The lines of a text file up to a Ctrl-Z, which ends a DOS text file:
 // what follows it (often a record describing the art) is not meant to be
-// shown.
-std::vector<std::string> ReadTextLines(std::FILE* f) {
-  std::vector<std::string> lines;
-  char line[254];
-  while (std::fgets(line, sizeof line, f)) {
-    char* eof = std::strchr(line, 0x1A);
-    if (eof) *eof = '\0';
-    if (eof != line) lines.emplace_back(line);
-    if (eof) break;
+// shown. Read one at a time, a file of any length costs one line.
+class TextLines {
+ public:
+  explicit TextLines(std::FILE* f) : f_(f) {}
+  // The next line (a long one comes in parts); false after the last.
+  bool Next(std::string* out) {
+    if (ended_ || !std::fgets(line_, sizeof line_, f_)) return false;
+    if (char* eof = std::strchr(line_, 0x1A)) {
+      *eof = '\0';
+      ended_ = true;
+      if (eof == line_) return false;
+    }
+    out->assign(line_);
+    return true;
   }
-  return lines;
+
+ private:
+  std::FILE* f_;
+  char line_[254];
+  bool ended_ = false;
+};
+
+// Whether a line of the file begins with {PAUSE}.
+bool PausesItself(std::FILE* f) {
+  TextLines lines(f);
+  std::string line;
+  while (lines.Next(&line))
+    if (StartsWithNoCase(line.c_str(), "{PAUSE}")) return true;
+  return false;
 }
 
 // A key at a pause; false when the user leaves the text with it.
@@ -56,32 +73,33 @@ bool WaitAtPause(const char* prompt) {
 int DisplayTextFile(const std::string& path) {
   std::FILE* f = platform::OpenNoFollow(path, "r");
   if (!f) return 0;
-  const std::vector<std::string> lines = ReadTextLines(f);
-  std::fclose(f);
   // A file that pauses where it wants is shown its own way; any other
   // stops at each full screen, so that nothing scrolls away unseen.
-  bool ownPauses = false;
-  for (const std::string& line : lines) ownPauses |= StartsWithNoCase(line.c_str(), "{PAUSE}");
+  const bool ownPauses = PausesItself(f);
+  std::rewind(f);
+  TextLines lines(f);
   NewPage();
   int oldMouse = ui_mouse_mode(3);
   bool lastWasPause = false;
   bool cancelled = false;
-  for (size_t i = 0; i < lines.size() && !cancelled; ++i) {
-    const char* line = lines[i].c_str();
+  std::string line, next;
+  for (bool have = lines.Next(&line); have && !cancelled; line.swap(next)) {
+    const bool more = lines.Next(&next);
     lastWasPause = false;
-    if (StartsWithNoCase(line, "{PAUSE}")) {
+    if (StartsWithNoCase(line.c_str(), "{PAUSE}")) {
       lastWasPause = true;
       cancelled = !WaitAtPause(kPressAnyKey);
-    } else if (StartsWithNoCase(line, "{BEEP}")) {
+    } else if (StartsWithNoCase(line.c_str(), "{BEEP}")) {
       if (gConfig.option(optNoiseOnErrors)) ui_bell();
     } else {
-      ui_console_write(lines[i]);
+      ui_console_write(line);
       int row = 0, col = 0;
       ui_get_cursor_abs(&row, &col);
-      if (!ownPauses && row >= ui_screen_rows() - 1 && i + 1 < lines.size())
-        cancelled = !WaitAtPause(kMore);
+      if (!ownPauses && row >= ui_screen_rows() - 1 && more) cancelled = !WaitAtPause(kMore);
     }
+    have = more;
   }
+  std::fclose(f);
   if (!cancelled && !lastWasPause) {
     ui_console_write(kPressAnyKey);
     ui_get_key();

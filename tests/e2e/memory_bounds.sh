@@ -1,10 +1,12 @@
 # A packet made to take all the memory it can, opened and read as a user
 # would: its INF and MIX list as many areas as a packet may, every name
-# field full and every count at its highest, and its messages are longer
-# than the reader reads, with the texts that grow most when decoded (tabs,
-# PC characters) or make the most lines. The reader's peak resident memory
-# stays under 64 MiB, a reply quoting the longest text too. A sanitizer build reads the packet all the same, but
-# its peak is the sanitizer's and is not judged.
+# field full and every count at its highest, its welcome file holds
+# millions of empty lines, and its messages are longer than the reader
+# reads, with the texts that grow most when decoded (tabs, PC characters)
+# or make the most lines. The reader's peak resident memory stays under
+# 64 MiB, a reply quoting the longest text too. A sanitizer build reads
+# the packet all the same, but its peak is the sanitizer's and is not
+# judged.
 # Usage: bash memory_bounds.sh <kstrl> <build dir>
 set -u
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -25,6 +27,9 @@ long=3000000 # bytes of each text, three times what the reader reads
 description="$E2E_TMP/huge.txt"
 {
   printf 'board HUGE\npacket %s\narchiver zip\nuser "Test User"\nsystem "Huge Board"\n' "$packet"
+  printf 'welcome HUGE.TXT\n'
+  yes '' | head -n "$long"
+  printf '.\n'
   printf 'area 1 GENERAL "General Talk" flags=0x28\n'
   printf 'msg from="Someone" to="All" subj="Tabs"\n'
   head -c "$long" /dev/zero | tr '\0' '\t'
@@ -68,6 +73,8 @@ repeat "$E2E_TMP/mix" 65534 >>"$parts/HUGE.MIX"
 e2e_start "$home" "$kstrl"
 e2e_wait "Open Mail Packet"
 e2e_main_menu_key o
+e2e_wait "-- More --" 30
+e2e_keys Escape
 e2e_wait "Read Mail Packet"
 e2e_keys r
 e2e_wait "Choose Area to Read"
