@@ -133,20 +133,20 @@ std::string ListTitle(const PacketScan& scan) {
 }
 
 // The hit's message in the reader, opened at the line of its match; Esc
-// there comes back here.
-void ReadHit(PacketSession& packet, const PacketHit& hit) {
+// there comes back here. Returns the area Tab went on to, or -1.
+int ReadHit(PacketSession& packet, const PacketHit& hit) {
   packet.currentArea = &packet.areaList[hit.area];
   gReader.area = packet.currentArea;
   if (gConfig.option(optAreaSaveFile))
     gConfig.saveFileName = AreaSaveFileName(packet.currentArea->echoTag);
-  if ((gConfig.option(optSortBySubject) ? GatherSorted() : GatherMessages()) < 0) return;
+  if ((gConfig.option(optSortBySubject) ? GatherSorted() : GatherMessages()) < 0) return -1;
   const auto node =
       std::find_if(gReader.messages.begin(), gReader.messages.end(),
                    [&](const MessageNode& n) { return n.headerOffset == hit.headerOffset; });
   if (node == gReader.messages.end()) {
     gReader.messages.clear();
     ShowNotAvailable();
-    return;
+    return -1;
   }
   gReader.openAtLine = std::max(hit.line, 0);
   ScreenImage saved = ui_save_screen();
@@ -154,15 +154,17 @@ void ReadHit(PacketSession& packet, const PacketHit& hit) {
   ReadArea(static_cast<int>(node - gReader.messages.begin()), true);
   gReader.openAtLine = -1;
   ui_restore_screen(saved);
+  return gReader.unreadArea;
 }
 
-void ListHits(PacketSession& packet, const HitFiles& files, const PacketScan& scan) {
+int ListHits(PacketSession& packet, const HitFiles& files, const PacketScan& scan) {
   const platform::TextNeedle needle = TypedFindText(gReader.findText);
   const std::string title = ListTitle(scan);
   const int count = static_cast<int>(scan.hits.size());
   ScreenImage saved = ui_save_screen();
   int pageBase = 0, selection = 0;
-  for (;;) {
+  int unreadArea = -1;
+  while (unreadArea < 0) {
     SetClockColour(kListAttr);
     const int pageSize = ScreenLines() - 4;
     RealignPage(pageSize, &pageBase, &selection);
@@ -185,16 +187,17 @@ void ListHits(PacketSession& packet, const HitFiles& files, const PacketScan& sc
     const PickResult picked = PickList(args);
     if (TurnPage(picked, pageSize, count, &pageBase, &selection)) continue;
     if (picked.exit != PickExit::kChosen) break;
-    ReadHit(packet, scan.hits[static_cast<size_t>(pageBase + picked.index)]);
+    unreadArea = ReadHit(packet, scan.hits[static_cast<size_t>(pageBase + picked.index)]);
   }
   ui_restore_screen(saved);
   SetClockColour(kFrameClockColour);
+  return unreadArea;
 }
 
 }  // namespace
 
-void FindInPacket(PacketSession& packet) {
-  if (!AskFindText()) return;
+int FindInPacket(PacketSession& packet) {
+  if (!AskFindText()) return -1;
   gReader.packet = &packet;
   HitFiles files;
   files.fti = platform::OpenNoFollow(FtiPath(), "rb");
@@ -202,7 +205,7 @@ void FindInPacket(PacketSession& packet) {
   if (!files.dat) {
     ShowError(files.fti ? "File not there." : "FTI file missing");
     if (files.fti) std::fclose(files.fti);
-    return;
+    return -1;
   }
   ScanRequest request;
   request.fti = files.fti;
@@ -220,15 +223,17 @@ void FindInPacket(PacketSession& packet) {
   const PacketScan scan = ScanPacket(request);
   ui_close_window();
   for (int k : typed) ui_type_ahead(k);
+  int unreadArea = -1;
   if (scan.hits.empty()) {
     ShowTimedBox(
         34, 0 | ExplodeStyle(), colour,
         scan.end == ScanEnd::kStopped ? " The search was stopped." : " No message holds that text.",
         50);
   } else {
-    ListHits(packet, files, scan);
+    unreadArea = ListHits(packet, files, scan);
   }
   std::fclose(files.dat);
   std::fclose(files.fti);
   gReader.area = nullptr;
+  return unreadArea;
 }

@@ -4,4 +4,7 @@
 
 struct PacketSession;
 
-void FindInPacket(PacketSession& packet);
+// Returns the area Tab went on to from a message read from the list (the
+// list is then left, for the area to be read from its first unread
+// message, as from the area list), or -1.
+int FindInPacket(PacketSession& packet);

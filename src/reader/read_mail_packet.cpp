@@ -42,7 +42,7 @@ void ReadMailPacket(PacketSession& packet) {
     if (unreadArea < 0) {
       const int chosen = ChooseArea(packet);
       if (chosen == kFindInAreas) {
-        FindInPacket(packet);
+        unreadArea = FindInPacket(packet);
         continue;
       }
       if (chosen < 0) break;

@@ -257,6 +257,26 @@ TEST_F(PacketFindTest, EscStopsTheScanAndOtherKeysTypedGoToTheList) {
   ui_init(&backend_);
 }
 
+// Tab past the area's last unread message, in a message read from the list,
+// goes on to the next area with unread messages as from the area list.
+TEST_F(PacketFindTest, TabFromAHitGoesOnIntoTheNextArea) {
+  Open(kThreeAreas);
+  ASSERT_TRUE(backend_.PushKeys("/ Text:firmware F10 Enter Tab Tab Esc Esc"));
+  ReadMailPacket(testPacket);
+  std::vector<std::string> shown;
+  for (const std::string& screen : backend_.screens) {
+    // The reader's header; the list names the fields of a header hit too.
+    for (const char* s : {"\u2502 Subj: News", "\u2502 Subj: Kludge", "\u2502 Subj: About firmware",
+                          "\"firmware\": 3 messages"})
+      if (screen.find(s) != std::string::npos && (shown.empty() || shown.back() != s))
+        shown.push_back(s);
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{"\"firmware\": 3 messages", "\u2502 Subj: News",
+                                             "\u2502 Subj: Kludge", "\u2502 Subj: About firmware"}))
+      << Screens();
+  EXPECT_NE(backend_.screens.back().find("Choose Area to Read"), std::string::npos) << Screens();
+}
+
 TEST_F(PacketFindTest, QLeavesTheHitListAndNoHitSaysSo) {
   Open(kThreeAreas);
   ASSERT_TRUE(backend_.PushKeys("/ Text:xylophone F10 Esc / Text:firmware F10 q Esc"));
