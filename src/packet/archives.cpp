@@ -1,6 +1,8 @@
 #include "packet/archives.h"
 
+#include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <set>
@@ -411,6 +413,23 @@ ArchiveResult UnpackMailPacket(PacketSession& packet, const std::string& packetF
 // The packet is unpacked aside, so that neither the unpacker's clearing of
 // its target nor a failed run can touch replies waiting in the board's
 // folder; its files join them only when no name clashes.
+namespace {
+
+// The replies the board's index files in dir list, by their sizes.
+int64_t RepliesListed(const std::string& dir, const std::string& board) {
+  int64_t count = 0;
+  for (const auto& f : platform::SearchDirectory(dir + "*.*")) {
+    std::string name = UpperCased(f.name);
+    const auto size = static_cast<int64_t>(f.size);
+    if (name == UpperCased(board) + ".UPI" && size > static_cast<int64_t>(kUpiHeaderSize))
+      count += (size - static_cast<int64_t>(kUpiHeaderSize)) / static_cast<int64_t>(kUpiRecordSize);
+    if (name == UpperCased(board) + ".NET") count += size / static_cast<int64_t>(kNetRecordSize);
+  }
+  return count;
+}
+
+}  // namespace
+
 ArchiveResult UnpackReplyPacket(const PacketSession& packet, const std::string& replyPacketName) {
   std::string aside = UnpackingDirectory();
   platform::MakeDirectory(platform::WithoutTrailingSeparator(aside));
@@ -421,6 +440,8 @@ ArchiveResult UnpackReplyPacket(const PacketSession& packet, const std::string& 
                                     "Reply packet", &replyPacketType);
   if (result == ArchiveResult::kDone && !PacketFileThere(aside + packet.boardName + ".UPI"))
     result = ArchiveResult::kMissingReplyIndex;
+  if (result == ArchiveResult::kDone && RepliesListed(aside, packet.boardName) > kMaxReplies)
+    result = ArchiveResult::kTooManyReplies;
   if (result == ArchiveResult::kDone)
     result = MakeReplyDirectory(packet) ? JoinReplyFiles(aside, ReplyDirectory(packet))
                                         : ArchiveResult::kRepliesClash;
@@ -435,16 +456,8 @@ int CountRepliesInReplyPacket(const PacketSession& packet, const std::string& re
   ArchiveResult result = UnpackInto(replyPacketName, FieldPath(gConfig.cfg.uploadDir), aside,
                                     "Reply packet", &replyPacketType);
   int count = -1;
-  if (result == ArchiveResult::kDone) {
-    count = 0;
-    for (const auto& f : platform::SearchDirectory(aside + "*.*")) {
-      std::string name = UpperCased(f.name);
-      if (name == UpperCased(packet.boardName) + ".UPI" && f.size > kUpiHeaderSize)
-        count += static_cast<int>((f.size - kUpiHeaderSize) / kUpiRecordSize);
-      if (name == UpperCased(packet.boardName) + ".NET")
-        count += static_cast<int>(f.size / kNetRecordSize);
-    }
-  }
+  if (result == ArchiveResult::kDone)
+    count = static_cast<int>(std::min<int64_t>(RepliesListed(aside, packet.boardName), INT_MAX));
   platform::RemoveTree(platform::WithoutTrailingSeparator(aside));
   return count;
 }

@@ -64,6 +64,9 @@ enum class ArchiveResult {
   // After unpacking a reply packet: it holds two files whose names differ
   // only in letter case; it is kept as it is.
   kNamesTwice,
+  // After unpacking a reply packet: its index files list more than
+  // kMaxReplies replies; it is kept as it is.
+  kTooManyReplies,
 };
 ArchiveResult UnpackMailPacket(PacketSession& packet, const std::string& packetFile);
 ArchiveResult UnpackReplyPacket(const PacketSession& packet, const std::string& replyPacketName);

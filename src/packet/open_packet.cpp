@@ -12,6 +12,7 @@
 #include "packet/area_list.h"
 #include "packet/local_inf.h"
 #include "packet/packet_state.h"
+#include "packet/reply_records.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/system.h"
@@ -94,6 +95,9 @@ const char* LeftoverProblemText(ArchiveResult result) {
       return "Replies waiting for this board clash with its Reply Packet; both are kept.";
     case ArchiveResult::kNamesTwice:
       return "The Reply Packet holds a file name twice in other letter cases; it is kept.";
+    case ArchiveResult::kTooManyReplies:
+      static_assert(kMaxReplies == 65535, "the text names the bound");
+      return "The Reply Packet holds more than 65535 replies: it is refused and kept.";
     case ArchiveResult::kMissingReplyIndex:
       return "Reply Packet is corrupted or not a 2.xx version.";
     default:

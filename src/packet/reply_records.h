@@ -11,6 +11,10 @@
 constexpr size_t kUpiHeaderSize = 55;
 constexpr size_t kUpiRecordSize = 184;
 constexpr size_t kNetRecordSize = 232;
+// The most replies a reply packet may hold, echo and netmail together: its
+// index files then stay within a few megabytes, read whole as they are
+// when a reply is killed. A leftover reply packet holding more is refused.
+constexpr int64_t kMaxReplies = 65535;
 
 constexpr uint16_t upiPrivate = 0x0040;
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "packet/reply_records.h"
 #include "packet_home.h"
 #include "platform/process.h"
 
@@ -37,6 +38,23 @@ class ReplyFoldersTest : public PacketHome {
     std::vector<std::string> names = FilesIn(out);
     std::sort(names.begin(), names.end());
     return names;
+  }
+  // TEST.NEW in UPLOAD/ made anew of these files (name, bytes), and the
+  // board's replies gone.
+  void ZipReplyPacket(const std::vector<std::pair<std::string, std::string>>& files) {
+    testPacket.boardName = "TEST";
+    fs::remove_all(work_ + "REPLY");
+    std::string made = home_ + "made/";
+    fs::remove_all(made);
+    fs::create_directories(made);
+    std::string list;
+    for (const auto& [name, bytes] : files) {
+      WriteFile(made + name, bytes);
+      list += " '" + name + "'";
+    }
+    fs::remove(up_ + "TEST.NEW");
+    ASSERT_EQ(std::system(("cd '" + made + "' && zip -qq '" + up_ + "TEST.NEW'" + list).c_str()),
+              0);
   }
   // A packer that ends with an error level needs a key for the report box.
   void FailingPacker(const std::string& body, bool reported = true) {
@@ -232,25 +250,47 @@ TEST_F(ReplyFoldersTest, NamesAnUnpackerLoweredComeBackInUpperCase) {
       {"a name twice", {"TEST.UPI", "test.upi"}, ArchiveResult::kNamesTwice},
   };
   for (const Case& c : cases) {
-    testPacket.boardName = "TEST";
-    fs::remove_all(work_ + "REPLY");
-    std::string made = home_ + "made/";
-    fs::remove_all(made);
-    fs::create_directories(made);
-    std::string list;
-    for (const std::string& name : c.names) {
-      WriteFile(made + name, name);
-      list += " '" + name + "'";
-    }
-    fs::remove(up_ + "TEST.NEW");
-    ASSERT_EQ(std::system(("cd '" + made + "' && zip -qq '" + up_ + "TEST.NEW'" + list).c_str()),
-              0);
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const std::string& name : c.names) files.emplace_back(name, name);
+    ZipReplyPacket(files);
     EXPECT_EQ(UnpackReplyPacket(testPacket, "TEST.NEW"), c.result) << c.what << Screens();
     if (c.result != ArchiveResult::kDone) continue;
     std::vector<std::string> names = FilesIn(ReplyDirectory(testPacket));
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"12.001", "AB.002", "TEST.UPI"})) << c.what;
     EXPECT_EQ(ReadFile(ReplyDirectory(testPacket) + "TEST.UPI"), "test.upi") << c.what;
+  }
+}
+
+// A reply packet listing more replies than any may is refused and kept, so
+// that its index files are never read whole; up to the bound it joins.
+TEST_F(ReplyFoldersTest, AReplyPacketListingTooManyRepliesIsRefusedAndKept) {
+  if (gConfig.cfg.packCommand[kArchiveZip].str().empty()) GTEST_SKIP() << "zip not installed";
+  struct Case {
+    int64_t echo, netmail;
+    ArchiveResult result;
+  } cases[] = {
+      {kMaxReplies, 0, ArchiveResult::kDone},
+      {kMaxReplies + 1, 0, ArchiveResult::kTooManyReplies},
+      {0, kMaxReplies + 1, ArchiveResult::kTooManyReplies},
+      {kMaxReplies / 2 + 1, kMaxReplies / 2 + 1, ArchiveResult::kTooManyReplies},
+  };
+  for (const Case& c : cases) {
+    // The reply index is always there: a packet without one is another fault.
+    std::vector<std::pair<std::string, std::string>> files = {
+        {"TEST.UPI",
+         std::string(kUpiHeaderSize + static_cast<size_t>(c.echo) * kUpiRecordSize, '\0')}};
+    if (c.netmail > 0)
+      files.emplace_back("TEST.NET",
+                         std::string(static_cast<size_t>(c.netmail) * kNetRecordSize, '\0'));
+    ZipReplyPacket(files);
+    EXPECT_EQ(UnpackReplyPacket(testPacket, "TEST.NEW"), c.result)
+        << c.echo << " echo and " << c.netmail << " netmail replies" << Screens();
+    EXPECT_TRUE(fs::exists(up_ + "TEST.NEW"));
+    EXPECT_FALSE(fs::exists(work_ + "UNPACK"));
+    if (c.result != ArchiveResult::kDone && fs::exists(ReplyDirectory(testPacket))) {
+      EXPECT_TRUE(FilesIn(ReplyDirectory(testPacket)).empty()) << c.echo << " " << c.netmail;
+    }
   }
 }
 
