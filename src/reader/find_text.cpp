@@ -11,7 +11,8 @@
 
 bool AskFindText() {
   Attr colour = Colours().windowColour();
-  ui_open_window(10, 7, 12, 72, 0, colour, colour, kCentreBoth);
+  // Wide enough for the whole field inside the frame.
+  ui_open_window(10, 2, 12, 77, 0, colour, colour, kCentreBoth);
   AddShadow();
   ui_print_at(0, 1, colour, "Find text: ");
   const std::string field(sizeof gReader.findText - 1, '*');

@@ -83,6 +83,19 @@ TEST_F(FindTextTest, AnEmptyTextFindsNothingAndTheLastIsOfferedAgain) {
   EXPECT_EQ(msgNum(gShots[2]), "    2");
 }
 
+// The field of the form lies inside its frame: the longest text keeps the
+// frame and what is beside it.
+TEST_F(FindTextTest, TheFormHoldsItsFieldInsideItsFrame) {
+  WriteArea(std::vector<TestMessage>(1));
+  Read("/ Text:" + std::string(60, 'x') + " Alt-H Esc Esc");
+  ASSERT_EQ(gShots.size(), 1u) << Dump();
+  const std::string shot = ShotText(gShots[0]);
+  const size_t at = shot.find("Find text: " + std::string(60, 'x'));
+  ASSERT_NE(at, std::string::npos) << shot;
+  const std::string rest = shot.substr(at, shot.find('\n', at) - at);
+  EXPECT_NE(rest.find('\xB3'), std::string::npos) << shot;  // the frame's right side
+}
+
 // A text typed in the form (CP437) finds its letters in either case in
 // texts of any character set, and the matches stand out.
 TEST_F(FindTextTest, TypedLettersBeyondAsciiFindTheirCapitalsInEverySet) {
