@@ -4,7 +4,8 @@
 # millions of empty lines, and its messages are longer than the reader
 # reads, with the texts that grow most when decoded (tabs, PC characters)
 # or make the most lines. The reader's peak resident memory stays under
-# 64 MiB, a reply quoting the longest text too. A sanitizer build reads
+# 64 MiB, through a reply quoting the longest text and the lists of every
+# area to read, to write in and to pack. A sanitizer build reads
 # the packet all the same, but its peak is the sanitizer's and is not
 # judged.
 # Usage: bash memory_bounds.sh <kstrl> <build dir>
@@ -110,6 +111,21 @@ e2e_keys Down Enter
 e2e_wait "Empty lines"
 e2e_keys Escape
 e2e_wait "Choose Area to Read"
+# Every area listed to write in, and in the offline area editor.
+e2e_keys Escape
+e2e_wait "Enter New Mail in Any Area"
+e2e_keys e
+e2e_wait "Enter Mail"
+e2e_keys End
+e2e_keys Escape
+e2e_wait "Enter New Mail in Any Area"
+e2e_keys o
+e2e_wait "Off-Line Configuration Menu"
+e2e_keys a
+e2e_wait "BBBBBBBBBBBBBBB"
+e2e_keys End
+e2e_keys Home
+e2e_wait "General Talk"
 
 pid=$(e2e_tmux display -p -t "$E2E_SESSION" '#{pane_pid}')
 peak=$(awk '$1 == "VmHWM:" { print $2 }' "/proc/$pid/status")
