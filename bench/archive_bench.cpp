@@ -1,10 +1,12 @@
-// The message archive: archiving a packet of 65,535 messages with texts of
-// about a kilobyte over 16 areas (KESTREL_BENCH_ARCHIVE_MESSAGES sets
+// The message archive: archiving a packet of 1,000,000 messages with texts
+// of about a kilobyte over 16 areas (KESTREL_BENCH_ARCHIVE_MESSAGES sets
 // another count, up to 16 x 65,535), beside inserting the same rows into a
 // bare FTS5 table in one transaction through the SQLite API; a two-word
 // query's first page beside the bare FTS5 query; the database's size beside
 // the text it holds; and the peak memory of archiving, in a process of its
-// own ("kestrel_bench --archive-packet DIR").
+// own ("kestrel_bench --archive-packet DIR"). The packet, the two databases
+// and the rows (about 6 GB on disk, 2.5 GB in memory) live in the benchmarks'
+// scratch directory (TMPDIR) for the run.
 #include "archive_bench.h"
 
 #include <benchmark/benchmark.h>
@@ -49,7 +51,7 @@ struct Fixture {
 
 int64_t MessageCount() {
   const char* set = std::getenv("KESTREL_BENCH_ARCHIVE_MESSAGES");
-  long long n = set ? std::atoll(set) : 65535;
+  long long n = set ? std::atoll(set) : 1000000;
   return std::max<long long>(1, std::min<long long>(n, 65535LL * kAreas));
 }
 

@@ -8,7 +8,7 @@ set -euo pipefail
 need=()
 have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
 for pkg in cmake ninja-build g++ make libncurses-dev libgtest-dev libbenchmark-dev \
-           clang clang-format libclang-rt-dev libsqlite3-dev sqlite3 zip unzip arj arc lhasa tmux man-db \
+           clang clang-format libclang-rt-dev libsqlite3-dev sqlite3 zlib1g-dev zip unzip arj arc lhasa tmux man-db \
            groff-base strace dpkg-dev file lintian; do
   have_pkg "$pkg" || need+=("$pkg")
 done

@@ -4,7 +4,9 @@
 
 #include <ctime>
 #include <iterator>
+#include <string>
 
+#include "archive/archive_pack.h"
 #include "platform/files.h"
 #include "platform/system.h"
 
@@ -67,11 +69,124 @@ constexpr const char* kSchemaSteps[] = {
     "  FROM messages) AS r"
     "  WHERE messages.id = r.old;"
     "INSERT INTO message_text (message_text) VALUES ('rebuild');",
+    // 2 -> 3: what the database holds made smaller, the messages the same.
+    // - The texts are kept packed (archive_pack.h) in `message_rows`;
+    //   `messages` is a view that unpacks them, for the readers and for the
+    //   full-text index, whose content it names.
+    // - A message's id is its date's second times 16 (ArchiveKeyOf), the
+    //   messages of a busier second taking the ids after it in order: the
+    //   index stores the gaps between ids, and large ones cost bytes in
+    //   every entry.
+    // - The key of the messages met again is a fingerprint of its fields
+    //   (MessageFingerprint), each match compared field by field, instead
+    //   of an index holding all six.
+    // - The writer puts each new message into the index itself: a trigger
+    //   makes each insert a statement of its own, and the index writes out
+    //   what it holds at each one.
+    "CREATE TABLE message_rows ("
+    "  id INTEGER PRIMARY KEY,"
+    "  kind INTEGER NOT NULL,"
+    "  board TEXT NOT NULL,"
+    "  area TEXT NOT NULL,"
+    "  tag TEXT NOT NULL,"
+    "  title TEXT NOT NULL,"
+    "  number INTEGER NOT NULL,"
+    "  sender TEXT NOT NULL,"
+    "  recipient TEXT NOT NULL,"
+    "  subject TEXT NOT NULL,"
+    "  date TEXT NOT NULL,"
+    "  sortdate TEXT NOT NULL,"
+    "  attributes INTEGER NOT NULL,"
+    "  marks INTEGER NOT NULL,"
+    "  packet INTEGER REFERENCES packets (id),"
+    "  body BLOB NOT NULL,"
+    "  kludges TEXT NOT NULL,"
+    "  fingerprint INTEGER NOT NULL);"
+    // New id n + max(k - n) over the rows so far, in the order of the old
+    // ids (seconds times 2^20, then arrival): its second's first id k when
+    // that is free, else the one after the id before it.
+    "INSERT INTO message_rows SELECT"
+    "  n + max(k - n) OVER (ORDER BY id ROWS UNBOUNDED PRECEDING),"
+    "  kind, board, area, tag, title, number, sender, recipient, subject, date, sortdate,"
+    "  attributes, marks, packet, packed_text(body), kludges,"
+    "  message_fingerprint(board, area, number, date, sender, subject)"
+    "  FROM (SELECT *, (id >> 20) * 16 AS k, row_number() OVER (ORDER BY id) AS n"
+    "    FROM messages) ORDER BY id;"
+    "DROP TRIGGER messages_indexed;"
+    "DROP TRIGGER messages_unindexed;"
+    "DROP TABLE messages;"
+    "CREATE INDEX message_rows_by_fingerprint ON message_rows (fingerprint);"
+    "CREATE VIEW messages AS SELECT id, kind, board, area, tag, title, number, sender,"
+    "  recipient, subject, date, sortdate, attributes, marks, packet,"
+    "  unpacked_text(body) AS body, kludges FROM message_rows;"
+    "CREATE TRIGGER message_rows_unindexed AFTER DELETE ON message_rows BEGIN"
+    "  INSERT INTO message_text (message_text, rowid, sender, recipient, subject, body)"
+    "    VALUES ('delete', old.id, old.sender, old.recipient, old.subject,"
+    "      unpacked_text(old.body));"
+    "END;"
+    "INSERT INTO message_text (message_text) VALUES ('rebuild');",
 };
 static_assert(std::size(kSchemaSteps) == kArchiveSchemaVersion);
 
 // How long a writer waits for another program's transaction to end.
 constexpr int kBusyWaitMs = 3000;
+
+// packed_text(x): x packed when that makes it smaller (a BLOB), else x.
+void PackedTextFunction(sqlite3_context* context, int, sqlite3_value** args) {
+  if (sqlite3_value_type(args[0]) != SQLITE_TEXT) {
+    sqlite3_result_value(context, args[0]);
+    return;
+  }
+  const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(args[0]));
+  std::string packed;
+  if (!PackArchiveText(std::string(text, static_cast<size_t>(sqlite3_value_bytes(args[0]))),
+                       &packed)) {
+    sqlite3_result_value(context, args[0]);
+    return;
+  }
+  sqlite3_result_blob(context, packed.data(), static_cast<int>(packed.size()), SQLITE_TRANSIENT);
+}
+
+// unpacked_text(x): the text of a packed BLOB; any other value as it is.
+void UnpackedTextFunction(sqlite3_context* context, int, sqlite3_value** args) {
+  if (sqlite3_value_type(args[0]) != SQLITE_BLOB) {
+    sqlite3_result_value(context, args[0]);
+    return;
+  }
+  const auto* packed = static_cast<const uint8_t*>(sqlite3_value_blob(args[0]));
+  std::string text;
+  if (!UnpackArchiveText(packed, static_cast<size_t>(sqlite3_value_bytes(args[0])), &text)) {
+    sqlite3_result_error(context, "a damaged text in the archive", -1);
+    return;
+  }
+  sqlite3_result_text(context, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+}
+
+std::string ValueText(sqlite3_value* v) {
+  const unsigned char* text = sqlite3_value_text(v);
+  return text ? std::string(reinterpret_cast<const char*>(text),
+                            static_cast<size_t>(sqlite3_value_bytes(v)))
+              : std::string();
+}
+
+// message_fingerprint(board, area, number, date, sender, subject).
+void FingerprintFunction(sqlite3_context* context, int, sqlite3_value** args) {
+  sqlite3_result_int64(context, MessageFingerprint(ValueText(args[0]), ValueText(args[1]),
+                                                   sqlite3_value_int64(args[2]), ValueText(args[3]),
+                                                   ValueText(args[4]), ValueText(args[5])));
+}
+
+int AddTextFunctions(sqlite3* db) {
+  constexpr int kFlags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
+  int fingerprint = sqlite3_create_function(db, "message_fingerprint", 6, kFlags, nullptr,
+                                            FingerprintFunction, nullptr, nullptr);
+  if (fingerprint != SQLITE_OK) return fingerprint;
+  int rc = sqlite3_create_function(db, "packed_text", 1, kFlags, nullptr, PackedTextFunction,
+                                   nullptr, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  return sqlite3_create_function(db, "unpacked_text", 1, kFlags, nullptr, UnpackedTextFunction,
+                                 nullptr, nullptr);
+}
 
 std::string ErrorText(sqlite3* db, int code) {
   return db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
@@ -111,9 +226,18 @@ int TryOpen(const std::string& path, ArchiveDb* out) {
   if (rc != SQLITE_OK) return rc;
   sqlite3_extended_result_codes(raw, 0);
   sqlite3_busy_timeout(raw, kBusyWaitMs);
+  rc = AddTextFunctions(raw);
+  if (rc != SQLITE_OK) return rc;
   // Reading the schema tells a file that is no database at once.
   int version = SchemaVersion(*out);
   if (version < 0) return sqlite3_errcode(raw);
+  // Pages of a new database hold more of the messages' rows (a packed
+  // text is a few hundred bytes) with less left over; an existing one
+  // keeps its own.
+  if (version == 0) {
+    rc = Execute(*out, "PRAGMA page_size = 8192");
+    if (rc != SQLITE_OK) return rc;
+  }
   {
     DbStatement wal(*out, "PRAGMA journal_mode = WAL");
     if (!wal.ok()) return wal.prepareCode();
@@ -142,6 +266,25 @@ std::string StampNow() {
 }
 
 }  // namespace
+
+int64_t MessageFingerprint(const std::string& board, const std::string& area, int64_t number,
+                           const std::string& date, const std::string& sender,
+                           const std::string& subject) {
+  // 64-bit FNV-1a over the fields, each ended by a NUL (no field holds one),
+  // the number as decimal digits.
+  uint64_t h = 0xcbf29ce484222325ULL;
+  auto add = [&h](const std::string& field) {
+    for (char c : field) {
+      h ^= static_cast<unsigned char>(c);
+      h *= 0x100000001b3ULL;
+    }
+    h *= 0x100000001b3ULL;
+  };
+  for (const std::string* field : {&board, &area}) add(*field);
+  add(std::to_string(number));
+  for (const std::string* field : {&date, &sender, &subject}) add(*field);
+  return static_cast<int64_t>(h);
+}
 
 DbStatus StatusOfCode(int code) {
   switch (code & 0xFF) {
@@ -204,6 +347,10 @@ DbStatement::~DbStatement() {
 
 void DbStatement::Bind(int index, const std::string& text) {
   sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+}
+
+void DbStatement::BindBlob(int index, const std::string& bytes) {
+  sqlite3_bind_blob(stmt_, index, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
 }
 
 void DbStatement::Bind(int index, int64_t value) {

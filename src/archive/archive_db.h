@@ -13,7 +13,7 @@ struct sqlite3_stmt;
 constexpr const char* kArchiveFileName = "KESTREL.DB";
 // The version the schema steps of archive_db.cpp lead to; a database of a
 // higher one comes from a newer program and is left alone.
-constexpr int kArchiveSchemaVersion = 2;
+constexpr int kArchiveSchemaVersion = 3;
 
 // How a database call ended, as far as its caller branches on it.
 enum class DbStatus {
@@ -59,6 +59,7 @@ class DbStatement {
   // Parameters count from 1.
   void Bind(int index, const std::string& text);
   void Bind(int index, int64_t value);
+  void BindBlob(int index, const std::string& bytes);
   // SQLITE_ROW, SQLITE_DONE or an error code.
   int Step();
   void Reset();
@@ -73,6 +74,12 @@ class DbStatement {
 
 // Runs SQL without results; the SQLite result code.
 int Execute(const ArchiveDb& db, const char* sql);
+
+// The key a message met again is found by: a hash of the fields that make
+// it the same message. Kept in the database, so it never changes.
+int64_t MessageFingerprint(const std::string& board, const std::string& area, int64_t number,
+                           const std::string& date, const std::string& sender,
+                           const std::string& subject);
 
 // What opening the archive found.
 struct ArchiveOpening {

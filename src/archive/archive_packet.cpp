@@ -47,9 +47,11 @@ struct Counter {
 bool ReadText(std::FILE* dat, const FtiRecord& h, std::string* text) {
   text->clear();
   if (h.textLength <= 0) return h.textLength == 0;
-  if (h.textOffset < 0 || std::fseek(dat, h.textOffset, SEEK_SET) != 0) return false;
+  if (h.textOffset < 0) return false;
+  // Straight from the file: the texts are read in the order of their dates,
+  // not of their places, and a buffer would be filled for nothing.
   text->resize(static_cast<size_t>(std::min(h.textLength, kMaxArchivedText)));
-  text->resize(std::fread(text->data(), 1, text->size(), dat));
+  text->resize(platform::ReadAt(dat, h.textOffset, text->data(), text->size()));
   return !text->empty();
 }
 
@@ -104,8 +106,7 @@ void AddAreas(ArchiveWriter& w, const LeavingPacket& packet, const std::string& 
   uint8_t record[kFtiRecordSize];
   int lastArea = -1;
   for (const Placed& p : placed) {
-    if (std::fseek(fti, static_cast<long>(p.headerOffset), SEEK_SET) != 0 ||
-        std::fread(record, 1, sizeof record, fti) != sizeof record) {
+    if (platform::ReadAt(fti, p.headerOffset, record, sizeof record) != sizeof record) {
       ++result.unreadable;
       counter.Step();
       continue;

@@ -2,23 +2,35 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <ctime>
 
+#include "archive/archive_pack.h"
 #include "archive/archive_text.h"
 #include "packet/fti_format.h"
 
 namespace {
 
 constexpr const char* kInsertMessage =
-    "INSERT OR IGNORE INTO messages (kind, board, area, tag, title, number, sender, recipient,"
-    " subject, date, sortdate, attributes, marks, packet, body, kludges, id)"
-    " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17)";
-// The last id taken in a second of dates.
-constexpr const char* kLastId = "SELECT max(id) FROM messages WHERE id BETWEEN ?1 AND ?2";
+    "INSERT INTO message_rows (kind, board, area, tag, title, number, sender, recipient,"
+    " subject, date, sortdate, attributes, marks, packet, body, kludges, id, fingerprint)"
+    " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18)";
+constexpr const char* kIndexMessage =
+    "INSERT INTO message_text (rowid, sender, recipient, subject, body)"
+    " VALUES (?1, ?2, ?3, ?4, ?5)";
+// The message archived already that has the same fields.
+constexpr const char* kFindMessage =
+    "SELECT id FROM message_rows WHERE fingerprint = ?1 AND board = ?2 AND area = ?3"
+    " AND number = ?4 AND date = ?5 AND sender = ?6 AND subject = ?7";
+// The last id taken from one up to (not including) another.
+constexpr const char* kLastId = "SELECT max(id) FROM message_rows WHERE id >= ?1 AND id < ?2";
 constexpr const char* kUpdateMarks =
-    "UPDATE messages SET marks = ?1, attributes = ?2"
-    " WHERE board = ?3 AND area = ?4 AND number = ?5 AND date = ?6 AND sender = ?7"
-    " AND subject = ?8";
+    "UPDATE message_rows SET marks = ?1, attributes = ?2 WHERE id = ?3";
+
+// The end of the ids of the second an id is in.
+int64_t SecondEnd(int64_t id) {
+  return (id / kIdsPerSecond + 1) * kIdsPerSecond;
+}
 
 }  // namespace
 
@@ -27,7 +39,12 @@ uint16_t MarksOf(uint16_t attributes) {
 }
 
 ArchiveWriter::ArchiveWriter(const ArchiveDb& db)
-    : db_(db), insert_(db, kInsertMessage), update_(db, kUpdateMarks), lastId_(db, kLastId) {}
+    : db_(db),
+      insert_(db, kInsertMessage),
+      index_(db, kIndexMessage),
+      find_(db, kFindMessage),
+      update_(db, kUpdateMarks),
+      lastId_(db, kLastId) {}
 
 ArchiveWriter::~ArchiveWriter() {
   if (open_) Execute(db_, "ROLLBACK");
@@ -41,7 +58,7 @@ void ArchiveWriter::Fail(int code) {
 }
 
 DbStatus ArchiveWriter::Begin(const ArchivedPacket& packet) {
-  for (const DbStatement* s : {&insert_, &update_, &lastId_}) {
+  for (const DbStatement* s : {&insert_, &index_, &find_, &update_, &lastId_}) {
     if (!s->ok()) {
       Fail(s->prepareCode());
       return status_;
@@ -82,19 +99,79 @@ DbStatus ArchiveWriter::Begin(const ArchivedPacket& packet) {
   return status_;
 }
 
+bool ArchiveWriter::Run(DbStatement& s) {
+  const int rc = s.Step();
+  s.Reset();
+  if (rc == SQLITE_DONE) return true;
+  Fail(rc);
+  return false;
+}
+
+bool ArchiveWriter::NextId(int64_t key, int64_t* id) {
+  // After the ids given before, as long as the dates grow: a message of a
+  // busier second takes the ids after its own. An earlier date (a reply
+  // after the packet's messages) is looked up afresh.
+  int64_t at = std::max(key, nextId_);
+  if (key < lastKey_) {
+    at = key;
+    freeUntil_ = key;
+  }
+  lastKey_ = key;
+  while (at >= freeUntil_) {
+    // The ids from `at` to the end of its second are free after the last
+    // one taken there, if any.
+    const int64_t end = SecondEnd(at);
+    lastId_.Bind(1, at);
+    lastId_.Bind(2, end);
+    int rc = lastId_.Step();
+    if (rc != SQLITE_ROW) {
+      lastId_.Reset();
+      Fail(rc);
+      return false;
+    }
+    if (!lastId_.IsNull(0)) at = lastId_.Int(0) + 1;
+    lastId_.Reset();
+    freeUntil_ = at < end ? end : at;
+  }
+  *id = at;
+  return true;
+}
+
+bool ArchiveWriter::FindArchived(const ArchivedMessage& m, int64_t fingerprint, int64_t* id) {
+  *id = -1;
+  find_.Bind(1, fingerprint);
+  find_.Bind(2, m.board);
+  find_.Bind(3, m.area);
+  find_.Bind(4, m.number);
+  find_.Bind(5, m.date);
+  find_.Bind(6, m.from);
+  find_.Bind(7, m.subject);
+  int rc = find_.Step();
+  if (rc == SQLITE_ROW) *id = find_.Int(0);
+  find_.Reset();
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+    Fail(rc);
+    return false;
+  }
+  return true;
+}
+
 AddResult ArchiveWriter::Add(const ArchivedMessage& m) {
   if (!open_ || status_ != DbStatus::kOk) return AddResult::kFailed;
-  int64_t key = ArchiveKeyOf(m.sortDate);
-  lastId_.Bind(1, key);
-  lastId_.Bind(2, key + kIdsPerSecond - 1);
-  int rc = lastId_.Step();
-  if (rc != SQLITE_ROW) {
-    lastId_.Reset();
-    Fail(rc);
-    return AddResult::kFailed;
+  const int64_t fingerprint =
+      MessageFingerprint(m.board, m.area, m.number, m.date, m.from, m.subject);
+  int64_t archived = -1;
+  if (!FindArchived(m, fingerprint, &archived)) return AddResult::kFailed;
+  if (archived >= 0) {
+    update_.Bind(1, static_cast<int64_t>(MarksOf(m.attributes)));
+    update_.Bind(2, static_cast<int64_t>(m.attributes));
+    update_.Bind(3, archived);
+    if (!Run(update_)) return AddResult::kFailed;
+    ++updated_;
+    return AddResult::kMarksUpdated;
   }
-  int64_t id = lastId_.IsNull(0) ? key : lastId_.Int(0) + 1;
-  lastId_.Reset();
+  int64_t id = 0;
+  if (!NextId(ArchiveKeyOf(m.sortDate), &id)) return AddResult::kFailed;
   insert_.Bind(1, static_cast<int64_t>(m.kind));
   insert_.Bind(2, m.board);
   insert_.Bind(3, m.area);
@@ -109,35 +186,24 @@ AddResult ArchiveWriter::Add(const ArchivedMessage& m) {
   insert_.Bind(12, static_cast<int64_t>(m.attributes));
   insert_.Bind(13, static_cast<int64_t>(MarksOf(m.attributes)));
   insert_.Bind(14, packetId_);
-  insert_.Bind(15, m.body);
+  if (PackArchiveText(m.body, &packed_)) {
+    insert_.BindBlob(15, packed_);
+  } else {
+    insert_.Bind(15, m.body);
+  }
   insert_.Bind(16, m.kludges);
   insert_.Bind(17, id);
-  rc = insert_.Step();
-  insert_.Reset();
-  if (rc != SQLITE_DONE) {
-    Fail(rc);
-    return AddResult::kFailed;
-  }
-  if (sqlite3_changes(db_.handle()) > 0) {
-    ++added_;
-    return AddResult::kAdded;
-  }
-  update_.Bind(1, static_cast<int64_t>(MarksOf(m.attributes)));
-  update_.Bind(2, static_cast<int64_t>(m.attributes));
-  update_.Bind(3, m.board);
-  update_.Bind(4, m.area);
-  update_.Bind(5, m.number);
-  update_.Bind(6, m.date);
-  update_.Bind(7, m.from);
-  update_.Bind(8, m.subject);
-  rc = update_.Step();
-  update_.Reset();
-  if (rc != SQLITE_DONE) {
-    Fail(rc);
-    return AddResult::kFailed;
-  }
-  ++updated_;
-  return AddResult::kMarksUpdated;
+  insert_.Bind(18, fingerprint);
+  if (!Run(insert_)) return AddResult::kFailed;
+  nextId_ = id + 1;
+  index_.Bind(1, id);
+  index_.Bind(2, m.from);
+  index_.Bind(3, m.to);
+  index_.Bind(4, m.subject);
+  index_.Bind(5, m.body);
+  if (!Run(index_)) return AddResult::kFailed;
+  ++added_;
+  return AddResult::kAdded;
 }
 
 DbStatus ArchiveWriter::Commit() {

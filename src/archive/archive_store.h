@@ -57,6 +57,12 @@ class ArchiveWriter {
 
  private:
   void Fail(int code);
+  // Runs a statement without results and readies it for the next run.
+  bool Run(DbStatement& s);
+  // The id of a new message of a date's key (ArchiveKeyOf).
+  bool NextId(int64_t key, int64_t* id);
+  // The id of the message archived already with the same fields, -1 none.
+  bool FindArchived(const ArchivedMessage& m, int64_t fingerprint, int64_t* id);
 
   const ArchiveDb& db_;
   bool open_ = false;
@@ -64,8 +70,18 @@ class ArchiveWriter {
   int64_t packetId_ = 0;
   int64_t added_ = 0, updated_ = 0;
   DbStatement insert_;
+  DbStatement index_;
+  DbStatement find_;
   DbStatement update_;
   DbStatement lastId_;
+  // The key of the last message, the id after the last one given, and how
+  // far the ids from it are known to be free: the messages of a packet come
+  // in the order of their dates, so the ids of one second are looked up
+  // once.
+  int64_t lastKey_ = 0;
+  int64_t nextId_ = 0;
+  int64_t freeUntil_ = 0;
+  std::string packed_;
 };
 
 // The read and replied marks of an attribute word.

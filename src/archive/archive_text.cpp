@@ -67,6 +67,18 @@ ArchiveText DecodeArchiveText(const std::string& bytes) {
     size_t at = 0, before = into.size();
     bool lineStart = true;
     while (at < line.size()) {
+      // Plain ASCII, most of any text, goes over in runs.
+      size_t run = at;
+      while (run < line.size() && static_cast<unsigned char>(line[run]) < 0x80 &&
+             line[run] != '\n' && !(control && lineStart && line[run] == 0x01)) {
+        ++run;
+      }
+      if (run > at) {
+        into.append(line.substr(at, run - at));
+        lineStart = false;
+        at = run;
+        continue;
+      }
       platform::TextUnit unit = platform::NextTextUnit(line, at);
       bool drop = unit.raw || (unit.cp == '\n') || (control && lineStart && unit.cp == 0x01);
       if (!drop) {

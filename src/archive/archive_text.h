@@ -22,9 +22,11 @@ std::string ArchiveFieldText(const std::string& bytes);
 // are 19xx, the others 20xx. `fallback` when the text names no day.
 std::string SortableDate(const std::string& headerDate, const std::string& fallback);
 // The first id of a sortable date's second: its seconds from 1970 (the
-// date taken as it reads, no time zone) times 2^20, so that a million
-// messages of one second keep their order. 0 for a date that is none.
+// date taken as it reads, no time zone) times kIdsPerSecond. Few ids a
+// second keep the gaps between the ids the full-text index stores small;
+// the messages of a busier second take the ids of the seconds after it
+// (ArchiveWriter). 0 for a date that is none.
 int64_t ArchiveKeyOf(const std::string& sortDate);
-constexpr int64_t kIdsPerSecond = int64_t{1} << 20;
+constexpr int64_t kIdsPerSecond = 16;
 // "YYYY-MM-DD HH:MM:SS" of a moment, local time.
 std::string SortableDateOf(int64_t t);

@@ -22,6 +22,9 @@ std::string One(const ArchiveDb& db, const char* sql) {
   if (!s.ok() || s.Step() != SQLITE_ROW) return "<failed>";
   return s.Text(0);
 }
+std::string One(const ArchiveDb& db, const std::string& sql) {
+  return One(db, sql.c_str());
+}
 
 ArchivedMessage Message(const std::string& board, int number, const std::string& from,
                         const std::string& subject, const std::string& body,
@@ -95,6 +98,31 @@ TEST(ArchiveOpen, AnEmptyFileIsMigratedFromTheStart) {
   EXPECT_EQ(One(db, "SELECT count(*) FROM messages"), "1");
 }
 
+// The tables, index and triggers of the first schema.
+constexpr const char* kFirstSchema =
+    "CREATE TABLE packets (id INTEGER PRIMARY KEY, board TEXT NOT NULL,"
+    " name TEXT NOT NULL, date TEXT NOT NULL, archived TEXT NOT NULL,"
+    " UNIQUE (board, name, date));"
+    "CREATE TABLE messages (id INTEGER PRIMARY KEY, kind INTEGER NOT NULL,"
+    " board TEXT NOT NULL, area TEXT NOT NULL, tag TEXT NOT NULL,"
+    " title TEXT NOT NULL, number INTEGER NOT NULL, sender TEXT NOT NULL,"
+    " recipient TEXT NOT NULL, subject TEXT NOT NULL, date TEXT NOT NULL,"
+    " sortdate TEXT NOT NULL, attributes INTEGER NOT NULL,"
+    " marks INTEGER NOT NULL, packet INTEGER REFERENCES packets (id),"
+    " body TEXT NOT NULL, kludges TEXT NOT NULL,"
+    " UNIQUE (board, area, number, date, sender, subject));"
+    "CREATE INDEX messages_by_date ON messages (sortdate);"
+    "CREATE VIRTUAL TABLE message_text USING fts5 (sender, recipient,"
+    " subject, body, content = 'messages', content_rowid = 'id',"
+    " tokenize = 'unicode61 remove_diacritics 2');"
+    "CREATE TRIGGER messages_indexed AFTER INSERT ON messages BEGIN"
+    " INSERT INTO message_text (rowid, sender, recipient, subject, body)"
+    " VALUES (new.id, new.sender, new.recipient, new.subject, new.body); END;"
+    "CREATE TRIGGER messages_unindexed AFTER DELETE ON messages BEGIN"
+    " INSERT INTO message_text (message_text, rowid, sender, recipient,"
+    " subject, body) VALUES ('delete', old.id, old.sender, old.recipient,"
+    " old.subject, old.body); END;";
+
 // An archive of the first schema (ids in the order the messages came)
 // gets ids that follow the dates; its messages and index stay whole.
 TEST(ArchiveOpen, AnArchiveOfTheFirstSchemaIsMigrated) {
@@ -105,37 +133,16 @@ TEST(ArchiveOpen, AnArchiveOfTheFirstSchemaIsMigrated) {
     ASSERT_EQ(sqlite3_open(path.c_str(), &raw), SQLITE_OK);
     ArchiveDb db;
     db.Adopt(raw);
-    ASSERT_EQ(Execute(db,
-                      "CREATE TABLE packets (id INTEGER PRIMARY KEY, board TEXT NOT NULL,"
-                      " name TEXT NOT NULL, date TEXT NOT NULL, archived TEXT NOT NULL,"
-                      " UNIQUE (board, name, date));"
-                      "CREATE TABLE messages (id INTEGER PRIMARY KEY, kind INTEGER NOT NULL,"
-                      " board TEXT NOT NULL, area TEXT NOT NULL, tag TEXT NOT NULL,"
-                      " title TEXT NOT NULL, number INTEGER NOT NULL, sender TEXT NOT NULL,"
-                      " recipient TEXT NOT NULL, subject TEXT NOT NULL, date TEXT NOT NULL,"
-                      " sortdate TEXT NOT NULL, attributes INTEGER NOT NULL,"
-                      " marks INTEGER NOT NULL, packet INTEGER REFERENCES packets (id),"
-                      " body TEXT NOT NULL, kludges TEXT NOT NULL,"
-                      " UNIQUE (board, area, number, date, sender, subject));"
-                      "CREATE INDEX messages_by_date ON messages (sortdate);"
-                      "CREATE VIRTUAL TABLE message_text USING fts5 (sender, recipient,"
-                      " subject, body, content = 'messages', content_rowid = 'id',"
-                      " tokenize = 'unicode61 remove_diacritics 2');"
-                      "CREATE TRIGGER messages_indexed AFTER INSERT ON messages BEGIN"
-                      " INSERT INTO message_text (rowid, sender, recipient, subject, body)"
-                      " VALUES (new.id, new.sender, new.recipient, new.subject, new.body); END;"
-                      "CREATE TRIGGER messages_unindexed AFTER DELETE ON messages BEGIN"
-                      " INSERT INTO message_text (message_text, rowid, sender, recipient,"
-                      " subject, body) VALUES ('delete', old.id, old.sender, old.recipient,"
-                      " old.subject, old.body); END;"
-                      "INSERT INTO messages VALUES"
-                      " (1, 0, 'B', '1', 'T', 'Ti', 1, 'Ann', 'All', 'One', 'd1',"
-                      "  '2026-03-05 12:00:00', 0, 0, NULL, 'lunch one', ''),"
-                      " (2, 0, 'B', '1', 'T', 'Ti', 2, 'Ann', 'All', 'Two', 'd2',"
-                      "  '2026-03-01 08:00:00', 0, 0, NULL, 'lunch two', ''),"
-                      " (3, 0, 'B', '1', 'T', 'Ti', 3, 'Ann', 'All', 'Three', 'd3',"
-                      "  '2026-03-05 12:00:00', 0, 0, NULL, 'lunch three', '');"
-                      "PRAGMA user_version = 1;"),
+    ASSERT_EQ(Execute(db, (std::string(kFirstSchema) +
+                           "INSERT INTO messages VALUES"
+                           " (1, 0, 'B', '1', 'T', 'Ti', 1, 'Ann', 'All', 'One', 'd1',"
+                           "  '2026-03-05 12:00:00', 0, 0, NULL, 'lunch one', ''),"
+                           " (2, 0, 'B', '1', 'T', 'Ti', 2, 'Ann', 'All', 'Two', 'd2',"
+                           "  '2026-03-01 08:00:00', 0, 0, NULL, 'lunch two', ''),"
+                           " (3, 0, 'B', '1', 'T', 'Ti', 3, 'Ann', 'All', 'Three', 'd3',"
+                           "  '2026-03-05 12:00:00', 0, 0, NULL, 'lunch three', '');"
+                           "PRAGMA user_version = 1;")
+                              .c_str()),
               SQLITE_OK)
         << LastError(db);
   }
@@ -157,6 +164,104 @@ TEST(ArchiveOpen, AnArchiveOfTheFirstSchemaIsMigrated) {
   // A message added afterwards takes the next id of its second.
   Archive(db, {Message("B", 4, "Ann", "Four", "lunch four\n", "2026-03-05 12:00:00")});
   EXPECT_EQ(One(db, "SELECT id FROM messages WHERE number = 4"), std::to_string(key + 2));
+}
+
+// An archive of the second schema (ids of 2^20 a second, texts as they
+// are): the texts are packed, the ids are 16 a second with the messages of
+// a busier second after it in order, and the messages, their index and
+// the rule for messages met again hold as before.
+TEST(ArchiveOpen, AnArchiveOfTheSecondSchemaIsMigrated) {
+  ScratchDir dir;
+  std::string path = dir.path() + kArchiveFileName;
+  const int64_t busy = (ArchiveKeyOf("2026-03-05 12:00:00") / kIdsPerSecond) << 20;
+  const int64_t next = (ArchiveKeyOf("2026-03-05 12:00:01") / kIdsPerSecond) << 20;
+  const int64_t early = (ArchiveKeyOf("2026-03-01 08:00:00") / kIdsPerSecond) << 20;
+  std::string longText;
+  for (int i = 0; i < 40; ++i) longText += "a long lunch text, line " + std::to_string(i) + "\n";
+  {
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &raw), SQLITE_OK);
+    ArchiveDb db;
+    db.Adopt(raw);
+    std::string sql = std::string(kFirstSchema) + "DROP INDEX messages_by_date;";
+    auto row = [&](int64_t id, int number, const char* sortDate, const std::string& body) {
+      sql += "INSERT INTO messages VALUES (" + std::to_string(id) + ", 0, 'B', '1', 'T', 'Ti', " +
+             std::to_string(number) + ", 'Ann', 'All', 'S" + std::to_string(number) + "', 'd', '" +
+             sortDate + "', 0, 0, NULL, '" + body + "', '');";
+    };
+    row(early, 1, "2026-03-01 08:00:00", "lunch early");
+    // Eighteen messages in one second, and one in the second after it.
+    for (int i = 0; i < 18; ++i) row(busy + i, 10 + i, "2026-03-05 12:00:00", "lunch busy");
+    row(next, 40, "2026-03-05 12:00:01", longText);
+    sql += "PRAGMA user_version = 2;";
+    ASSERT_EQ(Execute(db, sql.c_str()), SQLITE_OK) << LastError(db);
+  }
+  ArchiveDb db;
+  ArchiveOpening opening = OpenArchive(path, &db);
+  ASSERT_EQ(opening.status, DbStatus::kOk) << opening.error;
+  EXPECT_EQ(SchemaVersion(db), kArchiveSchemaVersion);
+  const int64_t key = ArchiveKeyOf("2026-03-05 12:00:00");
+  EXPECT_EQ(One(db, "SELECT group_concat((id - " + std::to_string(key) +
+                        ") || '=' || number, ' ') FROM (SELECT * FROM messages WHERE number >= 24"
+                        " ORDER BY id)"),
+            "14=24 15=25 16=26 17=27 18=40");
+  EXPECT_EQ(One(db, "SELECT id FROM messages WHERE number = 1"),
+            std::to_string(ArchiveKeyOf("2026-03-01 08:00:00")));
+  EXPECT_EQ(One(db, "SELECT typeof(body) FROM message_rows WHERE number = 40"), "blob");
+  EXPECT_EQ(One(db, "SELECT body FROM messages WHERE number = 40"), longText);
+  EXPECT_EQ(Search(db, "lunch").size(), 20u);
+  EXPECT_EQ(Search(db, "\"long lunch\"").size(), 1u);
+  EXPECT_EQ(Execute(db, "INSERT INTO message_text (message_text) VALUES ('integrity-check')"),
+            SQLITE_OK)
+      << LastError(db);
+  EXPECT_EQ(IntegrityCheck(db), "ok");
+  // The same message again only has its marks brought up to date.
+  ArchivedMessage again = Message("B", 40, "Ann", "S40", longText, "2026-03-05 12:00:01");
+  again.date = "d";
+  again.attributes = msgRead;
+  ArchiveWriter w(db);
+  ASSERT_EQ(w.Begin({"B", "B.MO2", "2026-03-06 00:00:00"}), DbStatus::kOk);
+  EXPECT_EQ(w.Add(again), AddResult::kMarksUpdated);
+  ASSERT_EQ(w.Commit(), DbStatus::kOk);
+  EXPECT_EQ(One(db, "SELECT marks FROM messages WHERE number = 40"), std::to_string(msgRead));
+  // A message taken out leaves the index with it.
+  ASSERT_EQ(Execute(db, "DELETE FROM message_rows WHERE number = 40"), SQLITE_OK);
+  EXPECT_EQ(Search(db, "\"long lunch\"").size(), 0u);
+  EXPECT_EQ(Execute(db, "INSERT INTO message_text (message_text) VALUES ('integrity-check')"),
+            SQLITE_OK);
+}
+
+// Ids follow the dates, 16 a second: the messages of a busier second take
+// the ids after it, a later second's come after those, and a message of an
+// earlier date than the last one gets an id of its own date.
+TEST_F(ArchiveTest, IdsFollowTheDatesThroughBusySeconds) {
+  std::vector<ArchivedMessage> messages;
+  for (int i = 0; i < 18; ++i)
+    messages.push_back(Message("DEMO", i + 1, "Ann", "Busy", "lunch\n", "2026-05-01 12:00:00"));
+  messages.push_back(Message("DEMO", 30, "Ann", "Next", "lunch\n", "2026-05-01 12:00:01"));
+  messages.push_back(Message("DEMO", 31, "Ann", "Later", "lunch\n", "2026-05-01 13:00:00"));
+  messages.push_back(Message("DEMO", 32, "Ann", "Earlier", "lunch\n", "2026-05-01 12:00:00"));
+  Archive(db_, messages);
+  // A second packet of the busy second goes after what it holds already.
+  Archive(db_, {Message("DEMO", 33, "Bob", "Again", "lunch\n", "2026-05-01 12:00:01")}, "DEMO.MO2");
+  const int64_t key = ArchiveKeyOf("2026-05-01 12:00:00");
+  auto idOf = [this, key](int number) {
+    return std::stoll(One(
+               db_, ("SELECT id FROM messages WHERE number = " + std::to_string(number)).c_str())) -
+           key;
+  };
+  EXPECT_EQ(idOf(1), 0);
+  EXPECT_EQ(idOf(18), 17);
+  EXPECT_EQ(idOf(30), 18);
+  EXPECT_EQ(idOf(32), 19);
+  EXPECT_EQ(idOf(33), 20);
+  EXPECT_EQ(idOf(31), ArchiveKeyOf("2026-05-01 13:00:00") - key);
+  std::vector<int64_t> numbers;
+  for (const ArchiveHit& h : Search(db_, "lunch")) numbers.push_back(h.number);
+  ASSERT_EQ(numbers.size(), 22u);
+  EXPECT_EQ(numbers[0], 31);
+  EXPECT_EQ(numbers[1], 33);
+  EXPECT_EQ(numbers.back(), 1);
 }
 
 TEST(ArchiveOpen, ADatabaseOfANewerProgramIsLeftAsItIs) {
@@ -428,6 +533,12 @@ TEST(ArchiveText, TextsAreDecodedWithTheirKludgesApart) {
        "CHRS: LATIN-1 2\rcaf\xE9\r",
        "café\n", "CHRS: LATIN-1 2\n"},
       {"Hello\nWorld\n", "Hello\nWorld\n", ""},
+      // Every ^A that begins a kludge line goes; one inside a line stays.
+      {"\x01\x01X: y\rA\x01"
+       "B\r",
+       "A\x01"
+       "B\n",
+       "X: y\n"},
       {"a\tb\r", "a       b\n", ""},
       {"", "", ""},
   };
