@@ -1,10 +1,15 @@
 #include "archive/archive_packet.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdio>
 #include <ctime>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <vector>
 
+#include "archive/archive_pack.h"
 #include "archive/archive_store.h"
 #include "archive/archive_text.h"
 #include "packet/area_list.h"
@@ -65,6 +70,111 @@ struct Placed {
   uint16_t area;  // index into the packet's areas
 };
 
+// A message of the packet on its way to the database: read (a header the
+// FTI file holds), and whether its header or text was not all there.
+struct QueuedMessage {
+  ArchivedMessage message;
+  bool read = false;
+  bool unreadable = false;
+};
+
+// The messages read ahead of the database, a few at a time: at most
+// kQueued, and no more text than kQueuedBytes (one message always fits),
+// so that memory stays bounded whatever the texts' lengths.
+class MessageQueue {
+ public:
+  static constexpr size_t kQueued = 64;
+  static constexpr size_t kQueuedBytes = 4 * 1024 * 1024;
+
+  // False when the database side stopped taking messages.
+  bool Push(QueuedMessage item) {
+    const size_t size = SizeOf(item);
+    std::unique_lock<std::mutex> lock(mutex_);
+    roomy_.wait(lock, [&] {
+      return stopped_ || items_.empty() ||
+             (items_.size() < kQueued && bytes_ + size <= kQueuedBytes);
+    });
+    if (stopped_) return false;
+    bytes_ += size;
+    items_.push_back(std::move(item));
+    ready_.notify_one();
+    return true;
+  }
+  void Finish() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    finished_ = true;
+    ready_.notify_one();
+  }
+  // False once every message was taken.
+  bool Pop(QueuedMessage* item) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    ready_.wait(lock, [&] { return finished_ || !items_.empty(); });
+    if (items_.empty()) return false;
+    *item = std::move(items_.front());
+    items_.pop_front();
+    bytes_ -= SizeOf(*item);
+    roomy_.notify_one();
+    return true;
+  }
+  void Stop() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopped_ = true;
+    roomy_.notify_one();
+  }
+
+ private:
+  static size_t SizeOf(const QueuedMessage& item) {
+    const ArchivedMessage& m = item.message;
+    return m.body.size() + m.kludges.size() + (m.packedBody ? m.packedBody->size() : 0);
+  }
+  std::mutex mutex_;
+  std::condition_variable ready_, roomy_;
+  std::deque<QueuedMessage> items_;
+  size_t bytes_ = 0;
+  bool finished_ = false, stopped_ = false;
+};
+
+// Reads the placed messages in their order into the queue: header, text,
+// the text decoded and packed.
+void ReadMessages(const LeavingPacket& packet, const std::vector<Placed>& placed, std::FILE* fti,
+                  std::FILE* dat, const std::string& fallbackDate, MessageQueue& queue) {
+  const std::vector<AreaNode>& areas = *packet.areas;
+  std::string bytes;
+  uint8_t record[kFtiRecordSize];
+  FtiRecord h;
+  for (const Placed& p : placed) {
+    QueuedMessage item;
+    ArchivedMessage& m = item.message;
+    if (platform::ReadAt(fti, p.headerOffset, record, sizeof record) != sizeof record) {
+      item.unreadable = true;
+    } else {
+      DecodeFtiRecord(record, &h);
+      const AreaNode& area = areas[p.area];
+      m.board = packet.boardName;
+      m.area = area.areaNumber;
+      m.tag = ArchiveFieldText(area.echoTag);
+      m.title = ArchiveFieldText(area.title);
+      item.unreadable = !ReadText(dat, h, &bytes);
+      ArchiveText text = DecodeArchiveText(bytes);
+      m.number = h.msgNum;
+      m.from = ArchiveFieldText(h.from.str());
+      m.to = ArchiveFieldText(h.to.str());
+      m.subject = ArchiveFieldText(h.subject.str());
+      m.date = ArchiveFieldText(h.date.str());
+      m.sortDate = SortableDate(h.date.str(), fallbackDate);
+      m.attributes = h.attributes;
+      m.body = std::move(text.body);
+      m.kludges = std::move(text.kludges);
+      std::string packed;
+      if (!PackArchiveText(m.body, &packed)) packed.clear();
+      m.packedBody = std::move(packed);
+      item.read = true;
+    }
+    if (!queue.Push(std::move(item))) break;
+  }
+  queue.Finish();
+}
+
 void AddAreas(ArchiveWriter& w, const LeavingPacket& packet, const std::string& fallbackDate,
               Counter& counter, PacketArchiving& result) {
   std::FILE* fti = platform::OpenNoFollow(packet.ftiPath, "rb");
@@ -100,39 +210,23 @@ void AddAreas(ArchiveWriter& w, const LeavingPacket& packet, const std::string& 
   std::stable_sort(placed.begin(), placed.end(),
                    [](const Placed& x, const Placed& y) { return x.key < y.key; });
 
-  ArchivedMessage m;
-  m.board = packet.boardName;
-  std::string bytes;
-  uint8_t record[kFtiRecordSize];
-  int lastArea = -1;
-  for (const Placed& p : placed) {
-    if (platform::ReadAt(fti, p.headerOffset, record, sizeof record) != sizeof record) {
-      ++result.unreadable;
-      counter.Step();
-      continue;
+  // The texts are read, decoded and packed on a thread of their own while
+  // this one puts the messages in: the database is what archiving waits
+  // for.
+  MessageQueue queue;
+  std::thread reader([&] { ReadMessages(packet, placed, fti, dat, fallbackDate, queue); });
+  QueuedMessage item;
+  while (queue.Pop(&item)) {
+    if (item.unreadable) ++result.unreadable;
+    if (item.read) {
+      if (w.Add(item.message) == AddResult::kFailed) {
+        queue.Stop();
+        break;
+      }
     }
-    DecodeFtiRecord(record, &h);
-    if (p.area != lastArea) {
-      const AreaNode& area = areas[p.area];
-      m.area = area.areaNumber;
-      m.tag = ArchiveFieldText(area.echoTag);
-      m.title = ArchiveFieldText(area.title);
-      lastArea = p.area;
-    }
-    if (!ReadText(dat, h, &bytes)) ++result.unreadable;
-    ArchiveText text = DecodeArchiveText(bytes);
-    m.number = h.msgNum;
-    m.from = ArchiveFieldText(h.from.str());
-    m.to = ArchiveFieldText(h.to.str());
-    m.subject = ArchiveFieldText(h.subject.str());
-    m.date = ArchiveFieldText(h.date.str());
-    m.sortDate = SortableDate(h.date.str(), fallbackDate);
-    m.attributes = h.attributes;
-    m.body = std::move(text.body);
-    m.kludges = std::move(text.kludges);
-    if (w.Add(m) == AddResult::kFailed) break;
     counter.Step();
   }
+  reader.join();
   std::fclose(fti);
   std::fclose(dat);
 }

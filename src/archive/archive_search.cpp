@@ -115,7 +115,8 @@ void DrawPage(HitList& list, size_t top, size_t selected, int perPage) {
 
 }  // namespace
 
-void ShowArchiveHits(const ArchiveDb& db, const ArchiveQuery& query, const std::string& text) {
+void ShowArchiveHits(const ArchiveDb& db, const ArchiveQuery& query, const std::string& text,
+                     ArchiveReplyBoards& boards) {
   HitList list{db, query, {}, false, DbStatus::kOk};
   if (!list.Has(0)) {
     ShowError(list.status == DbStatus::kOk
@@ -187,7 +188,7 @@ void ShowArchiveHits(const ArchiveDb& db, const ArchiveQuery& query, const std::
           ShowError(ArchiveFailureText(read, LastError(db)).c_str());
         } else {
           ScreenImage saved = ui_save_screen();
-          ViewArchivedMessage(entry);
+          ViewArchivedMessage(entry, boards);
           ui_restore_screen(saved);
         }
         break;
@@ -199,20 +200,23 @@ void ShowArchiveHits(const ArchiveDb& db, const ArchiveQuery& query, const std::
   ui_close_window();
 }
 
-void SearchArchiveItem() {
+void SearchArchiveItem(PacketSession* inUse) {
   if (!platform::IsRegularFile(ArchivePath())) {
     ShowError("Nothing has been archived yet.");
     return;
   }
   ArchiveDb db;
   if (!OpenArchiveShowing(&db)) return;
+  ArchiveReplyBoards boards;
+  boards.inUse = inUse;
   std::string text;
   while (AskQuery(&text)) {
     ArchiveQuery query = ParseArchiveQuery(text);
     if (!query.error.empty()) {
       ShowError(query.error.c_str());
     } else if (!query.empty()) {
-      ShowArchiveHits(db, query, text);
+      ShowArchiveHits(db, query, text, boards);
     }
   }
+  CloseArchiveReplyBoards(boards);
 }

@@ -186,8 +186,14 @@ AddResult ArchiveWriter::Add(const ArchivedMessage& m) {
   insert_.Bind(12, static_cast<int64_t>(m.attributes));
   insert_.Bind(13, static_cast<int64_t>(MarksOf(m.attributes)));
   insert_.Bind(14, packetId_);
-  if (PackArchiveText(m.body, &packed_)) {
-    insert_.BindBlob(15, packed_);
+  const std::string* packed = &packed_;
+  if (m.packedBody) {
+    packed = &*m.packedBody;
+  } else if (!PackArchiveText(m.body, &packed_)) {
+    packed_.clear();
+  }
+  if (!packed->empty()) {
+    insert_.BindBlob(15, *packed);
   } else {
     insert_.Bind(15, m.body);
   }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "archive/archive_db.h"
@@ -24,6 +25,9 @@ struct ArchivedMessage {
   uint16_t attributes = 0;
   std::string body;     // the text without its kludge lines, lines ended by '\n'
   std::string kludges;  // the kludge lines, one a line
+  // The body as PackArchiveText made it, when that was done already (empty:
+  // the body is kept as it is); none: the writer packs it.
+  std::optional<std::string> packedBody;
 };
 
 // The packet the messages of a transaction came in.

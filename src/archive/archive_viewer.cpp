@@ -17,6 +17,10 @@
 
 namespace {
 
+// R and r, as the reader takes them.
+constexpr int kReplyKey = 0x1352;
+constexpr int kReplyKeyLower = 0x1372;
+
 std::string Pc(const std::string& utf8) {
   return platform::Utf8TextToCp437(utf8);
 }
@@ -71,16 +75,18 @@ bool LoadText(const ArchivedMessage& m, bool withControlLines, MessageText& out)
 void ShowArchiveStatus(const ArchivedMessage& m) {
   std::string where = Pc(m.board) + " " + Pc(m.tag.empty() ? m.area : m.tag);
   std::string line(1, ' ');
-  line += Fitted(where + "  " + Pc(m.title), 54);
-  line += " Alt-S Save  Alt-P Print";
+  line += Fitted(where + "  " + Pc(m.title), 45);
+  line += " R Reply  Alt-S Save  Alt-P Print";
   ui_print_abs(ScreenLines() - 1, 0, Colours().statusColour(),
                Fitted(line, ui_screen_cols()).c_str());
 }
 
 // Alt-S and Alt-P as in the reader, the archived area's title in the
 // header block and the message alone in it; Alt-K shows or hides the kludge
-// and SEEN-BY lines, as in the reader, from the text's top.
-void Browse(const ArchivedMessage& m, MessageText& text, bool* showControlLines) {
+// and SEEN-BY lines, as in the reader, from the text's top; R replies in
+// the message's board.
+void Browse(const ArchivedMessage& m, MessageText& text, bool* showControlLines,
+            ArchiveReplyBoards& boards) {
   const MessageCopy copy{text, text.header.msgNum, Pc(m.title)};
   TextView v;
   StartTextView(v, text, nullptr);
@@ -91,6 +97,9 @@ void Browse(const ArchivedMessage& m, MessageText& text, bool* showControlLines)
       BuildLineTable(text);
       BlankTextArea();
       StartTextView(v, text, nullptr);
+    } else if (k == kReplyKey || k == kReplyKeyLower) {
+      ReplyToArchived(boards, m, text);
+      ShowArchiveStatus(m);
     } else if (k == key::AltS || k == key::AltP) {
       if (k == key::AltS) {
         SaveMessage(copy);
@@ -106,7 +115,7 @@ void Browse(const ArchivedMessage& m, MessageText& text, bool* showControlLines)
 
 // Alt-K's choice is the reader's: it holds for every text until pressed
 // again.
-void ViewArchivedMessage(const ArchiveEntry& entry) {
+void ViewArchivedMessage(const ArchiveEntry& entry, ArchiveReplyBoards& boards) {
   const ArchivedMessage& m = entry.message;
   MessageText text;
   text.header = HeaderOf(m);
@@ -117,7 +126,7 @@ void ViewArchivedMessage(const ArchiveEntry& entry) {
     DrawHeaderValues(text, text.header.msgNum, MarksOf(m.attributes),
                      m.kind == ArchivedKind::kNetmail);
     ShowArchiveStatus(m);
-    Browse(m, text, &gReader.showControlLines);
+    Browse(m, text, &gReader.showControlLines, boards);
   } else {
     ShowError("Not enough memory to display message.");
   }

@@ -72,6 +72,18 @@ BoardChoice ChooseBoard(PacketSession& packet) {
   return BoardChoice::kChosen;
 }
 
+bool ReadyLocalBoard(PacketSession& packet) {
+  ScreenImage saved = ui_save_screen();
+  if (!TakeLeftoverReplies(packet, saved)) return false;
+  // An archiver may have written over the screen.
+  ui_restore_screen(saved);
+  if (!ReadLocalInfHeader(packet, packet.infPath)) {
+    ShowError("Problem accessing *.INF file.");
+    return false;
+  }
+  return !ReaderAsksPassword(packet.infHeader.passwordType) || AskPacketPassword(packet) != -1;
+}
+
 bool OpenLocalBoard(PacketSession& packet) {
   if (!WorkDirectoryUsable()) return false;
   switch (ChooseBoard(packet)) {
@@ -83,16 +95,7 @@ bool OpenLocalBoard(PacketSession& packet) {
     case BoardChoice::kChosen:
       break;
   }
-  ScreenImage saved = ui_save_screen();
-  if (!TakeLeftoverReplies(packet, saved)) return false;
-  // An archiver may have written over the screen.
-  ui_restore_screen(saved);
-  if (!ReadLocalInfHeader(packet, packet.infPath)) {
-    ShowError("Problem accessing *.INF file.");
-    return false;
-  }
-  if (ReaderAsksPassword(packet.infHeader.passwordType) && AskPacketPassword(packet) == -1)
-    return false;
+  if (!ReadyLocalBoard(packet)) return false;
   ShowPacketInfo(packet, false);
   FindEditor(packet);
   return true;

@@ -21,6 +21,11 @@ enum class BoardChoice { kChosen, kCancelled, kNoBoards };
 // of kBoardsPerPage; kChosen sets packet.infPath and boardName.
 BoardChoice ChooseBoard(PacketSession& packet);
 
+// The board named by packet.infPath and boardName made ready for replies:
+// its leftover reply packet taken, its INF header (and archive type)
+// loaded, its password asked. False when it must not be used (the user has
+// been told why, the screen is as before).
+bool ReadyLocalBoard(PacketSession& packet);
 // Chooses a board, takes its leftover reply packet, loads its INF header
 // (and archive type), asks its password and shows the information bar.
 // False when the CLOSED PACKET MENU must not run (the screen as before).

@@ -15,27 +15,6 @@
 
 namespace {
 
-// The area records behind the header, which is read into the session anew;
-// a truncated last record is left out.
-bool ReadInf(PacketSession& packet, std::vector<InfArea>* areas) {
-  std::FILE* inf = std::fopen(packet.infPath.c_str(), "rb");
-  if (!inf) return false;
-  uint8_t header[kInfHeaderSize];
-  bool whole = std::fread(header, 1, sizeof header, inf) == sizeof header;
-  if (whole) {
-    DecodeInfHeader(header, &packet.infHeader);
-    uint8_t bytes[kInfAreaSize];
-    while (areas->size() < kMaxInfAreas &&
-           std::fread(bytes, 1, sizeof bytes, inf) == sizeof bytes) {
-      InfArea a;
-      DecodeInfArea(bytes, &a);
-      areas->push_back(a);
-    }
-  }
-  std::fclose(inf);
-  return whole;
-}
-
 // The area chosen, or -1 after Esc.
 int ChooseAnyArea(const std::vector<InfArea>& areas) {
   const int count = static_cast<int>(areas.size());
@@ -55,21 +34,44 @@ int ChooseAnyArea(const std::vector<InfArea>& areas) {
   return top + selection;
 }
 
-void WriteIn(PacketSession& packet, const InfArea& a) {
+}  // namespace
+
+bool ReadBoardAreas(PacketSession& packet, std::vector<InfArea>* areas) {
+  std::FILE* inf = std::fopen(packet.infPath.c_str(), "rb");
+  if (!inf) return false;
+  uint8_t header[kInfHeaderSize];
+  bool whole = std::fread(header, 1, sizeof header, inf) == sizeof header;
+  if (whole) {
+    DecodeInfHeader(header, &packet.infHeader);
+    uint8_t bytes[kInfAreaSize];
+    while (areas->size() < kMaxInfAreas &&
+           std::fread(bytes, 1, sizeof bytes, inf) == sizeof bytes) {
+      InfArea a;
+      DecodeInfArea(bytes, &a);
+      areas->push_back(a);
+    }
+  }
+  std::fclose(inf);
+  return whole;
+}
+
+AreaNode AreaOfRecord(const InfArea& a) {
   AreaNode area;
   area.echoTag = FieldText(a.echoTag);
   area.title = FieldText(a.title);
   area.areaFlags = a.areaFlags;
   area.networkType = a.networkType;
   area.areaNumber = FieldText(a.areaNumber);
-  if (a.areaFlags & areaNetmail) {
-    EnterNetmail(packet, area, nullptr);
-  } else {
-    ComposeReply(packet, area, nullptr);
-  }
+  return area;
 }
 
-}  // namespace
+void WriteInArea(PacketSession& packet, const AreaNode& area, const MessageText* answering) {
+  if (area.areaFlags & areaNetmail) {
+    EnterNetmail(packet, area, answering);
+  } else {
+    ComposeReply(packet, area, answering);
+  }
+}
 
 std::string AnyAreaLine(const InfArea& a) {
   const char* type = (a.areaFlags & areaNetmail) ? "NetMail"
@@ -88,7 +90,7 @@ std::string AnyAreaLine(const InfArea& a) {
 
 void EnterMailInAnyArea(PacketSession& packet) {
   std::vector<InfArea> areas;
-  if (!ReadInf(packet, &areas)) {
+  if (!ReadBoardAreas(packet, &areas)) {
     ShowError("INF file missing");
     return;
   }
@@ -100,7 +102,7 @@ void EnterMailInAnyArea(PacketSession& packet) {
   AreaScreen screen =
       OpenAreaScreen(14, " Enter Mail", " Area  Base     Area", "Number Type     Name ");
   int chosen = ChooseAnyArea(areas);
-  if (chosen >= 0) WriteIn(packet, areas[chosen]);
+  if (chosen >= 0) WriteInArea(packet, AreaOfRecord(areas[chosen]), nullptr);
   for (WindowHandle w : {screen.list, screen.title, screen.background})
     if (w) ui_close_window(w);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "packet/packet_formats.h"
 
@@ -10,7 +11,19 @@
 // and its title, with '*' before the title of an area the door sends.
 std::string AnyAreaLine(const InfArea& area);
 
+struct AreaNode;
+struct MessageText;
 struct PacketSession;
+
+// The area records of the board's packet control file (packet.infPath), its
+// header read into the session anew; false when the file cannot be read.
+// A truncated last record is left out.
+bool ReadBoardAreas(PacketSession& packet, std::vector<InfArea>* areas);
+// An area of the control file as the writers take it.
+AreaNode AreaOfRecord(const InfArea& record);
+// One message written in an area: a netmail in a netmail area, otherwise
+// through ComposeReply; `answering` the message replied to, or none.
+void WriteInArea(PacketSession& packet, const AreaNode& area, const MessageText* answering);
 
 // Lists the areas of the board's packet control file (packet.infPath) and
 // writes one new message, or netmail, in the area chosen.

@@ -86,19 +86,34 @@ void SetSetupHotKey(PacketSession* packet) {
   ui_set_hotkey(gShell.packetMenuHotKeys, key::AltC, setup);
 }
 
+// Alt-A at a packet menu: replies to the messages of the board in use go to
+// its session.
+void SearchArchiveFromPacketMenu(PacketSession* packet) {
+  UiHotKeyList* menuKeys = ui_swap_hotkey_list(&gShell.packetHotKeys);
+  SearchArchiveItem(packet);
+  ui_swap_hotkey_list(menuKeys);
+}
+
+void SetSearchHotKey(PacketSession* packet) {
+  ui_set_hotkey(gShell.packetMenuHotKeys, key::AltA,
+                [packet] { SearchArchiveFromPacketMenu(packet); });
+}
+
 // While a packet or a board is opened and in use, and while packets are
 // purged, the MAIN MENU looks idle, the packet hot keys are active (Alt-C
-// with the packet's session) and the directories are fixed; all comes back
+// and Alt-A with the packet's session) and the directories are fixed; all comes back
 // when the work is done, whether or not it could start.
 void InPacketUse(PacketSession* packet, const UiRoutine& work) {
   gShell.directoriesEditable = false;
   SetSetupHotKey(packet);
+  SetSearchHotKey(packet);
   UsePacketHotKeys();
   SetMenuFrameActive(false);
   work();
   UseMainHotKeys();
   SetMenuFrameActive(true);
   SetSetupHotKey(nullptr);
+  SetSearchHotKey(nullptr);
   gShell.directoriesEditable = true;
 }
 
@@ -141,13 +156,6 @@ void SearchArchiveFromMainMenu() {
   UseMainHotKeys();
 }
 
-// Alt-A at a packet menu.
-void SearchArchiveFromPacketMenu() {
-  UiHotKeyList* menuKeys = ui_swap_hotkey_list(&gShell.packetHotKeys);
-  SearchArchiveItem();
-  ui_swap_hotkey_list(menuKeys);
-}
-
 }  // namespace
 
 void RegisterHotKeys() {
@@ -162,7 +170,7 @@ void RegisterHotKeys() {
   // them have keys of their own.
   ui_set_hotkey(gShell.mainHotKeys, key::AltA, SearchArchiveFromMainMenu);
   gShell.packetMenuHotKeys = gShell.packetHotKeys;
-  ui_set_hotkey(gShell.packetMenuHotKeys, key::AltA, SearchArchiveFromPacketMenu);
+  SetSearchHotKey(nullptr);
   SetSetupHotKey(nullptr);
   ui_swap_hotkey_list(&gShell.mainHotKeys);
 }

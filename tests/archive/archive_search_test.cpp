@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "archive/archive_run.h"
 #include "archive/archive_store.h"
+#include "packet/archives.h"
+#include "packet/packet_formats.h"
+#include "reader/message_text.h"
 #include "support/files.h"
 #include "support/kit_test.h"
 
@@ -166,6 +170,134 @@ TEST_F(ArchiveSearchTest, AltSSavesTheArchivedMessage) {
   EXPECT_EQ(testPacket.currentArea, &packetArea);
   EXPECT_EQ(gReader.message.header.from.str(), "Reader's own");
   testPacket.currentArea = nullptr;
+}
+
+// Replies to archived messages, into the board's folder of the work
+// directory, the board read from its local INF copy beside the
+// configuration.
+class ArchiveReplyTest : public ArchiveSearchTest {
+ protected:
+  void SetUp() override {
+    ArchiveSearchTest::SetUp();
+    std::filesystem::create_directories(Dir() + "WORK");
+    ASSERT_TRUE(gConfig.cfg.workDir.set(Dir() + "WORK/")) << "TMPDIR is too long";
+    gConfig.cfg.quoteMode = kAskAlways;
+    gConfig.cfg.quoteHeader.set(" -=> Quoting @F to @T <=-@N");
+    const std::string editor = Dir() + "editor.sh";
+    WriteFile(editor, "#!/bin/sh\nprintf 'My answer.\\n' >> \"$1\"\n");
+    std::filesystem::permissions(editor, std::filesystem::perms::owner_all);
+    ASSERT_TRUE(gConfig.cfg.editorPath.set(editor));
+    message_.board = "DEMO";
+    message_.area = "1";
+    message_.tag = "GENERAL";
+    message_.from = "Writer 7";
+    message_.subject = "Lunch";
+    text_.header.from.set("Writer 7");
+    text_.header.to.set("All");
+    text_.header.subject.set("Lunch");
+    const std::string raw = "Words before lunch.\r";
+    text_.text.assign(raw.begin(), raw.end());
+    text_.text.push_back(0);
+    text_.textLength = static_cast<int32_t>(raw.size());
+    text_.header.textLength = text_.textLength;
+    ASSERT_TRUE(DecodeMessageText(text_, false));
+    BuildLineTable(text_);
+  }
+  // The board's local INF copy with its areas.
+  void WriteLocalInf(const std::vector<std::pair<std::string, uint16_t>>& areas) {
+    InfHeader inf;
+    inf.loginName.set("Demo User");
+    std::string bytes(kInfHeaderSize, '\0');
+    EncodeInfHeader(inf, reinterpret_cast<uint8_t*>(bytes.data()));
+    for (const auto& [number, flags] : areas) {
+      InfArea a;
+      a.areaNumber.set(number);
+      a.echoTag.set("GENERAL");
+      a.title.set("General talk");
+      a.areaFlags = flags;
+      std::string record(kInfAreaSize, '\0');
+      EncodeInfArea(a, reinterpret_cast<uint8_t*>(record.data()));
+      bytes += record;
+    }
+    WriteFile(Dir() + "DEMO.INF", bytes);
+  }
+  ArchivedMessage message_;
+  MessageText text_;
+};
+
+TEST_F(ArchiveReplyTest, RWritesAQuotedReplyInTheBoardsFolder) {
+  WriteLocalInf({{"1", 0x28}});
+  ArchiveReplyBoards boards;
+  ASSERT_TRUE(backend_.PushKeys("F10 S"));
+  ReplyToArchived(boards, message_, text_);
+  ASSERT_EQ(boards.opened.size(), 1u);
+  const PacketSession& board = boards.opened.front();
+  EXPECT_EQ(board.boardName, "DEMO");
+  const std::string folder = ReplyDirectory(board);
+  EXPECT_EQ(folder, Dir() + "WORK/REPLY/DEMO/");
+  EXPECT_EQ(ReadFile(folder + "1.001"),
+            " -=> Quoting Writer 7 to All <=-\r\n\r\n"
+            " W7> Words before lunch.\r\n\r\n\r\nMy answer.\r\n");
+  EXPECT_TRUE(platform::IsRegularFile(BoardReplyFile(board, ".UPI")));
+  EXPECT_TRUE(AnyScreenShows("Subj: Re: Lunch")) << AllScreens();
+  EXPECT_TRUE(AnyScreenShows("From: Demo User")) << AllScreens();
+  // A second reply to the board goes to the same session.
+  ASSERT_TRUE(backend_.PushKeys("F10 S"));
+  ReplyToArchived(boards, message_, text_);
+  EXPECT_EQ(boards.opened.size(), 1u);
+  EXPECT_TRUE(platform::IsRegularFile(folder + "1.002"));
+  EXPECT_EQ(backend_.PendingKeys(), 0u);
+}
+
+// The packet or board in use is the one replies to its messages go to.
+TEST_F(ArchiveReplyTest, TheBoardInUseTakesTheReply) {
+  WriteLocalInf({{"1", 0x28}});
+  PacketSession inUse;
+  inUse.boardName = "DEMO";
+  inUse.infPath = Dir() + "DEMO.INF";
+  ArchiveReplyBoards boards;
+  boards.inUse = &inUse;
+  ASSERT_TRUE(backend_.PushKeys("F10 S"));
+  ReplyToArchived(boards, message_, text_);
+  EXPECT_TRUE(boards.opened.empty());
+  EXPECT_TRUE(platform::IsRegularFile(ReplyDirectory(inUse) + "1.001"));
+}
+
+// Without the board's local INF copy, or the area in it, a box says why
+// and nothing is written.
+TEST_F(ArchiveReplyTest, WithoutTheBoardOrItsAreaABoxSaysWhy) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, uint16_t>> areas;
+    bool writeInf;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"no local INF", {}, false, "No DEMO.INF here: open a packet of that board once to reply."},
+      {"area gone", {{"2", 0x28}}, true, "DEMO no longer offers the area 1."},
+      {"read only", {{"1", 0x08}}, true, "This is a read ONLY area."},
+  };
+  for (const Case& c : cases) {
+    gScreens.clear();
+    std::filesystem::remove(Dir() + "DEMO.INF");
+    if (c.writeInf) WriteLocalInf(c.areas);
+    ArchiveReplyBoards boards;
+    ASSERT_TRUE(backend_.PushKeys("Esc"));
+    ReplyToArchived(boards, message_, text_);
+    while (backend_.PendingKeys()) backend_.ReadKey(0, nullptr, nullptr);
+    EXPECT_TRUE(AnyScreenShows(c.shown)) << c.what << AllScreens();
+    EXPECT_FALSE(std::filesystem::exists(Dir() + "WORK/REPLY/DEMO/1.001")) << c.what;
+  }
+}
+
+// R in the archive's message view, for a board without a local INF copy.
+TEST_F(ArchiveSearchTest, RInTheMessageViewSaysWhenTheBoardIsUnknown) {
+  Fill(1);
+  ASSERT_TRUE(backend_.PushKeys("Text:lunch Enter Enter R Esc Esc Esc Esc"));
+  SearchArchiveItem();
+  EXPECT_TRUE(AnyScreenShows("No DEMO.INF here: open a packet of that board once to reply."))
+      << AllScreens();
+  EXPECT_TRUE(AnyScreenShows("R Reply  Alt-S Save  Alt-P Print")) << AllScreens();
 }
 
 TEST_F(ArchiveSearchTest, WithoutAnArchiveItSaysSo) {
