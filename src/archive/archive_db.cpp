@@ -70,20 +70,20 @@ constexpr const char* kSchemaSteps[] = {
     "  WHERE messages.id = r.old;"
     "INSERT INTO message_text (message_text) VALUES ('rebuild');",
     // 2 -> 3: what the database holds made smaller, the messages the same.
-    // - The texts are kept packed (archive_pack.h) in `message_rows`;
-    //   `messages` is a view that unpacks them, for the readers and for the
-    //   full-text index, whose content it names.
+    // - The texts are kept packed (archive_pack.h, a BLOB; a text packing
+    //   does not make smaller stays TEXT); the full-text index reads them
+    //   through the view `message_content`, which unpacks them.
     // - A message's id is its date's second times 16 (ArchiveKeyOf), the
     //   messages of a busier second taking the ids after it in order: the
     //   index stores the gaps between ids, and large ones cost bytes in
     //   every entry.
-    // - The key of the messages met again is a fingerprint of its fields
+    // - A message met again is found by a fingerprint of its fields
     //   (MessageFingerprint), each match compared field by field, instead
-    //   of an index holding all six.
+    //   of by an index holding all six.
     // - The writer puts each new message into the index itself: a trigger
     //   makes each insert a statement of its own, and the index writes out
     //   what it holds at each one.
-    "CREATE TABLE message_rows ("
+    "CREATE TABLE packed_messages ("
     "  id INTEGER PRIMARY KEY,"
     "  kind INTEGER NOT NULL,"
     "  board TEXT NOT NULL,"
@@ -105,7 +105,7 @@ constexpr const char* kSchemaSteps[] = {
     // New id n + max(k - n) over the rows so far, in the order of the old
     // ids (seconds times 2^20, then arrival): its second's first id k when
     // that is free, else the one after the id before it.
-    "INSERT INTO message_rows SELECT"
+    "INSERT INTO packed_messages SELECT"
     "  n + max(k - n) OVER (ORDER BY id ROWS UNBOUNDED PRECEDING),"
     "  kind, board, area, tag, title, number, sender, recipient, subject, date, sortdate,"
     "  attributes, marks, packet, packed_text(body), kludges,"
@@ -114,12 +114,17 @@ constexpr const char* kSchemaSteps[] = {
     "    FROM messages) ORDER BY id;"
     "DROP TRIGGER messages_indexed;"
     "DROP TRIGGER messages_unindexed;"
+    "DROP TABLE message_text;"
     "DROP TABLE messages;"
-    "CREATE INDEX message_rows_by_fingerprint ON message_rows (fingerprint);"
-    "CREATE VIEW messages AS SELECT id, kind, board, area, tag, title, number, sender,"
-    "  recipient, subject, date, sortdate, attributes, marks, packet,"
-    "  unpacked_text(body) AS body, kludges FROM message_rows;"
-    "CREATE TRIGGER message_rows_unindexed AFTER DELETE ON message_rows BEGIN"
+    "ALTER TABLE packed_messages RENAME TO messages;"
+    "CREATE INDEX messages_by_fingerprint ON messages (fingerprint);"
+    "CREATE VIEW message_content AS"
+    "  SELECT id, sender, recipient, subject, unpacked_text(body) AS body FROM messages;"
+    "CREATE VIRTUAL TABLE message_text USING fts5 ("
+    "  sender, recipient, subject, body,"
+    "  content = 'message_content', content_rowid = 'id',"
+    "  tokenize = 'unicode61 remove_diacritics 2');"
+    "CREATE TRIGGER messages_unindexed AFTER DELETE ON messages BEGIN"
     "  INSERT INTO message_text (message_text, rowid, sender, recipient, subject, body)"
     "    VALUES ('delete', old.id, old.sender, old.recipient, old.subject,"
     "      unpacked_text(old.body));"

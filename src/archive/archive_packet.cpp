@@ -207,8 +207,11 @@ void AddAreas(ArchiveWriter& w, const LeavingPacket& packet, const std::string& 
       counter.Step();
     }
   }
-  std::stable_sort(placed.begin(), placed.end(),
-                   [](const Placed& x, const Placed& y) { return x.key < y.key; });
+  // Messages of one second in the order of their headers. A sort in place:
+  // a stable one would want a second list as long as this one.
+  std::sort(placed.begin(), placed.end(), [](const Placed& x, const Placed& y) {
+    return x.key != y.key ? x.key < y.key : x.headerOffset < y.headerOffset;
+  });
 
   // The texts are read, decoded and packed on a thread of their own while
   // this one puts the messages in: the database is what archiving waits

@@ -189,7 +189,7 @@ DbStatus SearchArchive(const ArchiveDb& db, const ArchiveQuery& query, int64_t o
         " WHERE message_text MATCH " +
         param(query.match);
   } else {
-    sql += "substr(m.body, 1, 200) FROM messages m WHERE 1";
+    sql += "substr(unpacked_text(m.body), 1, 200) FROM messages m WHERE 1";
   }
   if (!query.board.empty()) sql += " AND m.board = " + param(query.board) + " COLLATE NOCASE";
   if (!query.area.empty()) {
@@ -235,7 +235,7 @@ DbStatus SearchArchive(const ArchiveDb& db, const ArchiveQuery& query, int64_t o
 DbStatus ReadArchiveEntry(const ArchiveDb& db, int64_t id, ArchiveEntry* out) {
   DbStatement s(db,
                 "SELECT m.kind, m.board, m.area, m.tag, m.title, m.number, m.sender, m.recipient,"
-                " m.subject, m.date, m.sortdate, m.attributes, m.body, m.kludges,"
+                " m.subject, m.date, m.sortdate, m.attributes, unpacked_text(m.body), m.kludges,"
                 " coalesce(p.name, '') FROM messages m LEFT JOIN packets p ON p.id = m.packet"
                 " WHERE m.id = ?1");
   if (!s.ok()) return StatusOfCode(s.prepareCode());

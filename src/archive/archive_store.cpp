@@ -12,7 +12,7 @@
 namespace {
 
 constexpr const char* kInsertMessage =
-    "INSERT INTO message_rows (kind, board, area, tag, title, number, sender, recipient,"
+    "INSERT INTO messages (kind, board, area, tag, title, number, sender, recipient,"
     " subject, date, sortdate, attributes, marks, packet, body, kludges, id, fingerprint)"
     " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18)";
 constexpr const char* kIndexMessage =
@@ -20,12 +20,12 @@ constexpr const char* kIndexMessage =
     " VALUES (?1, ?2, ?3, ?4, ?5)";
 // The message archived already that has the same fields.
 constexpr const char* kFindMessage =
-    "SELECT id FROM message_rows WHERE fingerprint = ?1 AND board = ?2 AND area = ?3"
+    "SELECT id FROM messages WHERE fingerprint = ?1 AND board = ?2 AND area = ?3"
     " AND number = ?4 AND date = ?5 AND sender = ?6 AND subject = ?7";
 // The last id taken from one up to (not including) another.
-constexpr const char* kLastId = "SELECT max(id) FROM message_rows WHERE id >= ?1 AND id < ?2";
+constexpr const char* kLastId = "SELECT max(id) FROM messages WHERE id >= ?1 AND id < ?2";
 constexpr const char* kUpdateMarks =
-    "UPDATE message_rows SET marks = ?1, attributes = ?2 WHERE id = ?3";
+    "UPDATE messages SET marks = ?1, attributes = ?2 WHERE id = ?3";
 
 // The end of the ids of the second an id is in.
 int64_t SecondEnd(int64_t id) {

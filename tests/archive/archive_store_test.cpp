@@ -207,8 +207,8 @@ TEST(ArchiveOpen, AnArchiveOfTheSecondSchemaIsMigrated) {
             "14=24 15=25 16=26 17=27 18=40");
   EXPECT_EQ(One(db, "SELECT id FROM messages WHERE number = 1"),
             std::to_string(ArchiveKeyOf("2026-03-01 08:00:00")));
-  EXPECT_EQ(One(db, "SELECT typeof(body) FROM message_rows WHERE number = 40"), "blob");
-  EXPECT_EQ(One(db, "SELECT body FROM messages WHERE number = 40"), longText);
+  EXPECT_EQ(One(db, "SELECT typeof(body) FROM messages WHERE number = 40"), "blob");
+  EXPECT_EQ(One(db, "SELECT unpacked_text(body) FROM messages WHERE number = 40"), longText);
   EXPECT_EQ(Search(db, "lunch").size(), 20u);
   EXPECT_EQ(Search(db, "\"long lunch\"").size(), 1u);
   EXPECT_EQ(Execute(db, "INSERT INTO message_text (message_text) VALUES ('integrity-check')"),
@@ -225,7 +225,7 @@ TEST(ArchiveOpen, AnArchiveOfTheSecondSchemaIsMigrated) {
   ASSERT_EQ(w.Commit(), DbStatus::kOk);
   EXPECT_EQ(One(db, "SELECT marks FROM messages WHERE number = 40"), std::to_string(msgRead));
   // A message taken out leaves the index with it.
-  ASSERT_EQ(Execute(db, "DELETE FROM message_rows WHERE number = 40"), SQLITE_OK);
+  ASSERT_EQ(Execute(db, "DELETE FROM messages WHERE number = 40"), SQLITE_OK);
   EXPECT_EQ(Search(db, "\"long lunch\"").size(), 0u);
   EXPECT_EQ(Execute(db, "INSERT INTO message_text (message_text) VALUES ('integrity-check')"),
             SQLITE_OK);
