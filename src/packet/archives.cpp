@@ -204,6 +204,19 @@ bool SameBytes(const std::string& a, const std::string& b) {
   return same;
 }
 
+// The replies the board's index files in dir list, by their sizes.
+int64_t RepliesListed(const std::string& dir, const std::string& board) {
+  int64_t count = 0;
+  for (const auto& f : platform::SearchDirectory(dir + "*.*")) {
+    std::string name = UpperCased(f.name);
+    const auto size = static_cast<int64_t>(f.size);
+    if (name == UpperCased(board) + ".UPI" && size > static_cast<int64_t>(kUpiHeaderSize))
+      count += (size - static_cast<int64_t>(kUpiHeaderSize)) / static_cast<int64_t>(kUpiRecordSize);
+    if (name == UpperCased(board) + ".NET") count += size / static_cast<int64_t>(kNetRecordSize);
+  }
+  return count;
+}
+
 bool IsReplyIndexName(const std::string& upperName) {
   auto ends = [&](const char* tail) {
     std::string t = tail;
@@ -413,23 +426,6 @@ ArchiveResult UnpackMailPacket(PacketSession& packet, const std::string& packetF
 // The packet is unpacked aside, so that neither the unpacker's clearing of
 // its target nor a failed run can touch replies waiting in the board's
 // folder; its files join them only when no name clashes.
-namespace {
-
-// The replies the board's index files in dir list, by their sizes.
-int64_t RepliesListed(const std::string& dir, const std::string& board) {
-  int64_t count = 0;
-  for (const auto& f : platform::SearchDirectory(dir + "*.*")) {
-    std::string name = UpperCased(f.name);
-    const auto size = static_cast<int64_t>(f.size);
-    if (name == UpperCased(board) + ".UPI" && size > static_cast<int64_t>(kUpiHeaderSize))
-      count += (size - static_cast<int64_t>(kUpiHeaderSize)) / static_cast<int64_t>(kUpiRecordSize);
-    if (name == UpperCased(board) + ".NET") count += size / static_cast<int64_t>(kNetRecordSize);
-  }
-  return count;
-}
-
-}  // namespace
-
 ArchiveResult UnpackReplyPacket(const PacketSession& packet, const std::string& replyPacketName) {
   std::string aside = UnpackingDirectory();
   platform::MakeDirectory(platform::WithoutTrailingSeparator(aside));
