@@ -118,6 +118,15 @@ void SetRealisticSubjects(std::vector<BuiltMessage>& messages) {
 
 }  // namespace
 
+void OpenMessageText(MessageText& m, const std::string& raw) {
+  m.text.assign(raw.begin(), raw.end());
+  m.text.push_back(0);
+  m.textLength = static_cast<int32_t>(raw.size());
+  m.header.textLength = m.textLength;
+  DecodeMessageText(m, false);
+  BuildLineTable(m);
+}
+
 const char* BenchBoard(Subjects subjects) {
   return subjects == Subjects::kRealistic ? "REAL" : "BENCH";
 }

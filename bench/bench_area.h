@@ -14,6 +14,11 @@ enum class Subjects {
   kSynthetic,  // a few thousand numbered topics, a third of them bare
   kRealistic,  // a few hundred threads of worded subjects, "Re: " chains
 };
+struct MessageText;
+// The message of those raw bytes as the reader opens it: decoded and broken
+// into lines.
+void OpenMessageText(MessageText& m, const std::string& raw);
+
 // The board whose packet files hold the area with those subjects.
 const char* BenchBoard(Subjects subjects);
 // The process's peak resident memory (VmHWM), in KiB.

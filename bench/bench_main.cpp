@@ -5,8 +5,9 @@
 // --visit=[realistic-]file|sorted|unchanged DIR" runs one visit of an area in
 // DIR and prints its peak memory (run it under strace to count its system
 // calls), "kestrel_bench --archive-packet DIR" archives the packet
-// files in DIR and prints its peak memory, and "kestrel_bench
-// --terminal-screen" draws the terminal benchmarks' screen.
+// files in DIR and prints its peak memory, "kestrel_bench
+// --terminal-screen" draws the terminal benchmarks' screen and
+// "kestrel_bench --message-screen" the message screen they page through.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -106,6 +107,7 @@ int main(int argc, char** argv) {
   if (argc == 2 && std::strcmp(argv[1], "--terminal-screen") == 0) return RunTerminalScreen();
   if (argc == 3 && std::strcmp(argv[1], "--find-packet") == 0)
     return RunFindPacket(std::atoi(argv[2]));
+  if (argc == 2 && std::strcmp(argv[1], "--message-screen") == 0) return RunMessageScreen();
   if (argc == 3 && std::strcmp(argv[1], "--make-area") == 0) {
     std::string dir = argv[2];
     if (!dir.empty() && dir.back() != '/') dir += '/';

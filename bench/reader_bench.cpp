@@ -194,12 +194,7 @@ void BM_OpenAndPage(benchmark::State& state, bool utf8) {
   ui_init(&backend);
   for (auto _ : state) {
     MessageText m;
-    m.text.assign(raw.begin(), raw.end());
-    m.text.push_back(0);
-    m.textLength = static_cast<int32_t>(raw.size());
-    m.header.textLength = m.textLength;
-    DecodeMessageText(m, false);
-    BuildLineTable(m);
+    OpenMessageText(m, raw);
     for (int k = 0; k < m.lineCount(); ++k) ui_put_text_abs(6 + k % 18, 0, 0x07, ShownLine(m, k));
     benchmark::DoNotOptimize(m.lineTable.data());
   }

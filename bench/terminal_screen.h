@@ -3,3 +3,6 @@
 #pragma once
 
 int RunTerminalScreen();
+// The message screen showing a long message, until Esc ("kestrel_bench
+// --message-screen").
+int RunMessageScreen();

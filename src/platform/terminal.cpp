@@ -78,6 +78,21 @@ void WriteToTerminal(const char* text) {
   (void)ignored;
 }
 
+void WriteAllToTerminal(const char* bytes, size_t count) {
+  size_t at = 0;
+  while (at < count) {
+    const ssize_t n = write(STDOUT_FILENO, bytes + at, count - at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    at += static_cast<size_t>(n);
+  }
+}
+
+bool TerminalAddsReturnToNewline() {
+  termios t{};
+  return tcgetattr(STDOUT_FILENO, &t) == 0 && (t.c_oflag & OPOST) && (t.c_oflag & ONLCR);
+}
+
 bool StandardInputEnded() {
   pollfd p{STDIN_FILENO, POLLIN, 0};
   if (poll(&p, 1, 0) <= 0) return false;

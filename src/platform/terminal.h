@@ -3,6 +3,8 @@
 // keyboard has gone for good, and a key read while curses has let go.
 #pragma once
 
+#include <cstddef>
+
 namespace platform {
 
 // True when standard input and standard output are both a terminal.
@@ -27,6 +29,12 @@ void RestoreTerminalOnExit(void (*restore)());
 // Writes the text to standard output at once, unbuffered (safe in a signal
 // handler).
 void WriteToTerminal(const char* text);
+// Writes all the bytes to standard output, unbuffered (as far as it takes
+// them).
+void WriteAllToTerminal(const char* bytes, size_t count);
+// True when the terminal of standard output turns a newline written into a
+// carriage return and a newline.
+bool TerminalAddsReturnToNewline();
 
 // True when the keyboard is gone for good: the terminal hung up, or
 // standard input was a file that has ended.

@@ -3,11 +3,13 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "ui/backend.h"
 #include "ui/key_decoder.h"
+#include "ui/terminal_output.h"
 
 class TerminalBackend : public UiBackend {
  public:
@@ -38,10 +40,21 @@ class TerminalBackend : public UiBackend {
 
  private:
   void SetUpColours();
-  void DrawCell(int row, int col, Cell cell);
-  void DrawFrameCell(const Cell* cells, size_t i);
+  int PutCell(Cell cell);
+  static Cell ShownCell(const Cell* cells, size_t i);
   void MarkWideRows(const Cell* cells, size_t count);
+  bool LookAlike(const Cell& a, const Cell& b) const;
+  bool Changed(const Cell* cells, size_t i) const;
+  int TrailingBlanks(const Cell* cells, int row) const;
+  std::optional<int> BlankingSaves(const Cell* cells, int row) const;
+  void BlankBands(const Cell* cells, int rows);
+  void Shown(const Cell* cells, size_t i);
+  void DrawRow(const Cell* cells, int row);
   void ShowCursor();
+  // Curses writes the screen it holds (blank, or the notice) over the whole
+  // terminal.
+  void CursesRefresh();
+  void WriteNormalLook();
   // After the terminal's size changed: true when the screen gets a new row
   // count (the kit must follow), false when it stays (redrawn already) or
   // the notice stands.
@@ -72,9 +85,10 @@ class TerminalBackend : public UiBackend {
   int cursorRow_ = 0, cursorCol_ = 0, cursorShape_ = 1;
   int shownShape_ = -1;
 
-  // Per PC attribute: curses attribute bits and colour pair.
-  std::array<unsigned long, 256> attrBits_{};
-  std::array<short, 256> pairs_{};
+  TerminalOutput out_;
+  bool clearFirst_ = false;  // the next Present blanks the terminal first
+  // Per PC attribute: how the terminal shows it.
+  std::array<TerminalLook, 256> looks_{};
   // Per CP437 byte on terminals without UTF-8: line drawing or ASCII.
   std::array<unsigned long, 256> glyphs_{};
 
