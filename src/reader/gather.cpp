@@ -240,9 +240,7 @@ class SubjectSort {
       sortKeyOf_.push_back(sorted_.NumberOf(SortKeyOf(header), &added));
       if (added) counts_.push_back(0);
     }
-    const uint32_t key = sortKeyOf_[raw];
-    ++counts_[key];
-    headers_.push_back({key, FactsOf(header)});
+    headers_.push_back({sortKeyOf_[raw], FactsOf(header)});
   }
 
   void WriteNodes(std::vector<MessageNode>& nodes) const {
@@ -260,6 +258,17 @@ class SubjectSort {
     std::sort(ordered.begin(), ordered.end(), [](const Ordered& a, const Ordered& b) {
       return a.high != b.high ? a.high < b.high : a.low < b.low;
     });
+    // The headers of each key, counted four ways at once so that a key
+    // met in a row does not wait on its own count.
+    std::vector<uint32_t> counts(4 * keys.size());
+    {
+      size_t i = 0;
+      for (; i + 4 <= headers_.size(); i += 4)
+        for (size_t w = 0; w < 4; ++w) ++counts[4 * headers_[i + w].key + w];
+      for (; i < headers_.size(); ++i) ++counts[4 * headers_[i].key];
+    }
+    for (uint32_t k = 0; k < keys.size(); ++k)
+      counts_[k] = counts[4 * k] + counts[4 * k + 1] + counts[4 * k + 2] + counts[4 * k + 3];
     // Where each key's next node goes.
     std::vector<uint32_t> next(keys.size());
     uint32_t at = 0;
@@ -284,8 +293,8 @@ class SubjectSort {
   };
   std::vector<Header> headers_;  // in file order
   KeySet raw_, sorted_;
-  std::vector<uint32_t> sortKeyOf_;  // the sort key number of each raw key
-  std::vector<uint32_t> counts_;     // headers of each sort key
+  std::vector<uint32_t> sortKeyOf_;       // the sort key number of each raw key
+  mutable std::vector<uint32_t> counts_;  // headers of each sort key
 };
 
 }  // namespace

@@ -36,6 +36,9 @@ struct SearchMatches {
   SearchCriteria criteria;  // they were found for
   int32_t firstOffset = 0;  // of the area's first header
   std::vector<bool> matches;
+  // None matched, and every node's header was among those tested: a walk
+  // finds nothing.
+  bool none = false;
 };
 
 struct AreaNode;

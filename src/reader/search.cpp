@@ -67,8 +67,13 @@ std::string_view FieldText(const char* field) {
 // A pattern with a letter beyond ASCII is compared with the fields in
 // their own character sets instead, as the lists show them: the typed
 // CP437 text and each field decoded, letters in either case.
+// Sixteen bytes of a field taken at once.
+using Bytes16 = uint8_t __attribute__((vector_size(16)));
+
 struct FoldedPattern {
   std::string text;
+  // Each byte of these as first, firstBits, second and secondBits below.
+  Bytes16 firsts{}, firstsBits{}, seconds{}, secondsBits{};
   uint8_t first = 0, firstBits = 0;
   uint8_t second = 0, secondBits = 0;
   bool decoded = false;
@@ -104,15 +109,16 @@ FoldedPattern Fold(const char (&pattern)[N]) {
     folded.second = folded.secondBits = 0xFF;  // every byte
   }
   folded.text = std::move(text);
+  folded.firsts = folded.first - Bytes16{};
+  folded.firstsBits = folded.firstBits - Bytes16{};
+  folded.seconds = folded.second - Bytes16{};
+  folded.secondsBits = folded.secondBits - Bytes16{};
   return folded;
 }
 
 FoldedCriteria Fold(const SearchCriteria& criteria) {
   return {Fold(criteria.subject), Fold(criteria.to), Fold(criteria.from), criteria.matchAll == 1};
 }
-
-// Sixteen bytes of a field taken at once.
-using Bytes16 = uint8_t __attribute__((vector_size(16)));
 
 // The places of a comparison of sixteen bytes that held, as the bits of a
 // number, the first place the lowest bit.
@@ -129,35 +135,69 @@ uint32_t PlacesOf(Bytes16 held) {
 #endif
 }
 
+// The places in the sixteen bytes from p where the pattern's first two
+// bytes stand (the bits of *hits, the first place the lowest bit) and where
+// NULs stand (*nuls).
+void ScanBlock(const uint8_t* p, const FoldedPattern& pattern, uint32_t* hits, uint32_t* nuls) {
+  Bytes16 block, next;
+  std::memcpy(&block, p, sizeof block);
+  std::memcpy(&next, p + 1, sizeof next);
+  *nuls = PlacesOf(block == 0);
+  *hits = PlacesOf(((block | pattern.firstsBits) == pattern.firsts) &
+                   ((next | pattern.secondsBits) == pattern.seconds));
+}
+
+// Whether the whole pattern stands at one of the places the hits mark,
+// within the text's first `end` bytes.
+bool HitHolds(const uint8_t* field, size_t end, const FoldedPattern& pattern, uint64_t hits) {
+  const std::string& text = pattern.text;
+  const size_t m = text.size();
+  for (; hits; hits &= hits - 1) {
+    const size_t i = static_cast<size_t>(std::countr_zero(hits));
+    if (i + m > end) return false;
+    size_t k = 0;
+    while (k < m && AsciiUpper(field[i + k]) == static_cast<uint8_t>(text[k])) ++k;
+    if (k == m) return true;
+  }
+  return false;
+}
+
 // True when the pattern occurs in the text of a header's field of `size`
 // bytes (up to its first NUL, or all of it), letters a to z in either case.
 // The field is looked at sixteen places at a time for the pattern's first
 // two bytes, so that a place is compared whole only where both stand (a
-// byte of a common letter alone stands in most subjects). The blocks never
-// reach past the header, since a field's last block ends at least 17 bytes
-// before it does, and bytes past the field take no part.
+// byte of a common letter alone stands in most subjects). The first 48
+// places are taken at once, without a test between blocks: most texts end
+// in them, at a place that differs from header to header. The blocks never
+// reach past the header (see Matches), and bytes past the field take no
+// part.
 bool Contains(const uint8_t* field, size_t size, const FoldedPattern& pattern) {
-  const std::string& text = pattern.text;
-  const size_t m = text.size();
-  for (size_t at = 0; at < size; at += 16) {
-    Bytes16 block, next;
-    std::memcpy(&block, field + at, sizeof block);
-    std::memcpy(&next, field + at + 1, sizeof next);
-    const uint32_t nuls = PlacesOf(block == 0);
-    // The text's places in this block.
-    const size_t end = std::min<size_t>(size - at, std::countr_zero(nuls | 0x10000));
-    uint32_t hits = PlacesOf(((block | pattern.firstBits) == pattern.first) &
-                             ((next | pattern.secondBits) == pattern.second));
-    for (hits &= (uint32_t{1} << end) - 1; hits; hits &= hits - 1) {
-      const size_t i = at + static_cast<size_t>(std::countr_zero(hits));
-      if (i + m > size) return false;
-      size_t k = 0;
-      while (k < m && AsciiUpper(field[i + k]) == static_cast<uint8_t>(text[k])) ++k;
-      if (k == m) return true;
-    }
-    if (end < 16) return false;
+  constexpr size_t kFirstPlaces = 48;
+  uint64_t hits = 0, nuls = 0;
+  for (size_t b = 0; b < kFirstPlaces / 16; ++b) {
+    uint32_t blockHits, blockNuls;
+    ScanBlock(field + 16 * b, pattern, &blockHits, &blockNuls);
+    hits |= uint64_t{blockHits} << (16 * b);
+    nuls |= uint64_t{blockNuls} << (16 * b);
   }
-  return false;
+  const size_t end = std::min<size_t>(size, nuls ? std::countr_zero(nuls) : kFirstPlaces);
+  if (end == kFirstPlaces && size > kFirstPlaces) {
+    // A long text: the rest sixteen places at a time.
+    if (HitHolds(field, size, pattern, hits)) return true;
+    for (size_t at = kFirstPlaces; at < size; at += 16) {
+      uint32_t blockHits, blockNuls;
+      ScanBlock(field + at, pattern, &blockHits, &blockNuls);
+      const size_t blockEnd = std::min<size_t>(size - at, std::countr_zero(blockNuls | 0x10000));
+      blockHits &= (uint32_t{1} << blockEnd) - 1;
+      for (; blockHits; blockHits &= blockHits - 1) {
+        const size_t i = at + static_cast<size_t>(std::countr_zero(blockHits));
+        if (HitHolds(field + i, size - i, pattern, 1)) return true;
+      }
+      if (blockEnd < 16) return false;
+    }
+    return false;
+  }
+  return HitHolds(field, end, pattern, hits & ((uint64_t{1} << end) - 1));
 }
 
 bool ContainsDecoded(const uint8_t* field, size_t size, const FoldedPattern& pattern) {
@@ -169,6 +209,7 @@ bool ContainsDecoded(const uint8_t* field, size_t size, const FoldedPattern& pat
 // The test of a header, given by its bytes.
 bool Matches(const FoldedCriteria& criteria, const uint8_t* header) {
   static_assert(kFtiSubjectOffset + (kSubjectFieldSize + 15) / 16 * 16 + 1 <= kFtiRecordSize);
+  static_assert(kFtiToOffset + 48 + 1 <= kFtiRecordSize);
   bool all = true, any = false;
   auto test = [&](const FoldedPattern& pattern, size_t offset, size_t size) {
     if (pattern.text.empty()) return;
@@ -191,19 +232,35 @@ void FindMatches(SearchMatches& found) {
   found.known = true;
   found.criteria = gReader.criteria;
   found.matches.clear();
+  found.none = false;
   if (nodes.empty()) return;
-  auto [lo, hi] = std::minmax_element(
-      nodes.begin(), nodes.end(),
-      [](const MessageNode& a, const MessageNode& b) { return a.headerOffset < b.headerOffset; });
-  found.firstOffset = lo->headerOffset;
+  // The lowest and highest header, and whether every header lies a whole
+  // number of headers from the first node's.
+  int32_t lo = nodes[0].headerOffset, hi = lo;
+  bool onHeaders = true;
+  for (const MessageNode& node : nodes) {
+    const int32_t offset = node.headerOffset;
+    lo = std::min(lo, offset);
+    hi = std::max(hi, offset);
+    onHeaders &= (static_cast<int64_t>(offset) - nodes[0].headerOffset) %
+                     static_cast<int64_t>(kFtiRecordSize) ==
+                 0;
+  }
+  found.firstOffset = lo;
   // An area's headers are contiguous: the span is never wider than the area.
-  size_t span = std::min(
-      nodes.size(), static_cast<size_t>(hi->headerOffset - lo->headerOffset) / kFtiRecordSize + 1);
+  const size_t wide = static_cast<size_t>(hi - lo) / kFtiRecordSize + 1;
+  size_t span = std::min(nodes.size(), wide);
   found.matches.assign(span, false);
   const FoldedCriteria criteria = Fold(gReader.criteria);
   AreaHeaders headers(gReader.fti, found.firstOffset, span);
-  for (size_t i = 0; const uint8_t* header = headers.Next(); ++i)
-    if (Matches(criteria, header)) found.matches[i] = true;
+  bool any = false;
+  for (size_t i = 0; const uint8_t* header = headers.Next(); ++i) {
+    if (Matches(criteria, header)) {
+      found.matches[i] = true;
+      any = true;
+    }
+  }
+  found.none = !any && onHeaders && wide <= nodes.size();
 }
 
 // Whether the header of the node matches, by the matches found for the
@@ -300,7 +357,7 @@ void SearchStep() {
   if (!found.known || !(found.criteria == gReader.criteria)) FindMatches(found);
   const int count = static_cast<int>(gReader.messages.size());
   const int step = gReader.searchForward ? 1 : -1;
-  int next = gReader.currentMessage + step;
+  int next = found.none ? (step > 0 ? count : -1) : gReader.currentMessage + step;
   while (next >= 0 && next < count && !HeaderMatches(found, gReader.messages[next])) next += step;
   if (next >= 0 && next < count) {
     gReader.currentMessage = next;

@@ -178,6 +178,31 @@ TEST(MatchesCriteria, LettersBeyondAsciiInTheFieldsOwnSet) {
   }
 }
 
+// Long subjects: the text past its first 48 bytes, a match across the
+// 48th, and a text that ends exactly there.
+TEST(MatchesCriteria, LongSubjects) {
+  const std::string head = std::string(40, 'x') + " ";                            // 41 bytes
+  const FtiRecord across = Header(1, "A", "B", head + "needle in the hay");       // 41 to 47
+  const FtiRecord after = Header(2, "A", "B", head + "straw and a needle");       // 53 to 58
+  const FtiRecord ends48 = Header(3, "A", "B", std::string(42, 'y') + "needle");  // 42 to 47
+  const FtiRecord straddle = Header(4, "A", "B", std::string(46, 'z') + "needles");
+  struct Case {
+    const FtiRecord* header;
+    const char* subject;
+    bool expected;
+  } cases[] = {
+      {&across, "NEEDLE IN", true},   {&across, "hay", true},       {&across, "hays", false},
+      {&after, "needle", true},       {&after, "a needle", true},   {&after, "needles", false},
+      {&ends48, "needle", true},      {&ends48, "needles", false},  {&ends48, "yn", true},
+      {&straddle, "zneedles", true},  {&straddle, "needles", true}, {&straddle, "s", true},
+      {&straddle, "needless", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(MatchesCriteria(Criteria("", "", c.subject, 1), *c.header), c.expected)
+        << "header " << c.header->msgNum << " subject '" << c.subject << "'";
+  }
+}
+
 // Fields filled to their last byte, bytes after a NUL, and the bytes
 // around the letters: a pattern is found only in a field's own text.
 TEST(MatchesCriteria, OnlyInTheFieldsText) {
