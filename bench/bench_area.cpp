@@ -1,6 +1,7 @@
 #include "bench_area.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -128,7 +129,74 @@ void OpenMessageText(MessageText& m, const std::string& raw) {
 }
 
 const char* BenchBoard(Subjects subjects) {
-  return subjects == Subjects::kRealistic ? "REAL" : "BENCH";
+  switch (subjects) {
+    case Subjects::kRealistic:
+      return "REAL";
+    case Subjects::kMillion:
+      return "MILLION";
+    default:
+      return "BENCH";
+  }
+}
+
+int MillionAreaMessages(int n) {
+  return kMillionMessages / kMillionAreas + (n < kMillionMessages % kMillionAreas ? 1 : 0);
+}
+
+int AreaMessages(Subjects subjects) {
+  return subjects == Subjects::kMillion ? MillionAreaMessages(0) : kBenchMessages;
+}
+
+namespace {
+
+// The million-message packet's files, written area by area into one
+// description (about 250 MB while they are written), and packed.
+bool WriteMillionPacket(const std::string& dir) {
+  std::string text = "board MILLION\n";
+  for (int a = 0; a < kMillionAreas; ++a)
+    text += "area " + std::to_string(a + 1) + " AREA" + std::to_string(a + 1) + " \"Area " +
+            std::to_string(a + 1) + "\"\nbulk count=" + std::to_string(MillionAreaMessages(a)) +
+            "\n";
+  PacketDescription d;
+  std::string error;
+  if (!ParsePacketDescription(text, &d, &error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return false;
+  }
+  for (BuiltArea& area : d.areas) SetRealisticSubjects(area.messages);
+  std::vector<std::string> files;
+  if (!WritePacketFiles(d, dir, &files, &error) ||
+      !PackPacketFiles("zip", files, dir + "MILLION.ZIP", &error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+const std::string& MillionDir() {
+  static const std::string dir = [] {
+    const char* data = std::getenv("KESTREL_BENCH_DATA");
+    const std::filesystem::path root =
+        data && *data ? std::filesystem::path(data) : std::filesystem::temp_directory_path();
+    const std::string path = (root / "million").string() + "/";
+    const std::string stamp = path + "WRITTEN.1";
+    if (platform::FileExists(stamp)) return path;
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+    std::filesystem::create_directories(path, ignored);
+    std::fprintf(stderr, "writing the packet of %d messages into %s\n", kMillionMessages,
+                 path.c_str());
+    if (!WriteMillionPacket(path)) return std::string();
+    std::ofstream(stamp) << kMillionMessages << "\n";
+    return path;
+  }();
+  return dir;
+}
+
+const std::string& AreaDir(Subjects subjects) {
+  return subjects == Subjects::kMillion ? MillionDir() : BenchAreaDir();
 }
 
 bool WriteBenchArea(const std::string& dir) {
@@ -158,16 +226,16 @@ bool WriteBenchArea(const std::string& dir) {
 namespace {
 
 // Owns the directory for the life of the benchmark program.
-struct AreaDir {
+struct OwnAreaDir {
   std::string path;
-  AreaDir() {
+  OwnAreaDir() {
     auto dir = std::filesystem::temp_directory_path() /
                ("kestrel_bench_" + std::to_string(std::random_device{}()));
     std::filesystem::create_directories(dir);
     path = dir.string() + "/";
     if (!WriteBenchArea(path)) std::abort();
   }
-  ~AreaDir() {
+  ~OwnAreaDir() {
     std::error_code ignored;
     std::filesystem::remove_all(path, ignored);
   }
@@ -228,7 +296,7 @@ long PeakResidentKib() {
 }
 
 const std::string& BenchAreaDir() {
-  static const AreaDir dir;
+  static const OwnAreaDir dir;
   return dir.path;
 }
 
@@ -243,7 +311,7 @@ bool UseBenchArea(const std::string& dir, Subjects subjects) {
   if (!gConfig.cfg.workDir.set(kWorkDir)) return false;
   benchPacket = PacketSession{};
   benchPacket.boardName = BenchBoard(subjects);
-  benchPacket.scratchArea.totalMessages = kBenchMessages;
+  benchPacket.scratchArea.totalMessages = static_cast<uint16_t>(AreaMessages(subjects));
   benchPacket.scratchArea.ftiOffset = 0;
   benchPacket.currentArea = &benchPacket.scratchArea;
   gReader = ReaderState{};
@@ -274,7 +342,7 @@ int RunVisit(const std::string& dir, Visit visit, Subjects subjects) {
   ui_init(&backend);
   gConfig.cfg.savePointersMode = kAskAlways;
   bool ok = (visit == Visit::kSorted ? GatherSorted() : GatherMessages()) == 0 &&
-            gReader.messages.size() == static_cast<size_t>(kBenchMessages);
+            gReader.messages.size() == static_cast<size_t>(AreaMessages(subjects));
   if (ok) {
     gReader.fti = std::fopen(FtiPath().c_str(), "r+b");
     gReader.dat = std::fopen(DatPath().c_str(), "rb");

@@ -13,7 +13,23 @@ constexpr int kBenchMessages = 65535;
 enum class Subjects {
   kSynthetic,  // a few thousand numbered topics, a third of them bare
   kRealistic,  // a few hundred threads of worded subjects, "Re: " chains
+  // The first area of a packet of 1,000,000 messages over 17 areas, every
+  // one with the realistic subjects.
+  kMillion,
 };
+constexpr int kMillionMessages = 1000000;
+constexpr int kMillionAreas = 17;
+// The messages of the million-message packet's area n (from 0).
+int MillionAreaMessages(int n);
+// The headers of the area the benchmarks take with those subjects.
+int AreaMessages(Subjects subjects);
+// The directory holding the million-message packet's files (MILLION.*, and
+// the packet itself packed as MILLION.ZIP): $KESTREL_BENCH_DATA/million/,
+// else one under TMPDIR, written on first use and kept for later runs;
+// empty when it cannot be written.
+const std::string& MillionDir();
+// The directory of the area with those subjects.
+const std::string& AreaDir(Subjects subjects);
 struct MessageText;
 // The message of those raw bytes as the reader opens it: decoded and broken
 // into lines.

@@ -48,17 +48,20 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
   void Finalize() override {
     ConsoleReporter::Finalize();
-    auto base = rows_.find(kBaseline);
-    if (base == rows_.end() || base->second.seconds <= 0) return;
     std::vector<std::string> names(order_.size());
     for (const auto& [name, index] : order_) names[index] = name;
-    std::stable_partition(names.begin(), names.end(),
-                          [](const std::string& name) { return name == kBaseline; });
+    std::stable_partition(names.begin(), names.end(), [](const std::string& name) {
+      return name.compare(0, std::strlen(kBaseline), kBaseline) == 0;
+    });
     std::printf("\n%-52s %12s %10s\n", "time as a multiple of reading the FTI", "ms", "ratio");
     for (const std::string& name : names) {
       const Row& row = rows_[name];
-      std::printf("%-52s %12.3f %10.2f", name.c_str(), row.seconds * 1e3,
-                  row.seconds / base->second.seconds);
+      // The area of 1,000,000 messages' figures against reading its FTI.
+      const bool million = name.find("Million") != std::string::npos;
+      auto base = rows_.find(million ? std::string(kBaseline) + "/Million" : kBaseline);
+      const double ratio =
+          base != rows_.end() && base->second.seconds > 0 ? row.seconds / base->second.seconds : 0;
+      std::printf("%-52s %12.3f %10.2f", name.c_str(), row.seconds * 1e3, ratio);
       for (const auto& [counter, value] : row.counters)
         std::printf("   %s=%.2f", counter.c_str(), value);
       std::printf("\n");

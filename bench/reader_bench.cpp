@@ -20,7 +20,7 @@
 namespace {
 
 bool SetUpArea(benchmark::State& state, Subjects subjects = Subjects::kSynthetic) {
-  if (UseBenchArea(BenchAreaDir(), subjects)) return true;
+  if (!AreaDir(subjects).empty() && UseBenchArea(AreaDir(subjects), subjects)) return true;
   state.SkipWithError("the area cannot be used");
   return false;
 }
@@ -31,9 +31,12 @@ struct Order {
 };
 constexpr Order kFileOrder{GatherMessages}, kSorted{GatherSorted};
 
-void BM_ReadFtiBytes(benchmark::State& state) {
-  if (!SetUpArea(state)) return;
-  std::vector<uint8_t> bytes(static_cast<size_t>(kBenchMessages) * kFtiRecordSize);
+// Reading the area's FTI bytes, the figure the others are measured
+// against: the benchmark's own area, and the first area of the packet of
+// 1,000,000 messages (for the benchmarks named "...Million").
+void ReadFtiBytes(benchmark::State& state, Subjects subjects) {
+  if (!SetUpArea(state, subjects)) return;
+  std::vector<uint8_t> bytes(static_cast<size_t>(AreaMessages(subjects)) * kFtiRecordSize);
   for (auto _ : state) {
     std::FILE* f = std::fopen(FtiPath().c_str(), "rb");
     size_t got = std::fread(bytes.data(), 1, bytes.size(), f);
@@ -41,14 +44,22 @@ void BM_ReadFtiBytes(benchmark::State& state) {
     benchmark::DoNotOptimize(got);
   }
 }
+void BM_ReadFtiBytes(benchmark::State& state) {
+  ReadFtiBytes(state, Subjects::kSynthetic);
+}
 BENCHMARK(BM_ReadFtiBytes)->Unit(benchmark::kMillisecond);
+const auto* const kReadMillionFti =
+    benchmark::RegisterBenchmark("BM_ReadFtiBytes/Million", [](benchmark::State& state) {
+      ReadFtiBytes(state, Subjects::kMillion);
+    }) -> Unit(benchmark::kMillisecond);
 
 void BM_Gather(benchmark::State& state, Order order, Subjects subjects) {
   HeadlessBackend backend;
   ui_init(&backend);
   if (SetUpArea(state, subjects)) {
     for (auto _ : state) {
-      if (order.gather() != 0 || gReader.messages.size() != static_cast<size_t>(kBenchMessages))
+      if (order.gather() != 0 ||
+          gReader.messages.size() != static_cast<size_t>(AreaMessages(subjects)))
         state.SkipWithError("gather");
     }
   }
@@ -61,6 +72,10 @@ BENCHMARK_CAPTURE(BM_Gather, SortedBySubject, kSorted, Subjects::kSynthetic)
 BENCHMARK_CAPTURE(BM_Gather, FileOrderRealistic, kFileOrder, Subjects::kRealistic)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Gather, SortedBySubjectRealistic, kSorted, Subjects::kRealistic)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Gather, FileOrderMillion, kFileOrder, Subjects::kMillion)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Gather, SortedBySubjectMillion, kSorted, Subjects::kMillion)
     ->Unit(benchmark::kMillisecond);
 
 // A new search that matches nothing walks the whole area and comes back.
@@ -92,6 +107,10 @@ BENCHMARK_CAPTURE(BM_SearchNoMatch, FileOrderRealistic, kFileOrder, Subjects::kR
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SearchNoMatch, SortedBySubjectRealistic, kSorted, Subjects::kRealistic)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SearchNoMatch, FileOrderMillion, kFileOrder, Subjects::kMillion)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SearchNoMatch, SortedBySubjectMillion, kSorted, Subjects::kMillion)
+    ->Unit(benchmark::kMillisecond);
 
 // Leaving the area: with every mark as it was read, and with every mark
 // changed since the last write. Each write changes the marks back, so every
@@ -122,6 +141,8 @@ BENCHMARK_CAPTURE(BM_WriteBack, AllChanged, kFileOrder, Subjects::kSynthetic, tr
 BENCHMARK_CAPTURE(BM_WriteBack, AllChangedSorted, kSorted, Subjects::kSynthetic, true)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_WriteBack, AllChangedSortedRealistic, kSorted, Subjects::kRealistic, true)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WriteBack, AllChangedSortedMillion, kSorted, Subjects::kMillion, true)
     ->Unit(benchmark::kMillisecond);
 
 // A whole visit in a process of its own; its peak resident memory (VmHWM)
