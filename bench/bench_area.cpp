@@ -242,32 +242,34 @@ struct OwnAreaDir {
 };
 
 bool ReadAt(int index) {
-  gReader.currentMessage = index;
-  if (!ReadHeader(gReader.fti, gReader.messages[index], &gReader.message.header)) return false;
-  gReader.current()->attributes |= msgRead;
-  if (!LoadMessageText(gReader.dat, gReader.message)) return false;
-  BuildLineTable(gReader.message);
-  FreeLineTable(gReader.message);
+  benchArea.currentMessage = index;
+  if (!ReadHeader(benchArea.fti, benchArea.messages[index], &benchArea.message.header))
+    return false;
+  benchArea.current()->attributes |= msgRead;
+  if (!LoadMessageText(benchArea.dat, benchArea.message)) return false;
+  BuildLineTable(benchArea.message);
+  FreeLineTable(benchArea.message);
   return true;
 }
 
 bool Browse(HeadlessBackend& backend) {
   // A few pages of the title scan, the last page, and out.
   if (!backend.PushKeys("PgDn PgDn Ctrl-End Esc")) return false;
-  TitleScan();
-  int last = static_cast<int>(gReader.messages.size()) - 1;
+  TitleScan(benchArea);
+  int last = static_cast<int>(benchArea.messages.size()) - 1;
   if (!ReadAt(0) || !ReadAt(last)) return false;
   // Every mark changed, as when each message is shown for the first time.
-  for (MessageNode& node : gReader.messages) node.attributes ^= msgRead;
+  for (MessageNode& node : benchArea.messages) node.attributes ^= msgRead;
   // A search that matches nothing walks the whole area and comes back.
-  std::snprintf(gReader.criteria.subject, sizeof gReader.criteria.subject, "%s", "no such text");
-  gReader.criteria.matchAll = 1;
-  gReader.hitShown = false;
-  StartSearch();
-  ReadHeader(gReader.fti, gReader.messages[0], &gReader.message.header);
+  std::snprintf(benchArea.criteria.subject, sizeof benchArea.criteria.subject, "%s",
+                "no such text");
+  benchArea.criteria.matchAll = 1;
+  benchArea.hitShown = false;
+  StartSearch(benchArea);
+  ReadHeader(benchArea.fti, benchArea.messages[0], &benchArea.message.header);
   backend.PushKey(key::Esc);  // closes "No match found!"
-  SearchStep();
-  return !gReader.searching;
+  SearchStep(benchArea);
+  return !benchArea.searching;
 }
 
 }  // namespace
@@ -301,6 +303,7 @@ const std::string& BenchAreaDir() {
 }
 
 PacketSession benchPacket;
+AreaSession benchArea;
 
 bool UseBenchArea(const std::string& dir, Subjects subjects) {
   if (!platform::ChangeDirectory(dir)) {
@@ -314,9 +317,9 @@ bool UseBenchArea(const std::string& dir, Subjects subjects) {
   benchPacket.scratchArea.totalMessages = static_cast<uint16_t>(AreaMessages(subjects));
   benchPacket.scratchArea.ftiOffset = 0;
   benchPacket.currentArea = &benchPacket.scratchArea;
-  gReader = ReaderState{};
-  gReader.packet = &benchPacket;
-  gReader.area = benchPacket.currentArea;
+  benchArea = AreaSession{};
+  benchArea.packet = &benchPacket;
+  benchArea.area = benchPacket.currentArea;
   return true;
 }
 
@@ -341,18 +344,18 @@ int RunVisit(const std::string& dir, Visit visit, Subjects subjects) {
   HeadlessBackend backend;
   ui_init(&backend);
   gConfig.cfg.savePointersMode = kAskAlways;
-  bool ok = (visit == Visit::kSorted ? GatherSorted() : GatherMessages()) == 0 &&
-            gReader.messages.size() == static_cast<size_t>(AreaMessages(subjects));
+  bool ok = (visit == Visit::kSorted ? GatherSorted(benchArea) : GatherMessages(benchArea)) == 0 &&
+            benchArea.messages.size() == static_cast<size_t>(AreaMessages(subjects));
   if (ok) {
-    gReader.fti = std::fopen(FtiPath().c_str(), "r+b");
-    gReader.dat = std::fopen(DatPath().c_str(), "rb");
-    ok = gReader.fti && gReader.dat;
+    benchArea.fti = std::fopen(FtiPath(benchArea).c_str(), "r+b");
+    benchArea.dat = std::fopen(DatPath(benchArea).c_str(), "rb");
+    ok = benchArea.fti && benchArea.dat;
   }
   if (ok && visit != Visit::kUnchanged) ok = Browse(backend);
-  if (ok) WriteBackPointers(benchPacket, gReader.fti);
-  if (gReader.fti) std::fclose(gReader.fti);
-  if (gReader.dat) std::fclose(gReader.dat);
-  gReader = ReaderState{};
+  if (ok) WriteBackPointers(benchArea);
+  if (benchArea.fti) std::fclose(benchArea.fti);
+  if (benchArea.dat) std::fclose(benchArea.dat);
+  benchArea = AreaSession{};
   ui_end();
   std::printf("peak_rss_kib=%ld\n", PeakResidentKib());
   return ok ? 0 : 1;

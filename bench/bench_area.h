@@ -57,6 +57,9 @@ bool WriteBenchArea(const std::string& dir);
 // The packet session the benchmarks open or set up by hand.
 struct PacketSession;
 extern PacketSession benchPacket;
+// And the area session they read.
+struct AreaSession;
+extern AreaSession benchArea;
 // Makes dir the current directory and points the configuration, packet and
 // reader state at the area with those subjects; false (with the reason on
 // stderr) when it cannot.

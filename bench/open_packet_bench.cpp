@@ -111,13 +111,13 @@ void CloseUnread(benchmark::State& state, bool million) {
     bool ready = OpenMailPacket(benchPacket) && !benchPacket.areaList.empty();
     if (ready) {
       benchPacket.currentArea = &benchPacket.areaList[0];
-      gReader.packet = &benchPacket;
-      gReader.area = benchPacket.currentArea;
-      gReader.fti = std::fopen(FtiPath().c_str(), "r+b");
-      ready = gReader.fti && GatherMessages() == 0;
-      if (ready) WriteBackPointers(benchPacket, gReader.fti);
-      if (gReader.fti) std::fclose(gReader.fti);
-      gReader = ReaderState{};
+      benchArea.packet = &benchPacket;
+      benchArea.area = benchPacket.currentArea;
+      benchArea.fti = std::fopen(FtiPath(benchArea).c_str(), "r+b");
+      ready = benchArea.fti && GatherMessages(benchArea) == 0;
+      if (ready) WriteBackPointers(benchArea);
+      if (benchArea.fti) std::fclose(benchArea.fti);
+      benchArea = AreaSession{};
     }
     std::error_code error;
     const auto before = std::filesystem::last_write_time(home.packet, error);

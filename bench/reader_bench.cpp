@@ -27,7 +27,7 @@ bool SetUpArea(benchmark::State& state, Subjects subjects = Subjects::kSynthetic
 
 // How the area is gathered: in file order or sorted by subject.
 struct Order {
-  int (*gather)();
+  int (*gather)(AreaSession&);
 };
 constexpr Order kFileOrder{GatherMessages}, kSorted{GatherSorted};
 
@@ -38,7 +38,7 @@ void ReadFtiBytes(benchmark::State& state, Subjects subjects) {
   if (!SetUpArea(state, subjects)) return;
   std::vector<uint8_t> bytes(static_cast<size_t>(AreaMessages(subjects)) * kFtiRecordSize);
   for (auto _ : state) {
-    std::FILE* f = std::fopen(FtiPath().c_str(), "rb");
+    std::FILE* f = std::fopen(FtiPath(benchArea).c_str(), "rb");
     size_t got = std::fread(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
     benchmark::DoNotOptimize(got);
@@ -58,8 +58,8 @@ void BM_Gather(benchmark::State& state, Order order, Subjects subjects) {
   ui_init(&backend);
   if (SetUpArea(state, subjects)) {
     for (auto _ : state) {
-      if (order.gather() != 0 ||
-          gReader.messages.size() != static_cast<size_t>(AreaMessages(subjects)))
+      if (order.gather(benchArea) != 0 ||
+          benchArea.messages.size() != static_cast<size_t>(AreaMessages(subjects)))
         state.SkipWithError("gather");
     }
   }
@@ -82,21 +82,22 @@ BENCHMARK_CAPTURE(BM_Gather, SortedBySubjectMillion, kSorted, Subjects::kMillion
 void BM_SearchNoMatch(benchmark::State& state, Order order, Subjects subjects) {
   HeadlessBackend backend;
   ui_init(&backend);
-  if (SetUpArea(state, subjects) && order.gather() == 0) {
-    gReader.fti = std::fopen(FtiPath().c_str(), "r+b");
-    std::snprintf(gReader.criteria.subject, sizeof gReader.criteria.subject, "%s", "no such text");
-    gReader.criteria.matchAll = 1;
+  if (SetUpArea(state, subjects) && order.gather(benchArea) == 0) {
+    benchArea.fti = std::fopen(FtiPath(benchArea).c_str(), "r+b");
+    std::snprintf(benchArea.criteria.subject, sizeof benchArea.criteria.subject, "%s",
+                  "no such text");
+    benchArea.criteria.matchAll = 1;
     for (auto _ : state) {
-      gReader.currentMessage = 0;
-      StartSearch();
-      gReader.hitShown = true;  // the "No more matches" box, closed by the key below
-      ReadHeader(gReader.fti, gReader.messages[0], &gReader.message.header);
+      benchArea.currentMessage = 0;
+      StartSearch(benchArea);
+      benchArea.hitShown = true;  // the "No more matches" box, closed by the key below
+      ReadHeader(benchArea.fti, benchArea.messages[0], &benchArea.message.header);
       backend.PushKey(key::Esc);
-      SearchStep();
+      SearchStep(benchArea);
     }
-    std::fclose(gReader.fti);
+    std::fclose(benchArea.fti);
   }
-  gReader = ReaderState{};
+  benchArea = AreaSession{};
   ui_end();
 }
 BENCHMARK_CAPTURE(BM_SearchNoMatch, FileOrder, kFileOrder, Subjects::kSynthetic)
@@ -118,20 +119,20 @@ BENCHMARK_CAPTURE(BM_SearchNoMatch, SortedBySubjectMillion, kSorted, Subjects::k
 void BM_WriteBack(benchmark::State& state, Order order, Subjects subjects, bool changeAll) {
   HeadlessBackend backend;
   ui_init(&backend);
-  if (SetUpArea(state, subjects) && order.gather() == 0) {
+  if (SetUpArea(state, subjects) && order.gather(benchArea) == 0) {
     gConfig.cfg.savePointersMode = kAskAlways;
-    gReader.fti = std::fopen(FtiPath().c_str(), "r+b");
+    benchArea.fti = std::fopen(FtiPath(benchArea).c_str(), "r+b");
     for (auto _ : state) {
       if (changeAll) {
         state.PauseTiming();
-        for (MessageNode& node : gReader.messages) node.attributes ^= msgRead;
+        for (MessageNode& node : benchArea.messages) node.attributes ^= msgRead;
         state.ResumeTiming();
       }
-      WriteBackPointers(benchPacket, gReader.fti);
+      WriteBackPointers(benchArea);
     }
-    std::fclose(gReader.fti);
+    std::fclose(benchArea.fti);
   }
-  gReader = ReaderState{};
+  benchArea = AreaSession{};
   ui_end();
 }
 BENCHMARK_CAPTURE(BM_WriteBack, NothingChanged, kFileOrder, Subjects::kSynthetic, false)
@@ -186,13 +187,13 @@ void BM_BuildLineTable(benchmark::State& state) {
   }
   for (auto _ : state) {
     state.PauseTiming();
-    gReader = ReaderState{};
-    gReader.message.text.assign(text.begin(), text.end());
-    gReader.message.text.push_back(0);
-    gReader.message.header.textLength = static_cast<int32_t>(text.size());
+    benchArea = AreaSession{};
+    benchArea.message.text.assign(text.begin(), text.end());
+    benchArea.message.text.push_back(0);
+    benchArea.message.header.textLength = static_cast<int32_t>(text.size());
     state.ResumeTiming();
-    BuildLineTable(gReader.message);
-    benchmark::DoNotOptimize(gReader.message.lineTable.data());
+    BuildLineTable(benchArea.message);
+    benchmark::DoNotOptimize(benchArea.message.lineTable.data());
   }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
 }

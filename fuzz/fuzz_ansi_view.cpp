@@ -8,17 +8,24 @@
 #include "reader/reader_state.h"
 #include "ui/keys.h"
 
+namespace {
+
+// The area session the target hands to the reader's operations.
+AreaSession fuzzArea;
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   HeadlessBackend* backend = FuzzBackend();
   gConfig = ConfigState{};
   gConfig.cfg.options = 0;
-  gReader = ReaderState{};
-  gReader.message.text.assign(data, data + size);
-  gReader.message.text.push_back(0);
-  gReader.message.header.textLength = static_cast<int32_t>(size);
-  BuildLineTable(gReader.message);
+  fuzzArea = AreaSession{};
+  fuzzArea.message.text.assign(data, data + size);
+  fuzzArea.message.text.push_back(0);
+  fuzzArea.message.header.textLength = static_cast<int32_t>(size);
+  BuildLineTable(fuzzArea.message);
   backend->PushKey(key::Esc);
-  ViewAnsi(gReader.message);
+  ViewAnsi(fuzzArea.message);
   ui_console_write(reinterpret_cast<const char*>(data), size);
   ui_flush();
   return 0;

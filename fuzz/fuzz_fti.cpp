@@ -17,6 +17,7 @@ namespace {
 
 // The packet session the target hands to the operations it drives.
 PacketSession fuzzPacket;
+AreaSession fuzzArea;
 
 const std::string& WorkDir() {
   return FuzzScratchDir();
@@ -62,22 +63,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::fclose(f);
 
   for (int sorted = 0; sorted < 2; ++sorted) {
-    gReader = ReaderState{};
-    gReader.packet = &fuzzPacket;
-    gReader.area = fuzzPacket.currentArea;
-    if ((sorted ? GatherSorted() : GatherMessages()) != 0) std::abort();
-    size_t n = gReader.messages.size();
+    fuzzArea = AreaSession{};
+    fuzzArea.packet = &fuzzPacket;
+    fuzzArea.area = fuzzPacket.currentArea;
+    if ((sorted ? GatherSorted(fuzzArea) : GatherMessages(fuzzArea)) != 0) std::abort();
+    size_t n = fuzzArea.messages.size();
     if (n > total) std::abort();
     for (size_t i = 0; i < n; ++i) {
-      const MessageNode& node = gReader.messages[i];
+      const MessageNode& node = fuzzArea.messages[i];
       if (node.position != i + 1) std::abort();
       if (node.headerOffset < static_cast<int32_t>(fuzzPacket.scratchArea.ftiOffset) ||
           node.headerOffset + kFtiRecordSize > size)
         std::abort();
     }
     if (n > 0) {
-      FindMessage(gReader.messages[n / 2].msgNum);
-      SelectMessageAt(static_cast<int>(n));
+      FindMessage(fuzzArea, fuzzArea.messages[n / 2].msgNum);
+      SelectMessageAt(fuzzArea, static_cast<int>(n));
     }
   }
   return 0;

@@ -119,14 +119,14 @@ void ViewArchivedMessage(const ArchiveEntry& entry, ArchiveReplyBoards& boards) 
   const ArchivedMessage& m = entry.message;
   MessageText text;
   text.header = HeaderOf(m);
-  if (LoadText(m, gReader.showControlLines, text)) {
+  if (LoadText(m, gConfig.showControlLines, text)) {
     BuildLineTable(text);
     DrawHeaderFrame();
     ClearMessageFields();
     DrawHeaderValues(text, text.header.msgNum, MarksOf(m.attributes),
                      m.kind == ArchivedKind::kNetmail);
     ShowArchiveStatus(m);
-    Browse(m, text, &gReader.showControlLines, boards);
+    Browse(m, text, &gConfig.showControlLines, boards);
   } else {
     ShowError("Not enough memory to display message.");
   }

@@ -112,6 +112,9 @@ struct ConfigState {
   bool forceMono = false;        // -m, or a monochrome display without -o
   bool forceColourFile = false;  // -o
   std::string saveFileName = "KSTRL.TXT";
+  // Alt-K in the reader and the archive's message view: the kludge and
+  // SEEN-BY lines shown, for every text until it is pressed again.
+  bool showControlLines = false;
   uint8_t explodeStyle = 0;  // kBorderExplode when exploding windows are on
   // The screenLines of the file loaded: at run time the record holds the
   // kit's rows instead, and saving writes the file's value back unchanged.

@@ -9,15 +9,15 @@
 #include "reader/reader_state.h"
 #include "services/boxes.h"
 
-bool AskFindText() {
+bool AskFindText(AreaSession& session) {
   Attr colour = Colours().windowColour();
   // Wide enough for the whole field inside the frame.
   ui_open_window(10, 2, 12, 77, 0, colour, colour, kCentreBoth);
   AddShadow();
   ui_print_at(0, 1, colour, "Find text: ");
-  const std::string field(sizeof gReader.findText - 1, '*');
-  char text[sizeof gReader.findText];
-  std::memcpy(text, gReader.findText, sizeof text);
+  const std::string field(sizeof session.findText - 1, '*');
+  char text[sizeof session.findText];
+  std::memcpy(text, session.findText, sizeof text);
   ui_form_begin(0x70, 0x70);
   ui_form_field(0, 12, text, field.c_str(), nullptr);
   ui_form_callbacks(AcceptOnF10);
@@ -27,7 +27,7 @@ bool AskFindText() {
   if (aborted != 0 || ui_is_blank(text)) return false;
   std::string typed(text);
   while (!typed.empty() && typed.back() == ' ') typed.pop_back();
-  std::snprintf(gReader.findText, sizeof gReader.findText, "%s", typed.c_str());
+  std::snprintf(session.findText, sizeof session.findText, "%s", typed.c_str());
   return true;
 }
 
@@ -76,11 +76,12 @@ bool HitIn(const MessageText& m, const platform::TextNeedle& needle, int32_t fro
 
 }  // namespace
 
-bool FindNextHit(const platform::TextNeedle& needle, int afterLine, TextHit* hit) {
-  const int count = static_cast<int>(gReader.messages.size());
-  const int current = gReader.currentMessage;
+bool FindNextHit(AreaSession& session, const platform::TextNeedle& needle, int afterLine,
+                 TextHit* hit) {
+  const int count = static_cast<int>(session.messages.size());
+  const int current = session.currentMessage;
   if (needle.empty() || current < 0 || current >= count) return false;
-  const MessageText& shown = gReader.message;
+  const MessageText& shown = session.message;
   const int32_t from = afterLine < 0 ? 0
                        : afterLine + 1 < static_cast<int>(shown.lineTable.size())
                            ? shown.lineTable[static_cast<size_t>(afterLine + 1)]
@@ -91,8 +92,8 @@ bool FindNextHit(const platform::TextNeedle& needle, int afterLine, TextHit* hit
   }
   MessageText m;
   for (int i = current + 1; i < count; ++i) {
-    if (!ReadHeader(gReader.fti, gReader.messages[static_cast<size_t>(i)], &m.header) ||
-        !LoadMessageText(gReader.dat, m) || !DecodeMessageText(m, gReader.showControlLines))
+    if (!ReadHeader(session.fti, session.messages[static_cast<size_t>(i)], &m.header) ||
+        !LoadMessageText(session.dat, m) || !DecodeMessageText(m, gConfig.showControlLines))
       return false;
     // Only a text that holds a match is broken into lines.
     const int32_t at = FindTextIn(m, needle, 0);

@@ -9,9 +9,11 @@
 #include "platform/text_match.h"
 #include "reader/message_text.h"
 
+struct AreaSession;
+
 // Asks for a text to find ("Find text: ", the last one offered again) into
-// gReader.findText; false when the form was left or the text is blank.
-bool AskFindText();
+// the session's findText; false when the form was left or the text is blank.
+bool AskFindText(AreaSession& session);
 // The needle of a UTF-8 text, as FindTextIn takes it.
 platform::TextNeedle FoldedFindText(const std::string& utf8);
 // The needle of a text typed in a form (CP437).
@@ -31,8 +33,9 @@ struct TextHit {
   int message = -1;
   int line = 0;
 };
-// The first hit of the needle from the message on screen (gReader's
+// The first hit of the needle from the message on screen (the session's
 // current message, already loaded) past its line `afterLine` (-1: the
 // message whole, header too), then in the messages after it; false when
 // there is none or a text could not be read.
-bool FindNextHit(const platform::TextNeedle& needle, int afterLine, TextHit* hit);
+bool FindNextHit(AreaSession& session, const platform::TextNeedle& needle, int afterLine,
+                 TextHit* hit);

@@ -22,15 +22,15 @@ constexpr size_t kSubjectSize = 72;
 
 // Opens the gathering box and the FTI file; nullptr (box closed, the
 // reason on the console) when the file cannot be opened.
-std::FILE* StartGathering(int boxWidth, const char* text) {
+std::FILE* StartGathering(AreaSession& session, int boxWidth, const char* text) {
   ui_open_window(0, 0, 2, boxWidth - 1, 0 | ExplodeStyle(), 0x0E, 0x0E, kCentreBoth);
   AddShadow();
   ui_print_centred(text);
   ui_flush();
-  gReader.highestMsgNum = 0;
-  gReader.messages.clear();
-  gReader.currentMessage = -1;
-  std::string path = FtiPath();
+  session.highestMsgNum = 0;
+  session.messages.clear();
+  session.currentMessage = -1;
+  std::string path = FtiPath(session);
   std::FILE* fti = platform::OpenNoFollow(path, "rb");
   if (!fti) {
     ui_console_write("File not there: " + path + "\r\n");
@@ -40,13 +40,13 @@ std::FILE* StartGathering(int boxWidth, const char* text) {
 }
 
 // The byte where the area's headers begin.
-int64_t FirstHeaderOffset() {
-  return gReader.area ? gReader.area->ftiOffset : 0;
+int64_t FirstHeaderOffset(AreaSession& session) {
+  return session.area ? session.area->ftiOffset : 0;
 }
 
-AreaHeaders CurrentAreaHeaders(std::FILE* fti) {
-  const AreaNode* area = gReader.area;
-  return AreaHeaders(fti, FirstHeaderOffset(), area ? area->totalMessages : 0);
+AreaHeaders CurrentAreaHeaders(AreaSession& session, std::FILE* fti) {
+  const AreaNode* area = session.area;
+  return AreaHeaders(fti, FirstHeaderOffset(session), area ? area->totalMessages : 0);
 }
 
 // What a node takes from its header.
@@ -69,9 +69,9 @@ MessageNode NodeOf(const HeaderFacts& facts, int64_t first, size_t i, size_t pos
   return node;
 }
 
-void FinishGathering(std::FILE* fti) {
+void FinishGathering(AreaSession& session, std::FILE* fti) {
   std::fclose(fti);
-  if (!gReader.messages.empty()) gReader.currentMessage = 0;
+  if (!session.messages.empty()) session.currentMessage = 0;
   ui_close_window();
 }
 
@@ -243,7 +243,8 @@ class SubjectSort {
     headers_.push_back({sortKeyOf_[raw], FactsOf(header)});
   }
 
-  void WriteNodes(std::vector<MessageNode>& nodes) const {
+  // The area's first header is at `first`.
+  void WriteNodes(std::vector<MessageNode>& nodes, int64_t first) const {
     nodes.resize(headers_.size());
     // The keys as numbers that order as their bytes do, the first byte
     // the highest.
@@ -273,7 +274,6 @@ class SubjectSort {
     std::vector<uint32_t> next(keys.size());
     uint32_t at = 0;
     for (const Ordered& o : ordered) next[o.key] = std::exchange(at, at + counts_[o.key]);
-    const int64_t first = FirstHeaderOffset();
     for (size_t i = 0; i < headers_.size(); ++i) {
       const uint32_t place = next[headers_[i].key]++;
       nodes[place] = NodeOf(headers_[i].facts, first, i, place + 1);
@@ -312,43 +312,43 @@ bool SortKeyLess(const std::string& a, const std::string& b) {
   return folded(a) < folded(b);
 }
 
-int GatherMessages() {
-  std::FILE* fti = StartGathering(25, " Gathering Messages...");
+int GatherMessages(AreaSession& session) {
+  std::FILE* fti = StartGathering(session, 25, " Gathering Messages...");
   if (!fti) return -1;
-  AreaHeaders headers = CurrentAreaHeaders(fti);
-  gReader.messages.reserve(gReader.area ? gReader.area->totalMessages : 0);
-  const int64_t first = FirstHeaderOffset();
+  AreaHeaders headers = CurrentAreaHeaders(session, fti);
+  session.messages.reserve(session.area ? session.area->totalMessages : 0);
+  const int64_t first = FirstHeaderOffset(session);
   while (const uint8_t* header = headers.Next()) {
-    size_t i = gReader.messages.size();
-    gReader.messages.push_back(NodeOf(FactsOf(header), first, i, i + 1));
+    size_t i = session.messages.size();
+    session.messages.push_back(NodeOf(FactsOf(header), first, i, i + 1));
   }
-  if (!gReader.messages.empty()) gReader.highestMsgNum = gReader.messages.back().msgNum;
-  FinishGathering(fti);
+  if (!session.messages.empty()) session.highestMsgNum = session.messages.back().msgNum;
+  FinishGathering(session, fti);
   return 0;
 }
 
-int GatherSorted() {
-  std::FILE* fti = StartGathering(33, " Gathering/Sorting Messages...");
+int GatherSorted(AreaSession& session) {
+  std::FILE* fti = StartGathering(session, 33, " Gathering/Sorting Messages...");
   if (!fti) return -1;
-  AreaHeaders headers = CurrentAreaHeaders(fti);
-  SubjectSort sort(gReader.area ? gReader.area->totalMessages : 0);
+  AreaHeaders headers = CurrentAreaHeaders(session, fti);
+  SubjectSort sort(session.area ? session.area->totalMessages : 0);
   while (const uint8_t* header = headers.Next()) {
     sort.Add(header);
-    gReader.highestMsgNum = std::max(gReader.highestMsgNum, GetLE16(header + kFtiMsgNumOffset));
+    session.highestMsgNum = std::max(session.highestMsgNum, GetLE16(header + kFtiMsgNumOffset));
   }
-  sort.WriteNodes(gReader.messages);
-  FinishGathering(fti);
+  sort.WriteNodes(session.messages, FirstHeaderOffset(session));
+  FinishGathering(session, fti);
   return 0;
 }
 
-void SelectMessageAt(int n) {
-  gReader.currentMessage = n >= 0 && n < static_cast<int>(gReader.messages.size()) ? n : -1;
+void SelectMessageAt(AreaSession& session, int n) {
+  session.currentMessage = n >= 0 && n < static_cast<int>(session.messages.size()) ? n : -1;
 }
 
-int FindMessage(uint16_t number) {
-  for (size_t i = 0; i < gReader.messages.size(); ++i) {
-    if (gReader.messages[i].msgNum == number) {
-      gReader.currentMessage = static_cast<int>(i);
+int FindMessage(AreaSession& session, uint16_t number) {
+  for (size_t i = 0; i < session.messages.size(); ++i) {
+    if (session.messages[i].msgNum == number) {
+      session.currentMessage = static_cast<int>(i);
       return 0;
     }
   }

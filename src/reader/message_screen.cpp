@@ -48,10 +48,10 @@ std::string Number5(unsigned value) {
   return buf;
 }
 
-std::string PositionText() {
-  const MessageNode* node = gReader.current();
+std::string PositionText(AreaSession& session) {
+  const MessageNode* node = session.current();
   unsigned position = node ? node->position : 0;
-  unsigned total = gReader.area ? gReader.area->totalMessages : 0;
+  unsigned total = session.area ? session.area->totalMessages : 0;
   char buf[40];
   std::snprintf(buf, sizeof buf, " Pos: %u of %u", position, total);
   return buf;
@@ -165,19 +165,19 @@ void DrawHeaderValues(const MessageText& m, uint16_t ofCount, uint16_t marks, bo
   }
 }
 
-void ShowStatusLine() {
-  std::string title = gReader.area ? gReader.area->title : std::string();
+void ShowStatusLine(AreaSession& session) {
+  std::string title = session.area ? session.area->title : std::string();
   std::string line = " ";
   line += Fitted(title, 49);
   line += " F1 - Help";
   PutText(StatusRow(), 0, Colours().statusColour(), Fitted(line, ui_screen_cols()));
-  ShowPosition();
+  ShowPosition(session);
 }
 
 // The position has 18 columns from 62; two five-digit numbers need 20,
 // which the blanks after "F1 - Help" give, so no digit is ever cut off.
-void ShowPosition() {
-  std::string text = PositionText();
+void ShowPosition(AreaSession& session) {
+  std::string text = PositionText(session);
   size_t width = std::max<size_t>(18, text.size());
   PutText(StatusRow(), ui_screen_cols() - static_cast<int>(width), Colours().statusColour(),
           Fitted(text, width));

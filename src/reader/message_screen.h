@@ -9,13 +9,15 @@
 #include "reader/message_text.h"
 #include "ui/ui.h"
 
+struct AreaSession;
+
 void DrawHeaderFrame();
 // The header's values; ofCount after "of", marks the message's read and
 // replied bits.
 // The header of m, its fields read as HeaderFieldText reads them.
 void DrawHeaderValues(const MessageText& m, uint16_t ofCount, uint16_t marks, bool netmail);
-void ShowStatusLine();
-void ShowPosition();
+void ShowStatusLine(AreaSession& session);
+void ShowPosition(AreaSession& session);
 void ClearMessageFields();
 Attr LineColour(const MessageText& m, int k);
 // Line k of the text in the row; the matches of `highlight` on it (when

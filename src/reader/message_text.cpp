@@ -22,8 +22,8 @@ bool Changed(const MessageNode& node) {
 // and says whether it wrote any: an area left as it was read costs no
 // write. In another reading order each changed node is put at its header's
 // place in the area, known from its offset, in one pass over the nodes.
-bool StoreChangedWords(std::FILE* fti) {
-  std::vector<MessageNode>& nodes = gReader.messages;
+bool StoreChangedWords(AreaSession& session, std::FILE* fti) {
+  std::vector<MessageNode>& nodes = session.messages;
   const auto changedCount = static_cast<size_t>(std::count_if(nodes.begin(), nodes.end(), Changed));
   if (changedCount == 0) return false;
   platform::WordPatcher patcher(fti, changedCount);
@@ -148,14 +148,14 @@ std::string HeaderFieldText(const MessageText& m, const std::string& field) {
   return platform::DecodeFieldToUtf8(field);
 }
 
-void WriteBackPointers(PacketSession& packet, std::FILE* fti) {
+void WriteBackPointers(AreaSession& session) {
   if (gConfig.cfg.savePointersMode == kAskNever) return;
   ui_open_window(0, 0, 2, 32, 0 | ExplodeStyle(), Colours().windowColour(),
                  Colours().windowColour(), kCentreBoth);
   ui_print_centred("Saving Message Read Pointers");
   ui_flush();
   // Only marks stored change the packet: closing it puts them back.
-  if (StoreChangedWords(fti)) packet.pointersWritten = true;
+  if (StoreChangedWords(session, session.fti)) session.packet->pointersWritten = true;
   ui_close_window();
 }
 

@@ -29,14 +29,15 @@ struct MessageText {
   int lineCount() const { return lineTable.empty() ? 0 : static_cast<int>(lineTable.size()) - 1; }
 };
 
+struct AreaSession;
 struct InfHeader;
 struct MessageNode;
 struct PacketSession;
 
-// Headers and the read marks; storing a changed mark notes in the packet
-// that its marks were written.
+// Headers and the read marks: the session's changed marks go into its open
+// FTI file, and storing any notes in its packet that marks were written.
 bool ReadHeader(std::FILE* fti, const MessageNode& node, FtiRecord* out);
-void WriteBackPointers(PacketSession& packet, std::FILE* fti);
+void WriteBackPointers(AreaSession& session);
 // The packet's login or alias name, or the configuration's other name.
 bool IsUserName(const InfHeader& inf, const std::string& name);
 

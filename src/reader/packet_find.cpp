@@ -89,7 +89,7 @@ std::string HitRow(const PacketSession& packet, const HitFiles& files, const Pac
   platform::ReadAt(files.fti, hit.headerOffset, bytes, sizeof bytes);
   DecodeFtiRecord(bytes, &m.header);
   std::string line;
-  if (LoadMessageText(files.dat, m) && DecodeMessageText(m, gReader.showControlLines)) {
+  if (LoadMessageText(files.dat, m) && DecodeMessageText(m, gConfig.showControlLines)) {
     if (hit.line >= 0) {
       BuildLineTable(m);
       line = AroundMatch(ShownLine(m, hit.line), needle);
@@ -119,8 +119,8 @@ void DrawHitScreen(const std::string& title) {
   ui_print_abs(last, 1, kTitleAttr, " Enter = Read at the match   Esc = Back ");
 }
 
-std::string ListTitle(const PacketScan& scan) {
-  const std::string text = platform::DecodeToUtf8(gReader.findText, platform::Charset::kCp437);
+std::string ListTitle(const AreaSession& session, const PacketScan& scan) {
+  const std::string text = platform::DecodeToUtf8(session.findText, platform::Charset::kCp437);
   const size_t count = scan.hits.size();
   std::string title = "\"";
   title += platform::FittedColumns(text, std::min(platform::TextColumns(text), 40));
@@ -134,32 +134,35 @@ std::string ListTitle(const PacketScan& scan) {
 
 // The hit's message in the reader, opened at the line of its match; Esc
 // there comes back here. Returns the area Tab went on to, or -1.
-int ReadHit(PacketSession& packet, const PacketHit& hit) {
+int ReadHit(AreaSession& session, const PacketHit& hit) {
+  PacketSession& packet = *session.packet;
   packet.currentArea = &packet.areaList[hit.area];
-  gReader.area = packet.currentArea;
+  session.area = packet.currentArea;
   if (gConfig.option(optAreaSaveFile))
     gConfig.saveFileName = AreaSaveFileName(packet.currentArea->echoTag);
-  if ((gConfig.option(optSortBySubject) ? GatherSorted() : GatherMessages()) < 0) return -1;
+  if ((gConfig.option(optSortBySubject) ? GatherSorted(session) : GatherMessages(session)) < 0)
+    return -1;
   const auto node =
-      std::find_if(gReader.messages.begin(), gReader.messages.end(),
+      std::find_if(session.messages.begin(), session.messages.end(),
                    [&](const MessageNode& n) { return n.headerOffset == hit.headerOffset; });
-  if (node == gReader.messages.end()) {
-    gReader.messages.clear();
+  if (node == session.messages.end()) {
+    session.messages.clear();
     ShowNotAvailable();
     return -1;
   }
-  gReader.openAtLine = std::max(hit.line, 0);
+  session.openAtLine = std::max(hit.line, 0);
   ScreenImage saved = ui_save_screen();
   SetClockColour(MessageClockColour());
-  ReadArea(static_cast<int>(node - gReader.messages.begin()), true);
-  gReader.openAtLine = -1;
+  ReadArea(session, static_cast<int>(node - session.messages.begin()), true);
+  session.openAtLine = -1;
   ui_restore_screen(saved);
-  return gReader.unreadArea;
+  return session.unreadArea;
 }
 
-int ListHits(PacketSession& packet, const HitFiles& files, const PacketScan& scan) {
-  const platform::TextNeedle needle = TypedFindText(gReader.findText);
-  const std::string title = ListTitle(scan);
+int ListHits(AreaSession& session, const HitFiles& files, const PacketScan& scan) {
+  const PacketSession& packet = *session.packet;
+  const platform::TextNeedle needle = TypedFindText(session.findText);
+  const std::string title = ListTitle(session, scan);
   const int count = static_cast<int>(scan.hits.size());
   ScreenImage saved = ui_save_screen();
   int pageBase = 0, selection = 0;
@@ -187,7 +190,7 @@ int ListHits(PacketSession& packet, const HitFiles& files, const PacketScan& sca
     const PickResult picked = PickList(args);
     if (TurnPage(picked, pageSize, count, &pageBase, &selection)) continue;
     if (picked.exit != PickExit::kChosen) break;
-    unreadArea = ReadHit(packet, scan.hits[static_cast<size_t>(pageBase + picked.index)]);
+    unreadArea = ReadHit(session, scan.hits[static_cast<size_t>(pageBase + picked.index)]);
   }
   ui_restore_screen(saved);
   SetClockColour(kFrameClockColour);
@@ -196,12 +199,12 @@ int ListHits(PacketSession& packet, const HitFiles& files, const PacketScan& sca
 
 }  // namespace
 
-int FindInPacket(PacketSession& packet) {
-  if (!AskFindText()) return -1;
-  gReader.packet = &packet;
+int FindInPacket(AreaSession& session) {
+  const PacketSession& packet = *session.packet;
+  if (!AskFindText(session)) return -1;
   HitFiles files;
-  files.fti = platform::OpenNoFollow(FtiPath(), "rb");
-  files.dat = files.fti ? platform::OpenNoFollow(DatPath(), "rb") : nullptr;
+  files.fti = platform::OpenNoFollow(FtiPath(session), "rb");
+  files.dat = files.fti ? platform::OpenNoFollow(DatPath(session), "rb") : nullptr;
   if (!files.dat) {
     ShowError(files.fti ? "File not there." : "FTI file missing");
     if (files.fti) std::fclose(files.fti);
@@ -211,8 +214,8 @@ int FindInPacket(PacketSession& packet) {
   request.fti = files.fti;
   request.dat = files.dat;
   request.areas = &packet.areaList;
-  request.needle = TypedFindText(gReader.findText);
-  request.withControlLines = gReader.showControlLines;
+  request.needle = TypedFindText(session.findText);
+  request.withControlLines = gConfig.showControlLines;
   request.bySubject = gConfig.option(optSortBySubject);
   std::vector<int> typed;
   request.progress = [&typed](int done, int count) { return ShowProgress(done, count, typed); };
@@ -230,10 +233,10 @@ int FindInPacket(PacketSession& packet) {
         scan.end == ScanEnd::kStopped ? " The search was stopped." : " No message holds that text.",
         50);
   } else {
-    unreadArea = ListHits(packet, files, scan);
+    unreadArea = ListHits(session, files, scan);
   }
   std::fclose(files.dat);
   std::fclose(files.fti);
-  gReader.area = nullptr;
+  session.area = nullptr;
   return unreadArea;
 }

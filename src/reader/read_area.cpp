@@ -32,8 +32,8 @@ struct View : TextView {
 };
 
 // The matches of the text looked for stand out in this message.
-void HighlightFound(View& v) {
-  v.needle = TypedFindText(gReader.findText);
+void HighlightFound(AreaSession& session, View& v) {
+  v.needle = TypedFindText(session.findText);
   v.highlight = &v.needle;
 }
 
@@ -45,27 +45,27 @@ Outcome AtAnEnd(View& v) {
   return Outcome::kStay;
 }
 
-Outcome NextMessage(View& v) {
-  gReader.searchForward = true;
-  if (gReader.currentMessage + 1 >= static_cast<int>(gReader.messages.size())) return AtAnEnd(v);
-  gReader.searchStart = gReader.currentMessage;
-  ++gReader.currentMessage;
+Outcome NextMessage(AreaSession& session, View& v) {
+  session.searchForward = true;
+  if (session.currentMessage + 1 >= static_cast<int>(session.messages.size())) return AtAnEnd(v);
+  session.searchStart = session.currentMessage;
+  ++session.currentMessage;
   return Outcome::kShow;
 }
 
-Outcome PreviousMessage(View& v) {
-  gReader.searchForward = false;
-  if (gReader.currentMessage <= 0 ||
-      gReader.messages.front().msgNum == gReader.message.header.msgNum)
+Outcome PreviousMessage(AreaSession& session, View& v) {
+  session.searchForward = false;
+  if (session.currentMessage <= 0 ||
+      session.messages.front().msgNum == session.message.header.msgNum)
     return AtAnEnd(v);
-  gReader.searchStart = gReader.currentMessage;
-  --gReader.currentMessage;
+  session.searchStart = session.currentMessage;
+  --session.currentMessage;
   return Outcome::kShow;
 }
 
 // Whether the area's headers in the open FTI file hold one not marked read.
-bool HoldsUnread(const AreaNode& area) {
-  AreaHeaders headers(gReader.fti, area.ftiOffset, area.totalMessages);
+bool HoldsUnread(AreaSession& session, const AreaNode& area) {
+  AreaHeaders headers(session.fti, area.ftiOffset, area.totalMessages);
   while (const uint8_t* header = headers.Next())
     if (!(GetLE16(header + kFtiAttributesOffset) & msgRead)) return true;
   return false;
@@ -74,20 +74,20 @@ bool HoldsUnread(const AreaNode& area) {
 // Tab: the next message of the reading order not marked read; when the
 // area has none left, the first one of the next area that has one (the
 // reader leaves for it).
-Outcome NextUnread() {
-  const int count = static_cast<int>(gReader.messages.size());
-  for (int i = gReader.currentMessage + 1; i < count; ++i) {
-    if (gReader.messages[i].attributes & msgRead) continue;
-    gReader.searchStart = gReader.currentMessage;
-    gReader.currentMessage = i;
+Outcome NextUnread(AreaSession& session) {
+  const int count = static_cast<int>(session.messages.size());
+  for (int i = session.currentMessage + 1; i < count; ++i) {
+    if (session.messages[i].attributes & msgRead) continue;
+    session.searchStart = session.currentMessage;
+    session.currentMessage = i;
     return Outcome::kShow;
   }
-  const std::vector<AreaNode>& areas = gReader.packet->areaList;
+  const std::vector<AreaNode>& areas = session.packet->areaList;
   const auto here = std::find_if(areas.begin(), areas.end(),
-                                 [](const AreaNode& a) { return &a == gReader.area; });
+                                 [&session](const AreaNode& a) { return &a == session.area; });
   for (auto next = here == areas.end() ? here : here + 1; next != areas.end(); ++next) {
-    if (!HoldsUnread(*next)) continue;
-    gReader.unreadArea = static_cast<int>(next - areas.begin());
+    if (!HoldsUnread(session, *next)) continue;
+    session.unreadArea = static_cast<int>(next - areas.begin());
     return Outcome::kLeave;
   }
   ShowTimedBox(28, 0 | ExplodeStyle(), Colours().windowColour(), " No unread messages left.", 50);
@@ -96,32 +96,32 @@ Outcome NextUnread() {
 
 // '/': asks for a text (the last one offered again) and shows its first
 // hit from the message on screen on; 'n' the hit after the one shown.
-Outcome ShowHit(View& v, int afterLine) {
+Outcome ShowHit(AreaSession& session, View& v, int afterLine) {
   TextHit hit;
-  HighlightFound(v);
-  if (!FindNextHit(v.needle, afterLine, &hit)) {
+  HighlightFound(session, v);
+  if (!FindNextHit(session, v.needle, afterLine, &hit)) {
     ShowTimedBox(34, 0 | ExplodeStyle(), Colours().windowColour(), " No more matches in this area.",
                  50);
     return Outcome::kStay;
   }
-  gReader.findLine = hit.line;
-  if (hit.message == gReader.currentMessage) {
+  session.findLine = hit.line;
+  if (hit.message == session.currentMessage) {
     ShowFromLine(v, hit.line);
     return Outcome::kStay;
   }
-  gReader.searchStart = gReader.currentMessage;
-  gReader.currentMessage = hit.message;
-  gReader.openAtLine = hit.line;
+  session.searchStart = session.currentMessage;
+  session.currentMessage = hit.message;
+  session.openAtLine = hit.line;
   return Outcome::kShow;
 }
 
-Outcome FindText(View& v) {
-  return AskFindText() ? ShowHit(v, -1) : Outcome::kStay;
+Outcome FindText(AreaSession& session, View& v) {
+  return AskFindText(session) ? ShowHit(session, v, -1) : Outcome::kStay;
 }
 
-Outcome FindNext(View& v) {
-  if (gReader.findText[0] == 0) return FindText(v);
-  return ShowHit(v, gReader.findLine);
+Outcome FindNext(AreaSession& session, View& v) {
+  if (session.findText[0] == 0) return FindText(session, v);
+  return ShowHit(session, v, session.findLine);
 }
 
 int TranslateClick() {
@@ -137,36 +137,39 @@ int TranslateClick() {
 }
 
 // Commands that leave the message on screen; they also clear endPresses.
-void RunHook(void (*hook)()) {
-  if (hook) hook();
+void RunHook(const ReaderHook& hook, AreaSession& session) {
+  if (hook) hook(session);
 }
-void Reply() {
-  RunHook(gReaderHooks.reply);
+void Reply(AreaSession& session) {
+  RunHook(session.hooks.reply, session);
 }
-void EnterMessage() {
-  RunHook(gReaderHooks.enterMessage);
+void EnterMessage(AreaSession& session) {
+  RunHook(session.hooks.enterMessage, session);
 }
 
-void AdoptSignatureLine() {
-  if (ui_is_blank(gReader.signatureCapture.c_str()))
+void AdoptSignatureLine(AreaSession& session) {
+  if (ui_is_blank(session.signatureCapture.c_str()))
     ShowTimedBox(33, 0 | ExplodeStyle(), 0x4F, " No Signature Line to Adopt! ", 38);
   else
-    RunHook(gReaderHooks.adoptSignature);
+    RunHook(session.hooks.adoptSignature, session);
 }
-void ViewMessageAnsi() {
-  ViewAnsi(gReader.message);
+void ViewMessageAnsi(AreaSession& session) {
+  ViewAnsi(session.message);
 }
-MessageCopy ShownMessage() {
-  return {gReader.message, gReader.messages.empty() ? uint16_t{0} : gReader.messages.back().msgNum,
-          gReader.area ? gReader.area->title : std::string()};
+MessageCopy ShownMessage(AreaSession& session) {
+  return {session.message, session.messages.empty() ? uint16_t{0} : session.messages.back().msgNum,
+          session.area ? session.area->title : std::string()};
 }
-void PrintShownMessage() {
-  PrintMessage(ShownMessage());
+void PrintShownMessage(AreaSession& session) {
+  PrintMessage(ShownMessage(session));
 }
-void SaveShownMessage() {
-  SaveMessage(ShownMessage());
+void SaveShownMessage(AreaSession& session) {
+  SaveMessage(ShownMessage(session));
 }
-using Command = void (*)();
+void Help(AreaSession&) {
+  ShowReaderHelp();
+}
+using Command = void (*)(AreaSession&);
 struct CommandKey {
   int code;
   Command command;
@@ -175,8 +178,8 @@ const CommandKey kCommandKeys[] = {
     {key::AltP, PrintShownMessage},
     {key::AltS, SaveShownMessage},
     {key::AltV, ViewMessageAnsi},
-    {key::F1, ShowReaderHelp},
-    {0x353F, ShowReaderHelp},
+    {key::F1, Help},
+    {0x353F, Help},
     {0x1352, Reply},
     {0x1372, Reply},
     {0x1245, EnterMessage},
@@ -187,20 +190,20 @@ const CommandKey kCommandKeys[] = {
 
 // Alt-K: the text again from its top, its kludge and SEEN-BY lines shown or
 // hidden, for this text and the ones after it.
-void ToggleControlLines(View& v) {
-  gReader.showControlLines = !gReader.showControlLines;
-  RedecodeMessageText(gReader.message, gReader.showControlLines);
-  BuildLineTable(gReader.message);
+void ToggleControlLines(AreaSession& session, View& v) {
+  gConfig.showControlLines = !gConfig.showControlLines;
+  RedecodeMessageText(session.message, gConfig.showControlLines);
+  BuildLineTable(session.message);
   BlankTextArea();
-  gReader.signatureCapture.clear();
-  StartTextView(v, gReader.message, &gReader.signatureCapture);
+  session.signatureCapture.clear();
+  StartTextView(v, session.message, &session.signatureCapture);
 }
 
 Outcome ShowIf(bool chosen) {
   return chosen ? Outcome::kShow : Outcome::kStay;
 }
 
-Outcome ActOnKey(View& v, int code) {
+Outcome ActOnKey(AreaSession& session, View& v, int code) {
   if (ScrollTextView(v, code)) {
     v.endPresses = 0;
     return Outcome::kStay;
@@ -208,68 +211,68 @@ Outcome ActOnKey(View& v, int code) {
   for (const CommandKey& k : kCommandKeys) {
     if (k.code != code) continue;
     v.endPresses = 0;
-    k.command();
+    k.command(session);
     return Outcome::kStay;
   }
   switch (code) {
     case key::AltK:
-      ToggleControlLines(v);
+      ToggleControlLines(session, v);
       return Outcome::kStay;
     case key::Space:
       if (v.bottomLine != v.lastLine) {
         ui_stuff_key(key::PgDn);
         return Outcome::kStay;
       }
-      return NextMessage(v);
+      return NextMessage(session, v);
     case key::Enter:
     case key::Right:
     case key::GreyPlus:
     case key::KeypadEnter:
-      return NextMessage(v);
+      return NextMessage(session, v);
     case key::Left:
     case key::GreyMinus:
-      return PreviousMessage(v);
+      return PreviousMessage(session, v);
     case 0x2146:
     case 0x2166:
-      gReader.currentMessage = 0;
+      session.currentMessage = 0;
       return Outcome::kShow;
     case 0x264C:
     case 0x266C:
-      gReader.currentMessage = static_cast<int>(gReader.messages.size()) - 1;
+      session.currentMessage = static_cast<int>(session.messages.size()) - 1;
       return Outcome::kShow;
     case 0x1454:
     case 0x1474:
-      TitleScan();
+      TitleScan(session);
       return Outcome::kShow;
     case 0x1F53:
     case 0x1F73:
-      return ShowIf(SearchCommand());
+      return ShowIf(SearchCommand(session));
     case 0x1950:
     case 0x1970:
-      return ShowIf(PersonalScan());
+      return ShowIf(PersonalScan(session));
     case 0x244A:
     case 0x246A:
       v.endPresses = 0;
-      return ShowIf(JumpToMessage());
+      return ShowIf(JumpToMessage(session));
     case key::CtrlLeft:
-      return ShowIf(FollowReplyLink(gReader.message.header.replyTo));
+      return ShowIf(FollowReplyLink(session, session.message.header.replyTo));
     case key::CtrlRight:
-      return ShowIf(FollowReplyLink(gReader.message.header.replyAt));
+      return ShowIf(FollowReplyLink(session, session.message.header.replyAt));
     case key::Tab:
       v.endPresses = 0;
-      return NextUnread();
+      return NextUnread(session);
     case 0x352F:  // /
       v.endPresses = 0;
-      return FindText(v);
+      return FindText(session, v);
     case 0x316E:  // n
       v.endPresses = 0;
-      return FindNext(v);
+      return FindNext(session, v);
     case key::Esc:
     case key::MouseCancel:
     case 0x1051:  // Q
     case 0x1071:  // q
-      if (gReader.searching) {
-        gReader.searching = false;
+      if (session.searching) {
+        session.searching = false;
         RemoveSearchIndicator();
         return Outcome::kStay;
       }
@@ -279,132 +282,132 @@ Outcome ActOnKey(View& v, int code) {
   }
 }
 
-bool NetmailArea();
+bool NetmailArea(AreaSession& session);
 
 // The message screen laid out again for a new size: the same message from
 // the same top line.
-void Relayout(View& v) {
+void Relayout(AreaSession& session, View& v) {
   DrawHeaderFrame();
-  ShowStatusLine();
+  ShowStatusLine(session);
   ClearMessageFields();
-  DrawHeaderValues(gReader.message, gReader.highestMsgNum,
-                   gReader.current() ? gReader.current()->attributes : 0, NetmailArea());
-  if (gReader.searching) ShowSearchIndicator();
+  DrawHeaderValues(session.message, session.highestMsgNum,
+                   session.current() ? session.current()->attributes : 0, NetmailArea(session));
+  if (session.searching) ShowSearchIndicator();
   RelayoutTextView(v);
 }
 
-Outcome DisplayLoop(View& v) {
+Outcome DisplayLoop(AreaSession& session, View& v) {
   int serial = ui_screen_serial();
   for (;;) {
     DrawQueuedLines(v);
     int code = ui_get_key_or_resize(serial);
     if (code == key::Resize) {
       serial = ui_screen_serial();
-      Relayout(v);
+      Relayout(session, v);
       continue;
     }
     if (code == key::MouseClick || code == key::MouseClick2) code = TranslateClick();
-    Outcome outcome = ActOnKey(v, code);
+    Outcome outcome = ActOnKey(session, v, code);
     if (outcome != Outcome::kStay) return outcome;
   }
 }
 
-void BeepForPersonal() {
+void BeepForPersonal(AreaSession& session) {
   if (!gConfig.option(optBeepPersonal)) return;
-  if (IsUserName(gReader.packet->infHeader, gReader.message.header.from.str())) ui_tone(3000, 1);
-  if (IsUserName(gReader.packet->infHeader, gReader.message.header.to.str())) ui_tone(2000, 1);
+  if (IsUserName(session.packet->infHeader, session.message.header.from.str())) ui_tone(3000, 1);
+  if (IsUserName(session.packet->infHeader, session.message.header.to.str())) ui_tone(2000, 1);
 }
 
-bool NetmailArea() {
-  return gReader.area && (gReader.area->areaFlags & areaNetmail) != 0;
+bool NetmailArea(AreaSession& session) {
+  return session.area && (session.area->areaFlags & areaNetmail) != 0;
 }
 
 // Shows messages until the user leaves; false when a text could not be
 // held in memory (the reader then ends without storing the marks).
-bool ShowMessages(bool leave, int frameSerial, bool escLeaves) {
-  while (!leave && gReader.current()) {
+bool ShowMessages(AreaSession& session, bool leave, int frameSerial, bool escLeaves) {
+  while (!leave && session.current()) {
     // The screen got a new size while another screen (the title scan) was up.
     if (ui_screen_serial() != frameSerial) {
       DrawHeaderFrame();
-      ShowStatusLine();
+      ShowStatusLine(session);
       frameSerial = ui_screen_serial();
     }
-    ReadHeader(gReader.fti, *gReader.current(), &gReader.message.header);
-    if (gReader.searching) SearchStep();
-    if (!gReader.current()) break;
-    BeepForPersonal();
+    ReadHeader(session.fti, *session.current(), &session.message.header);
+    if (session.searching) SearchStep(session);
+    if (!session.current()) break;
+    BeepForPersonal(session);
     ClearMessageFields();
     // The header is read in the text's character set: the text comes first.
-    if (!LoadMessageText(gReader.dat, gReader.message) ||
-        !DecodeMessageText(gReader.message, gReader.showControlLines))
+    if (!LoadMessageText(session.dat, session.message) ||
+        !DecodeMessageText(session.message, gConfig.showControlLines))
       return false;
-    DrawHeaderValues(gReader.message, gReader.highestMsgNum, gReader.current()->attributes,
-                     NetmailArea());
-    gReader.current()->attributes |= msgRead;
-    BuildLineTable(gReader.message);
-    ShowPosition();
+    DrawHeaderValues(session.message, session.highestMsgNum, session.current()->attributes,
+                     NetmailArea(session));
+    session.current()->attributes |= msgRead;
+    BuildLineTable(session.message);
+    ShowPosition(session);
 
-    gReader.signatureCapture.clear();
+    session.signatureCapture.clear();
     View v;
-    StartTextView(v, gReader.message, &gReader.signatureCapture);
+    StartTextView(v, session.message, &session.signatureCapture);
     // A text found in this message opens at its line.
-    if (gReader.openAtLine >= 0) {
-      HighlightFound(v);
-      ShowFromLine(v, gReader.openAtLine);
+    if (session.openAtLine >= 0) {
+      HighlightFound(session, v);
+      ShowFromLine(v, session.openAtLine);
     }
-    gReader.findLine = std::exchange(gReader.openAtLine, -1);
-    Outcome outcome = DisplayLoop(v);
-    FreeLineTable(gReader.message);
+    session.findLine = std::exchange(session.openAtLine, -1);
+    Outcome outcome = DisplayLoop(session, v);
+    FreeLineTable(session.message);
     if (outcome == Outcome::kLeave) break;
     if (outcome == Outcome::kEsc) {
-      if (escLeaves || !gConfig.option(optAutoTitleScan) || TitleScan() == -1) break;
+      if (escLeaves || !gConfig.option(optAutoTitleScan) || TitleScan(session) == -1) break;
     }
   }
   return true;
 }
 
-void CloseAreaFiles() {
-  if (gReader.dat) std::fclose(gReader.dat);
-  if (gReader.fti) std::fclose(gReader.fti);
-  gReader.dat = gReader.fti = nullptr;
+void CloseAreaFiles(AreaSession& session) {
+  if (session.dat) std::fclose(session.dat);
+  if (session.fti) std::fclose(session.fti);
+  session.dat = session.fti = nullptr;
 }
 
 }  // namespace
 
-void ReadArea(int first, bool escLeaves) {
+void ReadArea(AreaSession& session, int first, bool escLeaves) {
   int previousMouse = ui_mouse_mode(3);
-  gReader.fti = platform::OpenNoFollow(FtiPath(), "r+b");
-  gReader.dat = gReader.fti ? platform::OpenNoFollow(DatPath(), "rb") : nullptr;
-  if (!gReader.dat) {
-    ShowError(gReader.fti ? "File not there." : "FTI file missing");
-    CloseAreaFiles();
-    gReader.messages.clear();
+  session.fti = platform::OpenNoFollow(FtiPath(session), "r+b");
+  session.dat = session.fti ? platform::OpenNoFollow(DatPath(session), "rb") : nullptr;
+  if (!session.dat) {
+    ShowError(session.fti ? "File not there." : "FTI file missing");
+    CloseAreaFiles(session);
+    session.messages.clear();
     ui_mouse_mode(previousMouse);
     return;
   }
-  gReader.jumpText[0] = 0;
-  gReader.searching = false;
-  gReader.searchForward = true;
-  gReader.hitShown = false;
-  gReader.searchStart = -1;
-  gReader.matches = SearchMatches{};
-  gReader.unreadArea = -1;
-  const int count = static_cast<int>(gReader.messages.size());
-  gReader.currentMessage = count == 0 ? -1 : first >= 0 && first < count ? first : 0;
+  session.jumpText[0] = 0;
+  session.searching = false;
+  session.searchForward = true;
+  session.hitShown = false;
+  session.searchStart = -1;
+  session.matches = SearchMatches{};
+  session.unreadArea = -1;
+  const int count = static_cast<int>(session.messages.size());
+  session.currentMessage = count == 0 ? -1 : first >= 0 && first < count ? first : 0;
   DrawHeaderFrame();
-  ShowStatusLine();
+  ShowStatusLine(session);
   int frameSerial = ui_screen_serial();
-  bool leave = first < 0 && gConfig.option(optAutoTitleScan) && TitleScan() == -1;
+  bool leave = first < 0 && gConfig.option(optAutoTitleScan) && TitleScan(session) == -1;
 
-  bool textsHeld = ShowMessages(leave, frameSerial, escLeaves);
+  bool textsHeld = ShowMessages(session, leave, frameSerial, escLeaves);
   if (textsHeld &&
       (gConfig.cfg.savePointersMode == kAskAlways || gConfig.cfg.savePointersMode == kAskPrompt))
-    WriteBackPointers(*gReader.packet, gReader.fti);
-  FreeLineTable(gReader.message);
-  gReader.messages.clear();
-  gReader.currentMessage = -1;
-  gReader.searching = false;
-  gReader.matches = SearchMatches{};
-  CloseAreaFiles();
+    WriteBackPointers(session);
+  FreeLineTable(session.message);
+  session.messages.clear();
+  session.currentMessage = -1;
+  session.searching = false;
+  session.matches = SearchMatches{};
+  CloseAreaFiles(session);
   ui_mouse_mode(previousMouse);
 }

@@ -26,15 +26,16 @@ void ShowNoMessages() {
 }
 
 // The first message of the reading order not marked read, or -1.
-int FirstUnread() {
-  for (size_t i = 0; i < gReader.messages.size(); ++i)
-    if (!(gReader.messages[i].attributes & msgRead)) return static_cast<int>(i);
+int FirstUnread(const AreaSession& session) {
+  for (size_t i = 0; i < session.messages.size(); ++i)
+    if (!(session.messages[i].attributes & msgRead)) return static_cast<int>(i);
   return -1;
 }
 
 }  // namespace
 
-void ReadMailPacket(PacketSession& packet) {
+void ReadMailPacket(AreaSession& session) {
+  PacketSession& packet = *session.packet;
   ShowAreaListScreen(packet);
   // The area Tab went on to, read from its first unread message.
   int unreadArea = -1;
@@ -42,7 +43,7 @@ void ReadMailPacket(PacketSession& packet) {
     if (unreadArea < 0) {
       const int chosen = ChooseArea(packet);
       if (chosen == kFindInAreas) {
-        unreadArea = FindInPacket(packet);
+        unreadArea = FindInPacket(session);
         continue;
       }
       if (chosen < 0) break;
@@ -52,34 +53,30 @@ void ReadMailPacket(PacketSession& packet) {
     if (onToUnread) packet.currentArea = &packet.areaList[static_cast<size_t>(unreadArea)];
     unreadArea = -1;
     const AreaNode& area = *packet.currentArea;
-    gReader.packet = &packet;
-    gReader.area = packet.currentArea;
+    session.area = packet.currentArea;
     if (gConfig.option(optAreaSaveFile)) gConfig.saveFileName = AreaSaveFileName(area.echoTag);
     if (area.totalMessages == 0) {
       ShowNoMessages();
       continue;
     }
-    int gathered = gConfig.option(optSortBySubject) ? GatherSorted() : GatherMessages();
+    int gathered =
+        gConfig.option(optSortBySubject) ? GatherSorted(session) : GatherMessages(session);
     if (gathered < 0) {
       // The area list screen's background, title and list windows.
       for (int i = 0; i < 3; ++i) ui_close_window();
-      gReader.packet = nullptr;
-      gReader.area = nullptr;
       return;
     }
     // Headers the index promised but the file does not hold.
-    if (gReader.messages.empty()) {
+    if (session.messages.empty()) {
       ShowNoMessages();
       continue;
     }
     ScreenImage saved = ui_save_screen();
     SetClockColour(MessageClockColour());
-    ReadArea(onToUnread ? FirstUnread() : -1);
-    unreadArea = gReader.unreadArea;
+    ReadArea(session, onToUnread ? FirstUnread(session) : -1);
+    unreadArea = session.unreadArea;
     SetClockColour(kFrameClockColour);
     ui_restore_screen(saved);
   }
-  gReader.packet = nullptr;
-  gReader.area = nullptr;
   ui_close_window();
 }

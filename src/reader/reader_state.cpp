@@ -2,14 +2,10 @@
 
 #include "packet/open_packet.h"
 #include "packet/packet_state.h"
-#include "reader/reader_hooks.h"
 
-ReaderState gReader;
-ReaderHooks gReaderHooks;
-
-std::string FtiPath() {
-  return WorkFilePath(*gReader.packet, ".FTI");
+std::string FtiPath(AreaSession& session) {
+  return WorkFilePath(*session.packet, ".FTI");
 }
-std::string DatPath() {
-  return WorkFilePath(*gReader.packet, ".DAT");
+std::string DatPath(AreaSession& session) {
+  return WorkFilePath(*session.packet, ".DAT");
 }

@@ -1,5 +1,6 @@
-// State of the area being read: the message index, the header and text on
-// screen, the line table, the search mode.
+// The area session: the area being read, handed to every operation of the
+// reader that reads or changes it (the message index, the header and text
+// on screen, the line table, the search mode).
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 
 #include "packet/fti_format.h"
 #include "reader/message_text.h"
+#include "reader/reader_hooks.h"
 
 struct MessageNode {
   uint16_t msgNum = 0;
@@ -44,20 +46,21 @@ struct SearchMatches {
 struct AreaNode;
 struct PacketSession;
 
-struct ReaderState {
+// The OPEN PACKET MENU makes one for its packet and hands it to Read Mail
+// Packet; the reply hooks are handed it too.
+struct AreaSession {
   // The packet read and the area of it being read (one of its list, or an
   // area of a test's own).
   PacketSession* packet = nullptr;
   const AreaNode* area = nullptr;
+  // What R, E, Ins and Alt-A start.
+  ReaderHooks hooks;
   // Reading order; neighbours are index +- 1.
   std::vector<MessageNode> messages;
   int currentMessage = -1;  // index into messages, -1 none
   uint16_t highestMsgNum = 0;
   // The message on screen.
   MessageText message;
-  // Alt-K: the kludge and SEEN-BY lines shown, for every text until pressed
-  // again.
-  bool showControlLines = false;
   // Signature line(s) of the last drawing pass that showed one.
   std::string signatureCapture;
   std::FILE* fti = nullptr;  // open r+b while an area is read
@@ -87,8 +90,6 @@ struct ReaderState {
                : nullptr;
   }
 };
-extern ReaderState gReader;
-
 // Paths of the open packet's files.
-std::string FtiPath();
-std::string DatPath();
+std::string FtiPath(AreaSession& session);
+std::string DatPath(AreaSession& session);

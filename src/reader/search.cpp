@@ -48,9 +48,9 @@ void SetPattern(char (&field)[N], const std::string& text) {
   std::memcpy(field, text.data(), std::min(text.size(), N - 1));
 }
 
-void ClearCriteria() {
-  gReader.criteria = SearchCriteria{};
-  gReader.hitShown = false;
+void ClearCriteria(AreaSession& session) {
+  session.criteria = SearchCriteria{};
+  session.hitShown = false;
 }
 
 // The text of a field: up to its first NUL, or all of it.
@@ -227,10 +227,10 @@ bool Matches(const FoldedCriteria& criteria, const uint8_t* header) {
 
 // Tests every header of the area in one pass over the FTI file, in file
 // order, whatever the reading order.
-void FindMatches(SearchMatches& found) {
-  const std::vector<MessageNode>& nodes = gReader.messages;
+void FindMatches(AreaSession& session, SearchMatches& found) {
+  const std::vector<MessageNode>& nodes = session.messages;
   found.known = true;
-  found.criteria = gReader.criteria;
+  found.criteria = session.criteria;
   found.matches.clear();
   found.none = false;
   if (nodes.empty()) return;
@@ -251,8 +251,8 @@ void FindMatches(SearchMatches& found) {
   const size_t wide = static_cast<size_t>(hi - lo) / kFtiRecordSize + 1;
   size_t span = std::min(nodes.size(), wide);
   found.matches.assign(span, false);
-  const FoldedCriteria criteria = Fold(gReader.criteria);
-  AreaHeaders headers(gReader.fti, found.firstOffset, span);
+  const FoldedCriteria criteria = Fold(session.criteria);
+  AreaHeaders headers(session.fti, found.firstOffset, span);
   bool any = false;
   for (size_t i = 0; const uint8_t* header = headers.Next(); ++i) {
     if (Matches(criteria, header)) {
@@ -265,7 +265,7 @@ void FindMatches(SearchMatches& found) {
 
 // Whether the header of the node matches, by the matches found for the
 // running search.
-bool HeaderMatches(const SearchMatches& found, const MessageNode& node) {
+bool HeaderMatches(AreaSession& session, const SearchMatches& found, const MessageNode& node) {
   // A header before the first one wraps round to a distance past them all.
   const auto distance = static_cast<uint64_t>(static_cast<int64_t>(node.headerOffset) -
                                               static_cast<int64_t>(found.firstOffset));
@@ -273,7 +273,7 @@ bool HeaderMatches(const SearchMatches& found, const MessageNode& node) {
   if (index < found.matches.size() && index * kFtiRecordSize == distance)
     return found.matches[index];
   FtiRecord header;  // not where one of the area's headers lies: read it
-  return ReadHeader(gReader.fti, node, &header) && MatchesCriteria(gReader.criteria, header);
+  return ReadHeader(session.fti, node, &header) && MatchesCriteria(session.criteria, header);
 }
 
 void ShowNoMoreMatches() {
@@ -282,13 +282,13 @@ void ShowNoMoreMatches() {
 
 // Between the area's lowest and highest numbers, whatever the reading
 // order: sorted by subject, the first message read need not be the lowest.
-bool InRange(uint16_t n) {
-  const std::vector<MessageNode>& nodes = gReader.messages;
+bool InRange(AreaSession& session, uint16_t n) {
+  const std::vector<MessageNode>& nodes = session.messages;
   if (nodes.empty()) return false;
   auto lowest = std::min_element(
       nodes.begin(), nodes.end(),
       [](const MessageNode& a, const MessageNode& b) { return a.msgNum < b.msgNum; });
-  return n >= lowest->msgNum && n <= gReader.highestMsgNum;
+  return n >= lowest->msgNum && n <= session.highestMsgNum;
 }
 
 }  // namespace
@@ -334,13 +334,13 @@ void ShowSearchIndicator() {
   ui_print_abs(kIndicatorRow, kIndicatorCol, 0xCF, kIndicator);
 }
 
-void StartSearch() {
+void StartSearch(AreaSession& session) {
   ShowSearchIndicator();
-  gReader.searching = true;
-  gReader.searchForward = true;
-  gReader.searchStart = gReader.currentMessage;
-  gReader.currentMessage = 0;
-  gReader.matches.known = false;  // the file is read afresh for every new search
+  session.searching = true;
+  session.searchForward = true;
+  session.searchStart = session.currentMessage;
+  session.currentMessage = 0;
+  session.matches.known = false;  // the file is read afresh for every new search
 }
 
 void RemoveSearchIndicator() {
@@ -348,92 +348,93 @@ void RemoveSearchIndicator() {
                    0xC4, Colours().headerTitleColour());
 }
 
-void SearchStep() {
-  if (MatchesCriteria(gReader.criteria, gReader.message.header)) {
-    gReader.hitShown = true;
+void SearchStep(AreaSession& session) {
+  if (MatchesCriteria(session.criteria, session.message.header)) {
+    session.hitShown = true;
     return;
   }
-  SearchMatches& found = gReader.matches;
-  if (!found.known || !(found.criteria == gReader.criteria)) FindMatches(found);
-  const int count = static_cast<int>(gReader.messages.size());
-  const int step = gReader.searchForward ? 1 : -1;
-  int next = found.none ? (step > 0 ? count : -1) : gReader.currentMessage + step;
-  while (next >= 0 && next < count && !HeaderMatches(found, gReader.messages[next])) next += step;
+  SearchMatches& found = session.matches;
+  if (!found.known || !(found.criteria == session.criteria)) FindMatches(session, found);
+  const int count = static_cast<int>(session.messages.size());
+  const int step = session.searchForward ? 1 : -1;
+  int next = found.none ? (step > 0 ? count : -1) : session.currentMessage + step;
+  while (next >= 0 && next < count && !HeaderMatches(session, found, session.messages[next]))
+    next += step;
   if (next >= 0 && next < count) {
-    gReader.currentMessage = next;
-    ReadHeader(gReader.fti, gReader.messages[next], &gReader.message.header);
-    gReader.hitShown = true;
+    session.currentMessage = next;
+    ReadHeader(session.fti, session.messages[next], &session.message.header);
+    session.hitShown = true;
     return;
   }
   // The search ran off an end.
-  if (gReader.hitShown) {
+  if (session.hitShown) {
     ShowNoMoreMatches();
   } else {
-    gReader.searching = false;
+    session.searching = false;
     ShowError("No match found!");
     RemoveSearchIndicator();
   }
   if (count == 0) return;
-  gReader.currentMessage =
-      gReader.searchStart >= 0 && gReader.searchStart < count ? gReader.searchStart : 0;
-  ReadHeader(gReader.fti, gReader.messages[gReader.currentMessage], &gReader.message.header);
+  session.currentMessage =
+      session.searchStart >= 0 && session.searchStart < count ? session.searchStart : 0;
+  ReadHeader(session.fti, session.messages[session.currentMessage], &session.message.header);
 }
 
 // The form works on fresh criteria: leaving it leaves a running search as
 // it was, instead of running on with blank patterns that match nothing.
-bool SearchCommand() {
+bool SearchCommand(AreaSession& session) {
   SearchCriteria criteria;
   if (SearchForm(criteria) != 0) return false;
-  ClearCriteria();
-  gReader.criteria = criteria;
-  StartSearch();
+  ClearCriteria(session);
+  session.criteria = criteria;
+  StartSearch(session);
   return true;
 }
 
-bool PersonalScan() {
-  const AreaNode* area = gReader.area;
+bool PersonalScan(AreaSession& session) {
+  const AreaNode* area = session.area;
   if (area == nullptr || area->personalMessages == 0) {
     ShowTimedBox(31, 1 | ExplodeStyle(), Colours().windowColour(), "No personal messages found!",
                  50);
     return false;
   }
-  ClearCriteria();
+  ClearCriteria(session);
   if (area->areaFlags & areaAlias)
-    SetPattern(gReader.criteria.to, gReader.packet->infHeader.aliasName.str());
+    SetPattern(session.criteria.to, session.packet->infHeader.aliasName.str());
   else if (area->areaFlags & areaAnyName)
-    SetPattern(gReader.criteria.to, gConfig.cfg.anyName.str());
+    SetPattern(session.criteria.to, gConfig.cfg.anyName.str());
   else
-    SetPattern(gReader.criteria.to, gReader.packet->infHeader.loginName.str());
-  StartSearch();
+    SetPattern(session.criteria.to, session.packet->infHeader.loginName.str());
+  StartSearch(session);
   return true;
 }
 
-bool JumpToMessage() {
+bool JumpToMessage(AreaSession& session) {
   Attr colour = Colours().windowColour();
   ui_open_window(10, 24, 12, 55, 0, colour, colour, kCentreBoth);
   AddShadow();
   ui_print_at(0, 1, colour, "Jump to message number? ");
   ui_form_begin(kFieldAttr, kFieldAttr);
-  ui_form_field(0, 25, gReader.jumpText, "####", nullptr);
+  ui_form_field(0, 25, session.jumpText, "####", nullptr);
   ui_form_callbacks(AcceptOnF10);
   int aborted = ui_form_run();
   ui_close_window();
   ui_cursor(kCursorHidden);
   if (aborted != 0) return false;
-  auto n = static_cast<uint16_t>(std::strtoul(gReader.jumpText, nullptr, 10));
-  if (!InRange(n)) {
+  auto n = static_cast<uint16_t>(std::strtoul(session.jumpText, nullptr, 10));
+  if (!InRange(session, n)) {
     ShowError("Invalid message number");
     return false;
   }
-  if (FindMessage(n) != 0) {
+  if (FindMessage(session, n) != 0) {
     ShowNotAvailable();
     return false;
   }
   return true;
 }
 
-bool FollowReplyLink(uint16_t number) {
-  if (!InRange(number) || FindMessage(number) != 0) {
+bool FollowReplyLink(AreaSession& session, uint16_t number) {
+  if (!InRange(session, number) || FindMessage(session, number) != 0) {
     ShowNotAvailable();
     return false;
   }

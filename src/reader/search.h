@@ -8,14 +8,14 @@
 #include "reader/reader_state.h"
 
 // Search, personal scan, jump, links. Each returns true when it chose a
-// message for the reader to show (gReader.currentMessage set).
+// message for the reader to show (the session's currentMessage set).
 int SearchForm(SearchCriteria& criteria);
 bool MatchesCriteria(const SearchCriteria& criteria, const FtiRecord& header);
-void StartSearch();
-void SearchStep();
+void StartSearch(AreaSession& session);
+void SearchStep(AreaSession& session);
 void ShowSearchIndicator();
 void RemoveSearchIndicator();
-bool SearchCommand();
-bool PersonalScan();
-bool JumpToMessage();
-bool FollowReplyLink(uint16_t number);
+bool SearchCommand(AreaSession& session);
+bool PersonalScan(AreaSession& session);
+bool JumpToMessage(AreaSession& session);
+bool FollowReplyLink(AreaSession& session, uint16_t number);

@@ -81,12 +81,12 @@ struct Page {
   std::vector<Attr> attrs;
 };
 
-Page BuildPage(std::FILE* fti, int pageBase, int pageSize) {
+Page BuildPage(AreaSession& session, std::FILE* fti, int pageBase, int pageSize) {
   Page page;
   const bool mono = gConfig.forceMono;
-  int count = static_cast<int>(gReader.messages.size());
+  int count = static_cast<int>(session.messages.size());
   for (int i = pageBase; i < count && i < pageBase + pageSize; ++i) {
-    const MessageNode& node = gReader.messages[i];
+    const MessageNode& node = session.messages[i];
     FtiRecord header;
     bool ok = ReadHeader(fti, node, &header);
     char marker = (node.attributes & msgReplied) ? '~' : (node.attributes & msgRead) ? '*' : ' ';
@@ -103,7 +103,7 @@ Page BuildPage(std::FILE* fti, int pageBase, int pageSize) {
     Attr attr = kScanAttr;
     // A monochrome screen brackets the user's name; a colour one colours the line.
     auto mark = [&](const std::string& field, int column, int width, Attr colour) {
-      if (!IsUserName(gReader.packet->infHeader, field)) return;
+      if (!IsUserName(session.packet->infHeader, field)) return;
       if (mono) {
         line.Set(column, "[");
         line.Set(column + 1 + width, "]");
@@ -120,11 +120,11 @@ Page BuildPage(std::FILE* fti, int pageBase, int pageSize) {
   return page;
 }
 
-void DrawScanScreen() {
+void DrawScanScreen(AreaSession& session) {
   int last = ScreenLines() - 1;
   ui_fill_attr_abs(0, 0, last, 79, ' ', kScanAttr);
   ui_draw_box_abs(0, 0, last, 79, 2, kScanAttr);
-  std::string title = gReader.area ? gReader.area->title : std::string();
+  std::string title = session.area ? session.area->title : std::string();
   std::string shown = " " + title + " ";
   int col = 40 - static_cast<int>(title.size()) / 2 - 1;
   for (size_t i = 0; i < shown.size() && col + static_cast<int>(i) < 80; ++i) {
@@ -137,16 +137,16 @@ void DrawScanScreen() {
 
 }  // namespace
 
-int TitleScan() {
-  std::string path = FtiPath();
+int TitleScan(AreaSession& session) {
+  std::string path = FtiPath(session);
   std::FILE* fti = platform::OpenNoFollow(path, "rb");
   if (!fti) {
     ShowError("FTI file missing");
     return -1;
   }
   int pageSize = ScreenLines() - 4;
-  const int count = static_cast<int>(gReader.messages.size());
-  int current = gReader.currentMessage < 0 ? 0 : gReader.currentMessage;
+  const int count = static_cast<int>(session.messages.size());
+  int current = session.currentMessage < 0 ? 0 : session.currentMessage;
   int pageBase = current / pageSize * pageSize;
   int selection = current % pageSize;
 
@@ -156,8 +156,8 @@ int TitleScan() {
   for (;;) {
     pageSize = ScreenLines() - 4;
     RealignPage(pageSize, &pageBase, &selection);
-    Page page = BuildPage(fti, pageBase, pageSize);
-    DrawScanScreen();
+    Page page = BuildPage(session, fti, pageBase, pageSize);
+    DrawScanScreen(session);
     PickArgs args;
     args.top = 2;
     args.left = 0;
@@ -185,6 +185,6 @@ int TitleScan() {
   std::fclose(fti);
   SetClockColour(MessageClockColour());
   if (chosen < 0) return -1;
-  SelectMessageAt(chosen);
+  SelectMessageAt(session, chosen);
   return chosen;
 }

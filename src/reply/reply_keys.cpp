@@ -22,24 +22,22 @@ bool WriteIn(PacketSession& packet, const AreaNode& area, const MessageText* ans
 
 }  // namespace
 
-void InstallReplyHooks() {
-  gReaderHooks.reply = ReplyToMessage;
-  gReaderHooks.enterMessage = EnterMessageInArea;
-  gReaderHooks.adoptSignature = AdoptShownSignature;
+ReaderHooks ReplyHooks() {
+  return {ReplyToMessage, EnterMessageInArea, AdoptShownSignature};
 }
 
-void ReplyToMessage() {
-  if (!gReader.packet || !gReader.area) return;
+void ReplyToMessage(AreaSession& session) {
+  if (!session.packet || !session.area) return;
   // Written back into the FTI with the read marks when the area is left.
-  if (WriteIn(*gReader.packet, *gReader.area, &gReader.message)) {
-    if (MessageNode* answered = gReader.current()) answered->attributes |= msgReplied;
+  if (WriteIn(*session.packet, *session.area, &session.message)) {
+    if (MessageNode* answered = session.current()) answered->attributes |= msgReplied;
   }
 }
 
-void EnterMessageInArea() {
-  if (gReader.packet && gReader.area) WriteIn(*gReader.packet, *gReader.area, nullptr);
+void EnterMessageInArea(AreaSession& session) {
+  if (session.packet && session.area) WriteIn(*session.packet, *session.area, nullptr);
 }
 
-void AdoptShownSignature() {
-  AdoptSignature(gReader.signatureCapture, true);
+void AdoptShownSignature(AreaSession& session) {
+  AdoptSignature(session.signatureCapture, true);
 }

@@ -1,14 +1,17 @@
 // The reader's R, E, Ins and Alt-A, as the reply layer answers them.
 #pragma once
 
-// Sets the reader's hooks to the operations below; the program's start-up
-// calls it once.
-void InstallReplyHooks();
+#include "reader/reader_hooks.h"
+
+struct AreaSession;
+
+// The reader's hooks set to the operations below, for Read Mail Packet.
+ReaderHooks ReplyHooks();
 
 // R: a reply to the message on screen, which is marked replied once saved.
-void ReplyToMessage();
+void ReplyToMessage(AreaSession& session);
 // E and Ins: a new message in the area being read.
-void EnterMessageInArea();
+void EnterMessageInArea(AreaSession& session);
 // Alt-A: the signature line the message showed goes into the signature
 // file.
-void AdoptShownSignature();
+void AdoptShownSignature(AreaSession& session);

@@ -13,7 +13,9 @@
 #include "packet/packet_state.h"
 #include "packet/purge.h"
 #include "reader/read_area.h"
+#include "reader/reader_state.h"
 #include "reply/any_area_entry.h"
+#include "reply/reply_keys.h"
 #include "reply/reply_manager.h"
 #include "reply/reply_state.h"
 #include "services/boxes.h"
@@ -227,9 +229,14 @@ void MainMenu() {
 
 void OpenPacketMenu(PacketSession& packet) {
   ForgetLastReplyFile();
+  // The packet's areas as Read Mail Packet reads them, the texts last
+  // looked for kept from one reading to the next.
+  AreaSession reading;
+  reading.packet = &packet;
+  reading.hooks = ReplyHooks();
   do {
     RunMenu(10, 40, 18, 72, MenuWindow(" OPEN PACKET MENU "),
-            {{"Read Mail Packet", 'R', [&packet] { ReadMailPacket(packet); }},
+            {{"Read Mail Packet", 'R', [&reading] { ReadMailPacket(reading); }},
              {"Enter New Mail in Any Area", 'E', [&packet] { EnterMailInAnyArea(packet); }},
              {"View, Edit, or Kill Replies", 'V', [&packet] { ReplyManager(packet); }},
              {"Welcome Messages", 'W', [&packet] { ShowWelcomeFiles(packet); }},

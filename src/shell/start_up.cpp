@@ -7,7 +7,6 @@
 #include "platform/run_lock.h"
 #include "platform/system.h"
 #include "platform/text.h"
-#include "reply/reply_keys.h"
 #include "services/boxes.h"
 #include "shell/main_menu.h"
 #include "shell/shell_state.h"
@@ -160,7 +159,6 @@ void RunReader(UiBackend* backend) {
   for (int option : gShell.videoOptions) ui_video_option(option);
 
   LoadConfigurationAtStart();
-  InstallReplyHooks();
   ShowTitleWindow();
   if (ui_mouse_enabled()) ui_mouse_home(0, 0);
   MainMenu();

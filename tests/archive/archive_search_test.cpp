@@ -158,7 +158,7 @@ TEST_F(ArchiveSearchTest, AltSSavesTheArchivedMessage) {
   AreaNode packetArea;
   packetArea.title = "Packet area";
   testPacket.currentArea = &packetArea;
-  gReader.message.header.from.set("Reader's own");
+  testArea.message.header.from.set("Reader's own");
   gConfig.saveFileName = Dir() + "SAVED.TXT";
   ASSERT_TRUE(backend_.PushKeys("Text:lunch Enter Enter Alt-S Enter Esc Esc Esc"));
   SearchArchiveItem();
@@ -168,7 +168,7 @@ TEST_F(ArchiveSearchTest, AltSSavesTheArchivedMessage) {
   EXPECT_NE(saved.find("  Conf: General talk\n"), std::string::npos) << saved;
   EXPECT_NE(saved.find("Words before lunch and after, number 1."), std::string::npos) << saved;
   EXPECT_EQ(testPacket.currentArea, &packetArea);
-  EXPECT_EQ(gReader.message.header.from.str(), "Reader's own");
+  EXPECT_EQ(testArea.message.header.from.str(), "Reader's own");
   testPacket.currentArea = nullptr;
 }
 

@@ -82,7 +82,7 @@ class ReaderTest : public ::testing::Test {
     c[kPromptColour] = 0x1E;
     testPacket.scratchArea.title = "Test Area";
     testPacket.currentArea = &testPacket.scratchArea;
-    gReader.area = testPacket.currentArea;
+    testArea.area = testPacket.currentArea;
     ui_init(&backend_);
     gShots.clear();
     ui_set_hotkey(hotKeys_, kSnapshotKey, TakeShot);
@@ -181,7 +181,7 @@ class AreaTest : public ReaderTest {
     area_.ftiOffset = static_cast<uint32_t>(before * kFtiRecordSize);
     testPacket.areaList = {area_};
     testPacket.currentArea = &testPacket.areaList[0];
-    gReader.area = testPacket.currentArea;
+    testArea.area = testPacket.currentArea;
   }
 
   void WriteFile(const std::string& name, const std::string& bytes) {
@@ -194,9 +194,9 @@ class AreaTest : public ReaderTest {
 
   // Gathers the area and reads it with the keys of the script.
   void Read(const std::string& keys) {
-    ASSERT_EQ(GatherMessages(), 0);
+    ASSERT_EQ(GatherMessages(testArea), 0);
     ASSERT_TRUE(backend_.PushKeys(keys)) << keys;
-    ReadArea();
+    ReadArea(testArea);
     ui_flush();
   }
 

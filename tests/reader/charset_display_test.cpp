@@ -147,9 +147,9 @@ TEST_F(CharsetDisplayTest, TitleScanReadsEachFieldByItsBytes) {
   msgs[1].from = "J\x94rg M\x81ller";  // CP437
   WriteArea(msgs);
   gConfig.forceMono = true;
-  ASSERT_EQ(GatherMessages(), 0);
+  ASSERT_EQ(GatherMessages(testArea), 0);
   ASSERT_TRUE(backend_.PushKeys("Alt-H Esc"));
-  TitleScan();
+  TitleScan(testArea);
   ASSERT_EQ(gShots.size(), 1u);
   std::string first = ShotUtf8Row(gShots[0], 3);
   std::string second = ShotUtf8Row(gShots[0], 4);

@@ -41,7 +41,7 @@ TEST_F(ClosingAfterReadingTest, ThePacketIsRewrittenOnlyWhenAMarkWasStored) {
     ASSERT_TRUE(OpenMailPacket(testPacket)) << c.what << Screens();
     // Into the first area, out of it, out of the area list.
     ASSERT_TRUE(backend_.PushKeys("Enter Esc Esc")) << c.what;
-    ReadMailPacket(testPacket);
+    ReadMailPacket(testArea);
     ASSERT_EQ(ClosePacket(testPacket), 1) << c.what << Screens();
     EXPECT_EQ(ReadFile(packet) != before, c.rewritten) << c.what;
     EXPECT_EQ(fs::last_write_time(packet) != stamp, c.rewritten) << c.what;

@@ -57,7 +57,7 @@ class GatherTest : public AreaTest {
 
 std::vector<uint16_t> Numbers() {
   std::vector<uint16_t> n;
-  for (const MessageNode& m : gReader.messages) n.push_back(m.msgNum);
+  for (const MessageNode& m : testArea.messages) n.push_back(m.msgNum);
   return n;
 }
 
@@ -66,43 +66,43 @@ TEST_F(GatherTest, FileOrderWithOffsetsAndPositions) {
   msgs[0].num = 10, msgs[1].num = 30, msgs[2].num = 20;
   msgs[1].attributes = msgRead;
   WriteArea(msgs, 2);
-  ASSERT_EQ(GatherMessages(), 0);
+  ASSERT_EQ(GatherMessages(testArea), 0);
   EXPECT_EQ(Numbers(), (std::vector<uint16_t>{10, 30, 20}));
-  EXPECT_EQ(gReader.highestMsgNum, 20);  // the last header's number
-  EXPECT_EQ(gReader.currentMessage, 0);
+  EXPECT_EQ(testArea.highestMsgNum, 20);  // the last header's number
+  EXPECT_EQ(testArea.currentMessage, 0);
   for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(gReader.messages[i].position, i + 1);
-    EXPECT_EQ(gReader.messages[i].headerOffset, static_cast<int32_t>((2 + i) * kFtiRecordSize));
+    EXPECT_EQ(testArea.messages[i].position, i + 1);
+    EXPECT_EQ(testArea.messages[i].headerOffset, static_cast<int32_t>((2 + i) * kFtiRecordSize));
   }
-  EXPECT_EQ(gReader.messages[1].attributes, msgRead);
-  EXPECT_EQ(gReader.messages[1].fileAttributes, msgRead);  // as the file holds it
+  EXPECT_EQ(testArea.messages[1].attributes, msgRead);
+  EXPECT_EQ(testArea.messages[1].fileAttributes, msgRead);  // as the file holds it
   EXPECT_EQ(ui_window_count(), 0);
 }
 
 TEST_F(GatherTest, ShortFileEndsGatheringEarly) {
   WriteArea(std::vector<TestMessage>(3), 0);
   testPacket.currentArea->totalMessages = 10;  // the file holds 3 + 1 headers
-  ASSERT_EQ(GatherMessages(), 0);
-  EXPECT_EQ(gReader.messages.size(), 4u);
+  ASSERT_EQ(GatherMessages(testArea), 0);
+  EXPECT_EQ(testArea.messages.size(), 4u);
   testPacket.currentArea->ftiOffset = 100 * kFtiRecordSize;
-  ASSERT_EQ(GatherMessages(), 0);
-  EXPECT_TRUE(gReader.messages.empty());
-  EXPECT_EQ(gReader.currentMessage, -1);
+  ASSERT_EQ(GatherMessages(testArea), 0);
+  EXPECT_TRUE(testArea.messages.empty());
+  EXPECT_EQ(testArea.currentMessage, -1);
 }
 
 TEST_F(GatherTest, MissingFtiFails) {
   WriteArea(std::vector<TestMessage>(1));
   testPacket.boardName = "NONE";
-  EXPECT_EQ(GatherMessages(), -1);
-  EXPECT_EQ(GatherSorted(), -1);
+  EXPECT_EQ(GatherMessages(testArea), -1);
+  EXPECT_EQ(GatherSorted(testArea), -1);
   EXPECT_EQ(ui_window_count(), 0);
 }
 
 TEST_F(GatherTest, FindsLowerCaseFileNames) {
   WriteArea(std::vector<TestMessage>(2));
   std::filesystem::rename(PathOf("TEST.FTI"), PathOf("test.fti"));
-  ASSERT_EQ(GatherMessages(), 0);
-  EXPECT_EQ(gReader.messages.size(), 2u);
+  ASSERT_EQ(GatherMessages(testArea), 0);
+  EXPECT_EQ(testArea.messages.size(), 2u);
 }
 
 TEST_F(GatherTest, SortedBySubjectKeepsFileOrderForEqualKeys) {
@@ -125,12 +125,12 @@ TEST_F(GatherTest, SortedBySubjectKeepsFileOrderForEqualKeys) {
   }
   msgs[3].num = 40;  // the highest number is not the last one
   WriteArea(msgs);
-  ASSERT_EQ(GatherSorted(), 0);
+  ASSERT_EQ(GatherSorted(testArea), 0);
   EXPECT_EQ(Numbers(), (std::vector<uint16_t>{2, 3, 5, 8, 6, 1, 40, 7}));
-  EXPECT_EQ(gReader.highestMsgNum, 40);
-  for (size_t i = 0; i < gReader.messages.size(); ++i)
-    EXPECT_EQ(gReader.messages[i].position, i + 1);
-  EXPECT_EQ(gReader.messages[0].headerOffset, static_cast<int32_t>(3 * kFtiRecordSize));
+  EXPECT_EQ(testArea.highestMsgNum, 40);
+  for (size_t i = 0; i < testArea.messages.size(); ++i)
+    EXPECT_EQ(testArea.messages[i].position, i + 1);
+  EXPECT_EQ(testArea.messages[0].headerOffset, static_cast<int32_t>(3 * kFtiRecordSize));
 }
 
 // Subjects that share keys in every way a key can be shared (letter case,
@@ -179,15 +179,15 @@ TEST_F(GatherTest, SortedOrderIsTheStableOrderOfTheKeys) {
   std::stable_sort(expected.begin(), expected.end(), [&](size_t a, size_t b) {
     return SortKeyLess(SubjectSortKey(msgs[a].subject), SubjectSortKey(msgs[b].subject));
   });
-  ASSERT_EQ(GatherSorted(), 0);
-  ASSERT_EQ(gReader.messages.size(), msgs.size());
+  ASSERT_EQ(GatherSorted(testArea), 0);
+  ASSERT_EQ(testArea.messages.size(), msgs.size());
   for (size_t i = 0; i < expected.size(); ++i) {
-    const MessageNode& node = gReader.messages[i];
+    const MessageNode& node = testArea.messages[i];
     ASSERT_EQ(node.msgNum, msgs[expected[i]].num) << "place " << i;
     EXPECT_EQ(node.position, i + 1);
     EXPECT_EQ(node.headerOffset, static_cast<int32_t>((2 + expected[i]) * kFtiRecordSize));
   }
-  EXPECT_EQ(gReader.highestMsgNum, 2000);
+  EXPECT_EQ(testArea.highestMsgNum, 2000);
 }
 
 // Subjects that fill all 72 bytes of their field, with no NUL: the key
@@ -211,10 +211,10 @@ TEST_F(GatherTest, SortedKeysEndWithAFullSubjectField) {
   std::stable_sort(expected.begin(), expected.end(), [&](size_t a, size_t b) {
     return SortKeyLess(SubjectSortKey(subjects[a]), SubjectSortKey(subjects[b]));
   });
-  ASSERT_EQ(GatherSorted(), 0);
-  ASSERT_EQ(gReader.messages.size(), subjects.size());
+  ASSERT_EQ(GatherSorted(testArea), 0);
+  ASSERT_EQ(testArea.messages.size(), subjects.size());
   for (size_t i = 0; i < expected.size(); ++i)
-    EXPECT_EQ(gReader.messages[i].msgNum, msgs[expected[i]].num) << "place " << i;
+    EXPECT_EQ(testArea.messages[i].msgNum, msgs[expected[i]].num) << "place " << i;
 }
 
 // What a field holds after its subject's NUL takes no part in the key,
@@ -225,7 +225,7 @@ TEST_F(GatherTest, BytesAfterASubjectsEndTakeNoPartInItsKey) {
       "abc\0xyz"s, "abd"s, "ABC\0\0qq"s, "abc"s, "RE: abc\0zz"s, "  abc\0 ~"s,
   };
   WriteSubjectFields(subjects);
-  ASSERT_EQ(GatherSorted(), 0);
+  ASSERT_EQ(GatherSorted(testArea), 0);
   EXPECT_EQ(Numbers(), (std::vector<uint16_t>{1, 3, 4, 5, 6, 2}));
 }
 
@@ -233,15 +233,15 @@ TEST_F(GatherTest, SelectAndFind) {
   std::vector<TestMessage> msgs(4);
   msgs[0].num = 5, msgs[1].num = 7, msgs[2].num = 7, msgs[3].num = 9;
   WriteArea(msgs);
-  ASSERT_EQ(GatherMessages(), 0);
-  SelectMessageAt(3);
-  EXPECT_EQ(gReader.currentMessage, 3);
-  SelectMessageAt(4);
-  EXPECT_EQ(gReader.currentMessage, -1);
-  EXPECT_EQ(FindMessage(7), 0);
-  EXPECT_EQ(gReader.currentMessage, 1);  // the first with that number
-  EXPECT_EQ(FindMessage(6), -1);
-  EXPECT_EQ(gReader.currentMessage, 1);
+  ASSERT_EQ(GatherMessages(testArea), 0);
+  SelectMessageAt(testArea, 3);
+  EXPECT_EQ(testArea.currentMessage, 3);
+  SelectMessageAt(testArea, 4);
+  EXPECT_EQ(testArea.currentMessage, -1);
+  EXPECT_EQ(FindMessage(testArea, 7), 0);
+  EXPECT_EQ(testArea.currentMessage, 1);  // the first with that number
+  EXPECT_EQ(FindMessage(testArea, 6), -1);
+  EXPECT_EQ(testArea.currentMessage, 1);
 }
 
 }  // namespace

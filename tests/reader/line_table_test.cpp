@@ -8,23 +8,24 @@
 #include "reader/message_screen.h"
 #include "reader/message_text.h"
 #include "reader/reader_state.h"
+#include "support/run_state.h"
 
 namespace {
 
 // Loads a text as LoadMessageText leaves it: the text and one byte after.
 void SetText(const std::string& text, char after = '\0') {
-  gReader = ReaderState{};
-  gReader.message.text.assign(text.begin(), text.end());
-  gReader.message.text.push_back(static_cast<uint8_t>(after));
-  while (gReader.message.text.size() < 4) gReader.message.text.push_back(0);
-  gReader.message.header.textLength = static_cast<int32_t>(text.size());
-  BuildLineTable(gReader.message);
+  testArea = AreaSession{};
+  testArea.message.text.assign(text.begin(), text.end());
+  testArea.message.text.push_back(static_cast<uint8_t>(after));
+  while (testArea.message.text.size() < 4) testArea.message.text.push_back(0);
+  testArea.message.header.textLength = static_cast<int32_t>(text.size());
+  BuildLineTable(testArea.message);
 }
 
 std::vector<std::string> Lines() {
   std::vector<std::string> lines;
-  for (int k = 0; k < gReader.message.lineCount(); ++k)
-    lines.push_back(ShownLine(gReader.message, k));
+  for (int k = 0; k < testArea.message.lineCount(); ++k)
+    lines.push_back(ShownLine(testArea.message, k));
   return lines;
 }
 
@@ -84,10 +85,10 @@ TEST(LineTable, BreaksTextsIntoShownLines) {
     SetText(c.text);
     EXPECT_EQ(Lines(), c.lines) << c.name;
     if (!c.lines.empty()) {
-      ASSERT_GE(gReader.message.lineTable.size(), 2u) << c.name;
-      EXPECT_EQ(gReader.message.lineTable.front(), 0) << c.name;
+      ASSERT_GE(testArea.message.lineTable.size(), 2u) << c.name;
+      EXPECT_EQ(testArea.message.lineTable.front(), 0) << c.name;
     } else {
-      EXPECT_TRUE(gReader.message.lineTable.empty()) << c.name;
+      EXPECT_TRUE(testArea.message.lineTable.empty()) << c.name;
     }
   }
 }
@@ -116,12 +117,12 @@ TEST(LineTable, BreaksDecodedTextsByColumns) {
 
 TEST(LineTable, HardLineEndStartsTheNextLine) {
   SetText("ab\r\ncd");
-  ASSERT_EQ(gReader.message.lineCount(), 2);
+  ASSERT_EQ(testArea.message.lineCount(), 2);
   // The lines read the pair exchanged, so that the CR begins the second
   // line; the text itself stays as it was read.
-  EXPECT_EQ(LineByte(gReader.message, gReader.message.lineTable[1]), 0x0D);
-  EXPECT_EQ(LineByte(gReader.message, 2), 0x0A);
-  const std::vector<uint8_t>& t = gReader.message.text;
+  EXPECT_EQ(LineByte(testArea.message, testArea.message.lineTable[1]), 0x0D);
+  EXPECT_EQ(LineByte(testArea.message, 2), 0x0A);
+  const std::vector<uint8_t>& t = testArea.message.text;
   EXPECT_EQ(std::string(t.begin(), t.begin() + 6), "ab\r\ncd");
 }
 
@@ -145,8 +146,8 @@ TEST(LineTable, TextAsReadExchangesEveryPair) {
 TEST(LineTable, PairAcrossTheEndStaysInsideTheBuffer) {
   SetText("ab\r", '\n');
   EXPECT_EQ(Lines(), std::vector<std::string>{"ab"});
-  EXPECT_EQ(gReader.message.lineTable, (std::vector<int32_t>{0, 3}));
-  EXPECT_EQ(gReader.message.text.size(), 4u);
+  EXPECT_EQ(testArea.message.lineTable, (std::vector<int32_t>{0, 3}));
+  EXPECT_EQ(testArea.message.text.size(), 4u);
 }
 
 TEST(LineTable, NoShownLineIsLongerThan80) {
@@ -154,24 +155,24 @@ TEST(LineTable, NoShownLineIsLongerThan80) {
   for (int i = 0; i < 400; ++i) text += static_cast<char>(i % 7 == 0 ? ' ' : 'a' + i % 26);
   text += std::string(170, 'q') + "\r\n" + Repeat("\x8d\n\xff", 50) + std::string(90, 'z');
   SetText(text);
-  ASSERT_GT(gReader.message.lineCount(), 3);
+  ASSERT_GT(testArea.message.lineCount(), 3);
   for (const std::string& line : Lines()) EXPECT_LE(line.size(), 80u) << line;
 }
 
 TEST(LineTable, LengthNeverExceedsTheBuffer) {
-  gReader = ReaderState{};
-  gReader.message.text = {'a', 'b', 'c', 0};
-  gReader.message.header.textLength = 1000;
-  BuildLineTable(gReader.message);
-  EXPECT_EQ(gReader.message.textLength, 3);
+  testArea = AreaSession{};
+  testArea.message.text = {'a', 'b', 'c', 0};
+  testArea.message.header.textLength = 1000;
+  BuildLineTable(testArea.message);
+  EXPECT_EQ(testArea.message.textLength, 3);
   EXPECT_EQ(Lines(), std::vector<std::string>{"abc"});
 }
 
 TEST(LineTable, FreeReleasesTextAndLines) {
   SetText("ab\rcd");
-  FreeLineTable(gReader.message);
-  EXPECT_EQ(gReader.message.lineCount(), 0);
-  EXPECT_TRUE(gReader.message.text.empty());
+  FreeLineTable(testArea.message);
+  EXPECT_EQ(testArea.message.lineCount(), 0);
+  EXPECT_TRUE(testArea.message.text.empty());
 }
 
 struct ColourCase {
@@ -206,9 +207,9 @@ TEST(LineColour, ClassifiesByTheFirstCharacters) {
   const Attr colourOf[] = {1, 2, 3, 4, 5};
   for (const ColourCase& k : cases) {
     SetText(k.text);
-    ASSERT_GT(gReader.message.lineCount(), k.line) << k.name;
-    EXPECT_EQ(ClassifyLine(gReader.message, k.line), k.kind) << k.name;
-    EXPECT_EQ(LineColour(gReader.message, k.line), colourOf[static_cast<int>(k.kind)]) << k.name;
+    ASSERT_GT(testArea.message.lineCount(), k.line) << k.name;
+    EXPECT_EQ(ClassifyLine(testArea.message, k.line), k.kind) << k.name;
+    EXPECT_EQ(LineColour(testArea.message, k.line), colourOf[static_cast<int>(k.kind)]) << k.name;
   }
 }
 

@@ -31,14 +31,14 @@ TEST_F(MessageTextTest, ReadsWhatTheFileHoldsAndNoMore) {
   std::FILE* dat = std::fopen(PathOf("TEST.DAT").c_str(), "rb");
   ASSERT_TRUE(dat);
   for (const TextCase& c : cases) {
-    gReader.message.header.textOffset = c.offset;
-    gReader.message.header.textLength = c.length;
-    ASSERT_TRUE(LoadMessageText(dat, gReader.message)) << c.name;
-    EXPECT_EQ(gReader.message.textLength, static_cast<int32_t>(c.text.size())) << c.name;
-    EXPECT_EQ(gReader.message.header.textLength, gReader.message.textLength) << c.name;
-    EXPECT_GE(gReader.message.text.size(), std::max<size_t>(c.text.size() + 1, 4)) << c.name;
-    EXPECT_EQ(std::string(gReader.message.text.begin(),
-                          gReader.message.text.begin() + gReader.message.textLength),
+    testArea.message.header.textOffset = c.offset;
+    testArea.message.header.textLength = c.length;
+    ASSERT_TRUE(LoadMessageText(dat, testArea.message)) << c.name;
+    EXPECT_EQ(testArea.message.textLength, static_cast<int32_t>(c.text.size())) << c.name;
+    EXPECT_EQ(testArea.message.header.textLength, testArea.message.textLength) << c.name;
+    EXPECT_GE(testArea.message.text.size(), std::max<size_t>(c.text.size() + 1, 4)) << c.name;
+    EXPECT_EQ(std::string(testArea.message.text.begin(),
+                          testArea.message.text.begin() + testArea.message.textLength),
               c.text)
         << c.name;
   }
@@ -48,10 +48,10 @@ TEST_F(MessageTextTest, ReadsWhatTheFileHoldsAndNoMore) {
 TEST_F(MessageTextTest, KeepsTheByteAfterTheText) {
   WriteFile("TEST.DAT", "ab\r\ncd");
   std::FILE* dat = std::fopen(PathOf("TEST.DAT").c_str(), "rb");
-  gReader.message.header.textOffset = 0;
-  gReader.message.header.textLength = 3;
-  ASSERT_TRUE(LoadMessageText(dat, gReader.message));
-  EXPECT_EQ(gReader.message.text[3], '\n');
+  testArea.message.header.textOffset = 0;
+  testArea.message.header.textLength = 3;
+  ASSERT_TRUE(LoadMessageText(dat, testArea.message));
+  EXPECT_EQ(testArea.message.text[3], '\n');
   std::fclose(dat);
 }
 
@@ -59,10 +59,10 @@ TEST_F(MessageTextTest, LongTextsAreReadWholeUpToTheBound) {
   const size_t big = 200000;
   WriteFile("TEST.DAT", std::string(big, 'x'));
   std::FILE* dat = std::fopen(PathOf("TEST.DAT").c_str(), "rb");
-  gReader.message.header.textOffset = 0;
-  gReader.message.header.textLength = static_cast<int32_t>(big);
-  ASSERT_TRUE(LoadMessageText(dat, gReader.message));
-  EXPECT_EQ(gReader.message.textLength, static_cast<int32_t>(big));
+  testArea.message.header.textOffset = 0;
+  testArea.message.header.textLength = static_cast<int32_t>(big);
+  ASSERT_TRUE(LoadMessageText(dat, testArea.message));
+  EXPECT_EQ(testArea.message.textLength, static_cast<int32_t>(big));
   std::fclose(dat);
 }
 
@@ -71,11 +71,11 @@ TEST_F(MessageTextTest, TextsOverTheBoundAreCutThere) {
   const auto cut = static_cast<int32_t>(kMaxTextLength);
   std::filesystem::resize_file(PathOf("TEST.DAT"), cut + 4096);
   std::FILE* dat = std::fopen(PathOf("TEST.DAT").c_str(), "rb");
-  gReader.message.header.textOffset = 0;
-  gReader.message.header.textLength = cut + 4000;
-  ASSERT_TRUE(LoadMessageText(dat, gReader.message));
-  EXPECT_EQ(gReader.message.textLength, cut);
-  EXPECT_EQ(gReader.message.text.size(), static_cast<size_t>(cut) + 1);
+  testArea.message.header.textOffset = 0;
+  testArea.message.header.textLength = cut + 4000;
+  ASSERT_TRUE(LoadMessageText(dat, testArea.message));
+  EXPECT_EQ(testArea.message.textLength, cut);
+  EXPECT_EQ(testArea.message.text.size(), static_cast<size_t>(cut) + 1);
   std::fclose(dat);
 }
 
@@ -189,13 +189,13 @@ TEST_F(WriteBackTest, WritesOnlyTheWordsThatChanged) {
     const std::vector<uint8_t> before = ReadFileBytes(fti);
     gConfig.cfg.savePointersMode = kAskAlways;
     testPacket.pointersWritten = false;
-    ASSERT_EQ(c.sorted ? GatherSorted() : GatherMessages(), 0);
-    for (MessageNode& node : gReader.messages)
+    ASSERT_EQ(c.sorted ? GatherSorted(testArea) : GatherMessages(testArea), 0);
+    for (MessageNode& node : testArea.messages)
       node.attributes = c.shown[node.headerOffset / kFtiRecordSize - 2];
-    gReader.fti = std::fopen(fti.c_str(), "r+b");
-    WriteBackPointers(testPacket, gReader.fti);
-    std::fclose(gReader.fti);
-    gReader.fti = nullptr;
+    testArea.fti = std::fopen(fti.c_str(), "r+b");
+    WriteBackPointers(testArea);
+    std::fclose(testArea.fti);
+    testArea.fti = nullptr;
 
     std::vector<uint8_t> expected = before;
     for (size_t i = 0; i < msgs.size(); ++i)
@@ -218,9 +218,9 @@ TEST_F(WriteBackTest, AReplyMarkReachesTheFile) {
   msgs[1].attributes = msgRead;
   WriteArea(msgs, 2);
   gConfig.cfg.savePointersMode = kAskAlways;
-  gReaderHooks.reply = [] { gReader.current()->attributes |= msgReplied; };
+  testArea.hooks.reply = [](AreaSession& session) { session.current()->attributes |= msgReplied; };
   Read("Right R Esc");
-  gReaderHooks = ReaderHooks{};
+  testArea.hooks = ReaderHooks{};
   const std::vector<uint8_t> after = ReadFileBytes(PathOf("TEST.FTI"));
   EXPECT_EQ(GetLE16(after.data() + 2 * kFtiRecordSize + kFtiAttributesOffset), msgRead);
   EXPECT_EQ(GetLE16(after.data() + 3 * kFtiRecordSize + kFtiAttributesOffset),
@@ -240,19 +240,19 @@ TEST_F(WriteBackTest, ManyChangedWordsInSubjectOrder) {
   WriteArea(msgs, 2);
   const std::vector<uint8_t> before = ReadFileBytes(PathOf("TEST.FTI"));
   gConfig.cfg.savePointersMode = kAskAlways;
-  ASSERT_EQ(GatherSorted(), 0);
+  ASSERT_EQ(GatherSorted(testArea), 0);
   std::vector<uint8_t> expected = before;
-  for (MessageNode& node : gReader.messages) {
+  for (MessageNode& node : testArea.messages) {
     if (random() % 3 == 0) continue;
     node.attributes ^= static_cast<uint16_t>(random() % 2 ? msgRead : msgReplied);
     PutLE16(expected.data() + node.headerOffset + kFtiAttributesOffset, node.attributes);
   }
-  gReader.fti = std::fopen(PathOf("TEST.FTI").c_str(), "r+b");
-  WriteBackPointers(testPacket, gReader.fti);
-  std::fclose(gReader.fti);
-  gReader.fti = nullptr;
+  testArea.fti = std::fopen(PathOf("TEST.FTI").c_str(), "r+b");
+  WriteBackPointers(testArea);
+  std::fclose(testArea.fti);
+  testArea.fti = nullptr;
   EXPECT_TRUE(ReadFileBytes(PathOf("TEST.FTI")) == expected);
-  for (const MessageNode& node : gReader.messages) EXPECT_EQ(node.fileAttributes, node.attributes);
+  for (const MessageNode& node : testArea.messages) EXPECT_EQ(node.fileAttributes, node.attributes);
 }
 
 }  // namespace

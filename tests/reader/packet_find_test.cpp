@@ -45,15 +45,15 @@ class PacketFindTest : public PacketHome {
     BuildPacketFile(Describe(areas), "TEST.MO1");
     ASSERT_TRUE(OpenMailPacket(testPacket)) << Screens();
     backend_.screens.clear();
-    gReader.packet = &testPacket;
+    testArea.packet = &testPacket;
   }
 
   // Each hit as "area:number:line".
   std::vector<std::string> Find(const std::string& find, bool withControlLines = false,
                                 bool bySubject = false, ScanEnd* end = nullptr,
                                 int stopAtArea = -1) {
-    std::FILE* fti = std::fopen(FtiPath().c_str(), "rb");
-    std::FILE* dat = std::fopen(DatPath().c_str(), "rb");
+    std::FILE* fti = std::fopen(FtiPath(testArea).c_str(), "rb");
+    std::FILE* dat = std::fopen(DatPath(testArea).c_str(), "rb");
     EXPECT_TRUE(fti && dat);
     ScanRequest request;
     request.fti = fti;
@@ -203,7 +203,7 @@ TEST_F(PacketFindTest, SlashInTheAreaListListsTheHitsAndOpensOneAtItsMatch) {
         {{"Third", "Line 1\rLine 2\rLine 3\rThe XYLOPHONE again\r"}}});
   backend.match = MatchColour(Colours().textColour());
   ASSERT_TRUE(backend.PushKeys("/ Text:xylophone F10 Down Enter Esc Esc Esc"));
-  ReadMailPacket(testPacket);
+  ReadMailPacket(testArea);
   const std::vector<std::string>& screens = backend.screens;
   // The waits: the area list, the form, the list, the list again (Down),
   // the reader, the list, the area list.
@@ -246,11 +246,11 @@ TEST_F(PacketFindTest, EscStopsTheScanAndOtherKeysTypedGoToTheList) {
   // Down and Enter come while the scan runs: the list takes them and reads
   // the second hit. (Once the keys run out, every wait gets Esc.)
   ASSERT_TRUE(backend.PushKeys("/ Text:firmware F10 Down Enter"));
-  ReadMailPacket(testPacket);
+  ReadMailPacket(testArea);
   EXPECT_TRUE(backend.Showed("Subj: About firmware")) << backend.AllScreens();
   backend.screens.clear();
   ASSERT_TRUE(backend.PushKeys("/ F10 Esc"));
-  ReadMailPacket(testPacket);
+  ReadMailPacket(testArea);
   EXPECT_TRUE(backend.Showed("The search was stopped.")) << backend.AllScreens();
   EXPECT_FALSE(backend.Showed("\"firmware\":")) << backend.AllScreens();
   ui_end();
@@ -262,7 +262,7 @@ TEST_F(PacketFindTest, EscStopsTheScanAndOtherKeysTypedGoToTheList) {
 TEST_F(PacketFindTest, TabFromAHitGoesOnIntoTheNextArea) {
   Open(kThreeAreas);
   ASSERT_TRUE(backend_.PushKeys("/ Text:firmware F10 Enter Tab Tab Esc Esc"));
-  ReadMailPacket(testPacket);
+  ReadMailPacket(testArea);
   std::vector<std::string> shown;
   for (const std::string& screen : backend_.screens) {
     // The reader's header; the list names the fields of a header hit too.
@@ -280,7 +280,7 @@ TEST_F(PacketFindTest, TabFromAHitGoesOnIntoTheNextArea) {
 TEST_F(PacketFindTest, QLeavesTheHitListAndNoHitSaysSo) {
   Open(kThreeAreas);
   ASSERT_TRUE(backend_.PushKeys("/ Text:xylophone F10 Esc / Text:firmware F10 q Esc"));
-  ReadMailPacket(testPacket);
+  ReadMailPacket(testArea);
   EXPECT_TRUE(backend_.Showed("No message holds that text.")) << Screens();
   EXPECT_TRUE(backend_.Showed("\"firmware\": 3 messages")) << Screens();
   EXPECT_TRUE(backend_.screens.back().find("Choose Area to Read") != std::string::npos)

@@ -40,10 +40,10 @@ class PrintSaveTest : public ReaderTest {
     for (uint16_t n : {7, 8, 42}) {
       MessageNode node;
       node.msgNum = n;
-      gReader.messages.push_back(node);
+      testArea.messages.push_back(node);
     }
-    gReader.currentMessage = 0;
-    FtiRecord& h = gReader.message.header;
+    testArea.currentMessage = 0;
+    FtiRecord& h = testArea.message.header;
     h.from.set("Alice Smith");
     h.to.set("Bob Jones");
     h.subject.set("Hello there");
@@ -52,9 +52,9 @@ class PrintSaveTest : public ReaderTest {
     h.attributes = attrPrivate | attrLocal;
     std::string text = kMessageText;
     h.textLength = static_cast<int32_t>(text.size());
-    gReader.message.text.assign(text.begin(), text.end());
-    gReader.message.text.push_back(0);
-    gReader.message.lineTable = {0, 11, static_cast<int32_t>(text.size())};
+    testArea.message.text.assign(text.begin(), text.end());
+    testArea.message.text.push_back(0);
+    testArea.message.lineTable = {0, 11, static_cast<int32_t>(text.size())};
 
     oldDir_ = fs::current_path();
     fs::current_path(dir_);
@@ -75,7 +75,7 @@ class PrintSaveTest : public ReaderTest {
 
   // The fixture's message as the reader hands it over: its area's last
   // number and title.
-  static MessageCopy Shown() { return {gReader.message, 42, testPacket.scratchArea.title}; }
+  static MessageCopy Shown() { return {testArea.message, 42, testPacket.scratchArea.title}; }
   static std::string Contents(const fs::path& path) { return ReadFile(path.string()); }
   static std::string LastSnapshot() { return LastShotText(); }
 
@@ -97,7 +97,7 @@ TEST_F(PrintSaveTest, HeaderLayouts) {
       {false, msgRead, CommonRows() + " Read: Y\n  Conf: General Chat\n"},
   };
   for (const Case& c : cases) {
-    gReader.message.header.attributes = attrPrivate | attrLocal | c.extra;
+    testArea.message.header.attributes = attrPrivate | attrLocal | c.extra;
     std::string out = "before";
     WriteMessageHeader(Shown(), out, c.printed);
     EXPECT_EQ(out, "before" + c.expected) << "printed " << c.printed << " extra " << c.extra;
@@ -105,7 +105,7 @@ TEST_F(PrintSaveTest, HeaderLayouts) {
 }
 
 TEST_F(PrintSaveTest, LongNamesKeepTheRightColumnInPlace) {
-  FtiRecord& h = gReader.message.header;
+  FtiRecord& h = testArea.message.header;
   // Fields without a terminator: every byte of the field is the name.
   for (auto& ch : h.from.bytes) ch = 'F';
   for (auto& ch : h.to.bytes) ch = 'T';
@@ -137,7 +137,7 @@ TEST_F(PrintSaveTest, TwoSavesAppendTwoFramedCopiesWithCrLf) {
 }
 
 TEST_F(PrintSaveTest, SaveWithoutTextWritesOnlyTheFrame) {
-  gReader.message.lineTable.clear();
+  testArea.message.lineTable.clear();
   gConfig.saveFileName = "EMPTY.TXT";
   backend_.PushKeys("Enter");
   SaveMessage(Shown());
@@ -209,7 +209,7 @@ TEST_F(PrintSaveTest, SavesInTheLocalesCharacterSet) {
       "\x01"
       "CHRS: UTF-8 4\rGr\xC3\xBC\xC3\x9F"
       "e \xE2\x82\xAC\r";
-  MessageText& m = gReader.message;
+  MessageText& m = testArea.message;
   m.header.from.set("J\xC3\xB6rg M\xC3\xBCller");
   m.text.assign(raw.begin(), raw.end());
   m.text.push_back(0);

@@ -189,14 +189,14 @@ TEST_F(ReadAreaTest, PositionKeepsEveryDigit) {
       {65535, 65535, 60, " Pos: 65535 of 65535"},
   };
   for (const Case& c : cases) {
-    gReader.messages.assign(1, MessageNode{});
-    gReader.messages[0].position = c.position;
-    gReader.currentMessage = 0;
+    testArea.messages.assign(1, MessageNode{});
+    testArea.messages[0].position = c.position;
+    testArea.currentMessage = 0;
     testPacket.currentArea->totalMessages = c.total;
-    ShowStatusLine();
+    ShowStatusLine(testArea);
     EXPECT_EQ(At(24, c.col, static_cast<int>(c.text.size())), c.text) << c.text << Dump();
     EXPECT_EQ(At(24, 51, 9), "F1 - Help");
-    ShowPosition();
+    ShowPosition(testArea);
     EXPECT_EQ(At(24, c.col, static_cast<int>(c.text.size())), c.text) << c.text << Dump();
   }
 }
@@ -263,7 +263,7 @@ TEST_F(ReadAreaTest, SignatureLinesAreCaptured) {
   msgs[0].text = "Hello\r... Signed by me\r--- tear\r";
   WriteArea(msgs);
   Read("Esc");
-  EXPECT_EQ(gReader.signatureCapture, "... Signed by me");
+  EXPECT_EQ(testArea.signatureCapture, "... Signed by me");
   EXPECT_EQ(ui_cell(7, 0).attr, kSig);
   EXPECT_EQ(ui_cell(8, 0).attr, kTear);
 }
@@ -287,9 +287,11 @@ TEST_F(ReadAreaTest, AltAWithoutASignatureLineSaysSo) {
 // message without a signature line.
 TEST_F(ReadAreaTest, ReplyKeysStartTheirHooks) {
   static std::string started;
-  gReaderHooks.reply = [] { started += "reply "; };
-  gReaderHooks.enterMessage = [] { started += "enter "; };
-  gReaderHooks.adoptSignature = [] { started += "adopt:" + gReader.signatureCapture + " "; };
+  testArea.hooks.reply = [](AreaSession&) { started += "reply "; };
+  testArea.hooks.enterMessage = [](AreaSession&) { started += "enter "; };
+  testArea.hooks.adoptSignature = [](AreaSession& session) {
+    started += "adopt:" + session.signatureCapture + " ";
+  };
   struct Case {
     const char* keys;
     const char* started;

@@ -54,7 +54,7 @@ TEST_F(ReaderKeysTest, TabWalksTheUnreadMessagesOverTheAreas) {
   // Into area one; Tab to One-b, to Three-b of area three; no more; Q out
   // of the reader, Esc out of the area list.
   ASSERT_TRUE(backend_.PushKeys("Enter Tab Tab Tab Q Esc Esc"));
-  ReadMailPacket(testPacket);
+  ReadMailPacket(testArea);
   EXPECT_EQ(SubjectsShown(backend_), (std::vector<std::string>{"One-a", "One-b", "Three-b"}))
       << Screens();
   EXPECT_TRUE(backend_.Showed("No unread messages left.")) << Screens();
@@ -65,7 +65,7 @@ TEST_F(ReaderKeysTest, QuestionMarkShowsTheKeysAndQLeaves) {
   ASSERT_TRUE(OpenMailPacket(testPacket)) << Screens();
   backend_.screens.clear();
   ASSERT_TRUE(backend_.PushKeys("Enter ? Esc q Esc"));
-  ReadMailPacket(testPacket);
+  ReadMailPacket(testArea);
   EXPECT_TRUE(backend_.Showed("Kestrel Message Command Keys")) << Screens();
   EXPECT_TRUE(backend_.Showed("<Tab> - Next Unread Message")) << Screens();
   EXPECT_EQ(SubjectsShown(backend_), std::vector<std::string>{"One-a"}) << Screens();

@@ -45,8 +45,8 @@ class SearchTest : public ReaderTest {
     path_ = scratch_.path() + "SEARCH.FTI";
   }
   void TearDown() override {
-    if (gReader.fti) std::fclose(gReader.fti);
-    gReader.fti = nullptr;
+    if (testArea.fti) std::fclose(testArea.fti);
+    testArea.fti = nullptr;
     ReaderTest::TearDown();
   }
 
@@ -62,29 +62,29 @@ class SearchTest : public ReaderTest {
     ASSERT_NE(f, nullptr);
     std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
-    gReader.fti = std::fopen(path_.c_str(), "r+b");
-    ASSERT_NE(gReader.fti, nullptr);
+    testArea.fti = std::fopen(path_.c_str(), "r+b");
+    ASSERT_NE(testArea.fti, nullptr);
     if (order.empty())
       for (size_t i = 0; i < headers.size(); ++i) order.push_back(static_cast<int>(i));
     for (int i : order) {
       MessageNode node;
       node.msgNum = headers[i].msgNum;
-      node.position = static_cast<uint16_t>(gReader.messages.size() + 1);
+      node.position = static_cast<uint16_t>(testArea.messages.size() + 1);
       node.headerOffset = static_cast<int32_t>((i + 1) * kFtiRecordSize);
-      gReader.messages.push_back(node);
-      gReader.highestMsgNum = std::max(gReader.highestMsgNum, node.msgNum);
+      testArea.messages.push_back(node);
+      testArea.highestMsgNum = std::max(testArea.highestMsgNum, node.msgNum);
     }
   }
 
   // The reader's steps 1 and 2 of showing a message, and its moves.
   void Show() {
-    ReadHeader(gReader.fti, gReader.messages[gReader.currentMessage], &gReader.message.header);
-    if (gReader.searching) SearchStep();
+    ReadHeader(testArea.fti, testArea.messages[testArea.currentMessage], &testArea.message.header);
+    if (testArea.searching) SearchStep(testArea);
   }
   void Move(bool forward) {
-    gReader.searchForward = forward;
-    gReader.searchStart = gReader.currentMessage;
-    gReader.currentMessage += forward ? 1 : -1;
+    testArea.searchForward = forward;
+    testArea.searchStart = testArea.currentMessage;
+    testArea.currentMessage += forward ? 1 : -1;
     Show();
   }
 
@@ -270,53 +270,53 @@ TEST_F(SearchTest, WalkSkipsNonMatchesBothWaysAndStaysOnAtTheEnds) {
   MakeArea({Header(1, "A", "B", "Welcome"), Header(2, "A", "B", "Banana bread"),
             Header(3, "A", "B", "Weather"), Header(4, "A", "B", "more BANANAS"),
             Header(5, "A", "B", "Cars"), Header(6, "A", "B", "Boats")});
-  gReader.currentMessage = 2;
-  gReader.searchForward = false;  // the last move was backward
+  testArea.currentMessage = 2;
+  testArea.searchForward = false;  // the last move was backward
   backend_.PushKeys("Enter Enter Enter Text:banana F10");
-  ASSERT_TRUE(SearchCommand()) << backend_.ScreenText();
-  EXPECT_EQ(gReader.currentMessage, 0);
-  EXPECT_TRUE(gReader.searchForward);
-  EXPECT_EQ(gReader.searchStart, 2);
+  ASSERT_TRUE(SearchCommand(testArea)) << backend_.ScreenText();
+  EXPECT_EQ(testArea.currentMessage, 0);
+  EXPECT_TRUE(testArea.searchForward);
+  EXPECT_EQ(testArea.searchStart, 2);
   EXPECT_TRUE(IndicatorShown()) << backend_.ScreenText();
 
   Show();
-  EXPECT_EQ(gReader.currentMessage, 1);
-  EXPECT_EQ(gReader.message.header, headers_[1]);
-  EXPECT_TRUE(gReader.hitShown);
+  EXPECT_EQ(testArea.currentMessage, 1);
+  EXPECT_EQ(testArea.message.header, headers_[1]);
+  EXPECT_TRUE(testArea.hitShown);
   Move(true);
-  EXPECT_EQ(gReader.currentMessage, 3);
+  EXPECT_EQ(testArea.currentMessage, 3);
 
   ExpectBox();
   Move(true);  // off the end after a hit
   EXPECT_NE(LastSnapshot().find("No more matches found!"), std::string::npos) << LastSnapshot();
-  EXPECT_EQ(gReader.currentMessage, 3);
-  EXPECT_EQ(gReader.message.header, headers_[3]);
-  EXPECT_TRUE(gReader.searching);
+  EXPECT_EQ(testArea.currentMessage, 3);
+  EXPECT_EQ(testArea.message.header, headers_[3]);
+  EXPECT_TRUE(testArea.searching);
   EXPECT_TRUE(IndicatorShown()) << backend_.ScreenText();
 
   Move(false);
-  EXPECT_EQ(gReader.currentMessage, 1);
+  EXPECT_EQ(testArea.currentMessage, 1);
   ExpectBox();
   Move(false);  // off the start
   EXPECT_NE(LastSnapshot().find("No more matches found!"), std::string::npos) << LastSnapshot();
-  EXPECT_EQ(gReader.currentMessage, 1);
-  EXPECT_TRUE(gReader.searching);
+  EXPECT_EQ(testArea.currentMessage, 1);
+  EXPECT_TRUE(testArea.searching);
   EXPECT_EQ(backend_.PendingKeys(), 0u);
 }
 
 TEST_F(SearchTest, NoMatchAtAllEndsTheSearchWhereItStarted) {
   MakeArea({Header(1, "A", "B", "Welcome"), Header(2, "A", "B", "Weather"),
             Header(3, "A", "B", "Cars")});
-  gReader.currentMessage = 1;
-  gReader.criteria = Criteria("", "", "zebra", 1);
-  StartSearch();
+  testArea.currentMessage = 1;
+  testArea.criteria = Criteria("", "", "zebra", 1);
+  StartSearch(testArea);
   EXPECT_TRUE(IndicatorShown());
   ExpectBox();
   Show();
   EXPECT_NE(LastSnapshot().find("No match found!"), std::string::npos) << LastSnapshot();
-  EXPECT_FALSE(gReader.searching);
-  EXPECT_EQ(gReader.currentMessage, 1);
-  EXPECT_EQ(gReader.message.header, headers_[1]);
+  EXPECT_FALSE(testArea.searching);
+  EXPECT_EQ(testArea.currentMessage, 1);
+  EXPECT_EQ(testArea.message.header, headers_[1]);
   EXPECT_TRUE(BorderPlain()) << backend_.ScreenText();
 }
 
@@ -334,41 +334,41 @@ TEST_F(SearchTest, WalkFindsTheRightHeaderInAnyReadingOrder) {
   std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(7));
 
   for (const auto& order : {fileOrder, reversed, shuffled}) {
-    if (gReader.fti) std::fclose(gReader.fti);
-    gReader = ReaderState{};
-    gReader.packet = &testPacket;
-    gReader.area = testPacket.currentArea;
+    if (testArea.fti) std::fclose(testArea.fti);
+    testArea = AreaSession{};
+    testArea.packet = &testPacket;
+    testArea.area = testPacket.currentArea;
     MakeArea(headers, order);
     int expected = static_cast<int>(std::find(order.begin(), order.end(), 137) - order.begin());
-    gReader.criteria = Criteria("", "", "NEEDLE", 1);
-    gReader.currentMessage = 299;
-    StartSearch();
+    testArea.criteria = Criteria("", "", "NEEDLE", 1);
+    testArea.currentMessage = 299;
+    StartSearch(testArea);
     Show();
-    EXPECT_EQ(gReader.currentMessage, expected);
-    EXPECT_EQ(gReader.message.header, headers[137]);
+    EXPECT_EQ(testArea.currentMessage, expected);
+    EXPECT_EQ(testArea.message.header, headers[137]);
 
     // Backward from the last message, with a hit shown.
-    gReader.currentMessage = 299;
-    gReader.searchForward = false;
+    testArea.currentMessage = 299;
+    testArea.searchForward = false;
     Show();
-    EXPECT_EQ(gReader.currentMessage, expected);
-    EXPECT_EQ(gReader.message.header, headers[137]);
+    EXPECT_EQ(testArea.currentMessage, expected);
+    EXPECT_EQ(testArea.message.header, headers[137]);
   }
 }
 
 TEST_F(SearchTest, WalkOverACutFileEndsNormally) {
   MakeArea({Header(1, "A", "B", "one"), Header(2, "A", "B", "two"), Header(3, "A", "B", "three")});
-  std::fclose(gReader.fti);
+  std::fclose(testArea.fti);
   fs::resize_file(path_, 3 * kFtiRecordSize + 100);  // the last header is cut
-  gReader.fti = std::fopen(path_.c_str(), "r+b");
-  gReader.criteria = Criteria("", "", "four", 1);
-  gReader.currentMessage = 0;
-  StartSearch();
+  testArea.fti = std::fopen(path_.c_str(), "r+b");
+  testArea.criteria = Criteria("", "", "four", 1);
+  testArea.currentMessage = 0;
+  StartSearch(testArea);
   ExpectBox();
   Show();
   EXPECT_NE(LastSnapshot().find("No match found!"), std::string::npos) << LastSnapshot();
-  EXPECT_EQ(gReader.currentMessage, 0);
-  EXPECT_EQ(gReader.message.header, headers_[0]);
+  EXPECT_EQ(testArea.currentMessage, 0);
+  EXPECT_EQ(testArea.message.header, headers_[0]);
 }
 
 TEST_F(SearchTest, PersonalScanLooksForTheAreasName) {
@@ -381,32 +381,32 @@ TEST_F(SearchTest, PersonalScanLooksForTheAreasName) {
     int found;
   } cases[] = {{0, "JOHN DOE", 1}, {areaAlias, "Zorro", 2}, {areaAnyName, "Sysop Fan", 3}};
   for (const Case& c : cases) {
-    if (gReader.fti) std::fclose(gReader.fti);
-    gReader = ReaderState{};
-    gReader.packet = &testPacket;
-    gReader.area = testPacket.currentArea;
+    if (testArea.fti) std::fclose(testArea.fti);
+    testArea = AreaSession{};
+    testArea.packet = &testPacket;
+    testArea.area = testPacket.currentArea;
     MakeArea({Header(1, "X", "Nobody", "s"), Header(2, "X", "john doe", "s"),
               Header(3, "X", "ZORRO", "s"), Header(4, "X", "sysop fan", "s")});
     testPacket.scratchArea.areaFlags = c.flags;
-    gReader.hitShown = true;
-    ASSERT_TRUE(PersonalScan());
-    EXPECT_STREQ(gReader.criteria.to, c.name);
-    EXPECT_EQ(gReader.criteria.matchAll, 0);
-    EXPECT_FALSE(gReader.hitShown);
-    EXPECT_EQ(gReader.currentMessage, 0);
+    testArea.hitShown = true;
+    ASSERT_TRUE(PersonalScan(testArea));
+    EXPECT_STREQ(testArea.criteria.to, c.name);
+    EXPECT_EQ(testArea.criteria.matchAll, 0);
+    EXPECT_FALSE(testArea.hitShown);
+    EXPECT_EQ(testArea.currentMessage, 0);
     Show();
-    EXPECT_EQ(gReader.currentMessage, c.found) << c.name;
+    EXPECT_EQ(testArea.currentMessage, c.found) << c.name;
   }
 }
 
 TEST_F(SearchTest, PersonalScanWithoutPersonalMessages) {
   MakeArea({Header(1, "X", "Y", "s")});
   testPacket.scratchArea.personalMessages = 0;
-  gReader.currentMessage = 0;
+  testArea.currentMessage = 0;
   ExpectBox();
-  EXPECT_FALSE(PersonalScan());
+  EXPECT_FALSE(PersonalScan(testArea));
   EXPECT_NE(LastSnapshot().find("No personal messages found!"), std::string::npos);
-  EXPECT_FALSE(gReader.searching);
+  EXPECT_FALSE(testArea.searching);
   EXPECT_EQ(ui_window_count(), 0);
 }
 
@@ -429,13 +429,13 @@ TEST_F(SearchTest, JumpToMessage) {
       {"13", "Esc", false, 1, nullptr},
   };
   for (const Case& c : cases) {
-    gReader.currentMessage = 1;
-    std::snprintf(gReader.jumpText, sizeof gReader.jumpText, "%s", c.text);
+    testArea.currentMessage = 1;
+    std::snprintf(testArea.jumpText, sizeof testArea.jumpText, "%s", c.text);
     gShots.clear();
     backend_.PushKeys(c.keys);
-    EXPECT_EQ(JumpToMessage(), c.result) << c.text;
-    EXPECT_EQ(gReader.currentMessage, c.current) << c.text;
-    EXPECT_STREQ(gReader.jumpText, c.text);
+    EXPECT_EQ(JumpToMessage(testArea), c.result) << c.text;
+    EXPECT_EQ(testArea.currentMessage, c.current) << c.text;
+    EXPECT_STREQ(testArea.jumpText, c.text);
     if (c.box) {
       EXPECT_NE(LastSnapshot().find(c.box), std::string::npos) << c.text << "\n" << LastSnapshot();
     } else {
@@ -462,17 +462,17 @@ TEST_F(SearchTest, JumpAndLinksInAnyReadingOrder) {
       {"4", 4, false, 1}, {"0", 0, false, 1},
   };
   for (const Case& c : cases) {
-    gReader.currentMessage = 1;
-    std::snprintf(gReader.jumpText, sizeof gReader.jumpText, "%s", c.typed);
+    testArea.currentMessage = 1;
+    std::snprintf(testArea.jumpText, sizeof testArea.jumpText, "%s", c.typed);
     backend_.PushKeys(c.found ? "Enter" : "Enter 0x2300 Esc");
-    EXPECT_EQ(JumpToMessage(), c.found) << c.number;
-    EXPECT_EQ(gReader.currentMessage, c.current) << c.number;
+    EXPECT_EQ(JumpToMessage(testArea), c.found) << c.number;
+    EXPECT_EQ(testArea.currentMessage, c.current) << c.number;
     EXPECT_EQ(backend_.PendingKeys(), 0u) << c.number;
 
-    gReader.currentMessage = 1;
+    testArea.currentMessage = 1;
     if (!c.found) ExpectBox();
-    EXPECT_EQ(FollowReplyLink(c.number), c.found) << c.number;
-    EXPECT_EQ(gReader.currentMessage, c.current) << c.number;
+    EXPECT_EQ(FollowReplyLink(testArea, c.number), c.found) << c.number;
+    EXPECT_EQ(testArea.currentMessage, c.current) << c.number;
     EXPECT_EQ(backend_.PendingKeys(), 0u) << c.number;
   }
 }
@@ -485,11 +485,11 @@ TEST_F(SearchTest, FollowReplyLink) {
     int current;
   } cases[] = {{0, false, 0}, {3, false, 0}, {5, false, 0}, {4, true, 2}, {2, true, 1}};
   for (const Case& c : cases) {
-    gReader.currentMessage = 0;
+    testArea.currentMessage = 0;
     gShots.clear();
     if (!c.result) ExpectBox();
-    EXPECT_EQ(FollowReplyLink(c.link), c.result) << c.link;
-    EXPECT_EQ(gReader.currentMessage, c.current) << c.link;
+    EXPECT_EQ(FollowReplyLink(testArea, c.link), c.result) << c.link;
+    EXPECT_EQ(testArea.currentMessage, c.current) << c.link;
     if (!c.result) {
       EXPECT_NE(LastSnapshot().find(" That message isn't available."), std::string::npos)
           << c.link << "\n"
@@ -546,36 +546,37 @@ class SearchOrderTest : public AreaTest {
   // first message; at most `limit` steps.
   std::vector<int32_t> Walk(const SearchCriteria& criteria, size_t limit) {
     std::vector<int32_t> found;
-    gReader.fti = std::fopen(FtiPath().c_str(), "r+b");
-    gReader.criteria = criteria;
-    gReader.hitShown = false;
-    gReader.currentMessage = 0;
-    StartSearch();
+    testArea.fti = std::fopen(FtiPath(testArea).c_str(), "r+b");
+    testArea.criteria = criteria;
+    testArea.hitShown = false;
+    testArea.currentMessage = 0;
+    StartSearch(testArea);
     backend_.PushKeys("Esc");  // "No match found!" when nothing matches
-    ReadHeader(gReader.fti, gReader.messages[0], &gReader.message.header);
-    SearchStep();
-    while (gReader.searching && found.size() < limit) {
-      const MessageNode& node = gReader.messages[gReader.currentMessage];
+    ReadHeader(testArea.fti, testArea.messages[0], &testArea.message.header);
+    SearchStep(testArea);
+    while (testArea.searching && found.size() < limit) {
+      const MessageNode& node = testArea.messages[testArea.currentMessage];
       FtiRecord header;
-      EXPECT_TRUE(ReadHeader(gReader.fti, node, &header));
-      EXPECT_EQ(gReader.message.header, header);
+      EXPECT_TRUE(ReadHeader(testArea.fti, node, &header));
+      EXPECT_EQ(testArea.message.header, header);
       EXPECT_TRUE(MatchesCriteria(criteria, header));
       found.push_back(node.headerOffset);
-      if (gReader.currentMessage + 1 == static_cast<int>(gReader.messages.size())) break;
-      gReader.searchStart = gReader.currentMessage++;
-      ReadHeader(gReader.fti, gReader.messages[gReader.currentMessage], &gReader.message.header);
-      SearchStep();
-      if (gReader.currentMessage == gReader.searchStart) break;  // ran off the end
+      if (testArea.currentMessage + 1 == static_cast<int>(testArea.messages.size())) break;
+      testArea.searchStart = testArea.currentMessage++;
+      ReadHeader(testArea.fti, testArea.messages[testArea.currentMessage],
+                 &testArea.message.header);
+      SearchStep(testArea);
+      if (testArea.currentMessage == testArea.searchStart) break;  // ran off the end
     }
-    std::fclose(gReader.fti);
-    gReader.fti = nullptr;
+    std::fclose(testArea.fti);
+    testArea.fti = nullptr;
     return found;
   }
   // What the walk should find: every matching header, in reading order.
   std::vector<int32_t> Expected(const SearchCriteria& criteria) {
     std::vector<int32_t> expected;
-    std::FILE* fti = std::fopen(FtiPath().c_str(), "rb");
-    for (const MessageNode& node : gReader.messages) {
+    std::FILE* fti = std::fopen(FtiPath(testArea).c_str(), "rb");
+    for (const MessageNode& node : testArea.messages) {
       FtiRecord header;
       if (ReadHeader(fti, node, &header) && MatchesCriteria(criteria, header))
         expected.push_back(node.headerOffset);
@@ -607,8 +608,8 @@ TEST_F(SearchOrderTest, SortedAndFileOrderWalksFindTheSameHeaders) {
   };
   for (const SearchCriteria& criteria : cases) {
     std::vector<std::vector<int32_t>> walks;
-    for (int (*gather)() : {GatherMessages, GatherSorted}) {
-      ASSERT_EQ(gather(), 0);
+    for (int (*gather)(AreaSession&) : {GatherMessages, GatherSorted}) {
+      ASSERT_EQ(gather(testArea), 0);
       std::vector<int32_t> expected = Expected(criteria);
       std::vector<int32_t> found = Walk(criteria, msgs.size());
       EXPECT_EQ(found, expected) << criteria.from << "/" << criteria.to << "/" << criteria.subject;

@@ -19,16 +19,16 @@ class TitleScanTest : public AreaTest {
     msgs[26].from = "User Name";
     msgs[26].to = "USER NAME";
     WriteArea(msgs);
-    ASSERT_EQ(GatherMessages(), 0);
+    ASSERT_EQ(GatherMessages(testArea), 0);
   }
 };
 
 TEST_F(TitleScanTest, OpensOnThePageOfTheCurrentMessage) {
   FiftyMessages();
-  gReader.currentMessage = 22;  // message 23
+  testArea.currentMessage = 22;  // message 23
   ASSERT_TRUE(backend_.PushKeys("Alt-H Enter"));
-  EXPECT_EQ(TitleScan(), 22);
-  EXPECT_EQ(gReader.currentMessage, 22);
+  EXPECT_EQ(TitleScan(testArea), 22);
+  EXPECT_EQ(testArea.currentMessage, 22);
   ASSERT_EQ(gShots.size(), 1u);
   const auto& shot = gShots[0];
   // Items from row 3: messages 22 to 42, the bar on the second line.
@@ -56,9 +56,9 @@ TEST_F(TitleScanTest, OpensOnThePageOfTheCurrentMessage) {
 TEST_F(TitleScanTest, MonochromeBracketsTheUsersNames) {
   FiftyMessages();
   gConfig.forceMono = true;
-  gReader.currentMessage = 21;
+  testArea.currentMessage = 21;
   ASSERT_TRUE(backend_.PushKeys("Alt-H Esc"));
-  EXPECT_EQ(TitleScan(), -1);
+  EXPECT_EQ(TitleScan(testArea), -1);
   ASSERT_EQ(gShots.size(), 1u);
   // Message 27 is on row 8; line columns start at screen column 2.
   std::string line = ShotRow(gShots[0], 8).substr(2);
@@ -68,41 +68,41 @@ TEST_F(TitleScanTest, MonochromeBracketsTheUsersNames) {
 
 TEST_F(TitleScanTest, PagesAndKeepsTheMessageOnEsc) {
   FiftyMessages();
-  gReader.currentMessage = 3;
+  testArea.currentMessage = 3;
   ASSERT_TRUE(backend_.PushKeys("PgDn Alt-H Esc"));
-  EXPECT_EQ(TitleScan(), -1);
-  EXPECT_EQ(gReader.currentMessage, 3);
+  EXPECT_EQ(TitleScan(testArea), -1);
+  EXPECT_EQ(testArea.currentMessage, 3);
   ASSERT_EQ(gShots.size(), 1u);
   EXPECT_EQ(ShotRow(gShots[0], 3).substr(2, 7), "*   22 ");
 }
 
 TEST_F(TitleScanTest, QLeavesAsEscDoes) {
   FiftyMessages();
-  gReader.currentMessage = 3;
+  testArea.currentMessage = 3;
   for (const char* keys : {"PgDn q", "Q"}) {
     ASSERT_TRUE(backend_.PushKeys(keys));
-    EXPECT_EQ(TitleScan(), -1) << keys;
-    EXPECT_EQ(gReader.currentMessage, 3) << keys;
+    EXPECT_EQ(TitleScan(testArea), -1) << keys;
+    EXPECT_EQ(testArea.currentMessage, 3) << keys;
   }
 }
 
 TEST_F(TitleScanTest, LastPageAndUpPastTheFirstLine) {
   FiftyMessages();
-  gReader.currentMessage = 0;
+  testArea.currentMessage = 0;
   // Last page holds 43..50; Up on its first line goes to the previous page,
   // last line (42).
   ASSERT_TRUE(backend_.PushKeys("Ctrl-PgDn Home Up Enter"));
-  EXPECT_EQ(TitleScan(), 41);
-  gReader.currentMessage = 0;
+  EXPECT_EQ(TitleScan(testArea), 41);
+  testArea.currentMessage = 0;
   ASSERT_TRUE(backend_.PushKeys("Ctrl-PgDn Enter"));
-  EXPECT_EQ(TitleScan(), 49);
+  EXPECT_EQ(TitleScan(testArea), 49);
 }
 
 TEST_F(TitleScanTest, RestoresTheScreen) {
   FiftyMessages();
   ui_print_abs(10, 10, 0x07, "underneath");
   ASSERT_TRUE(backend_.PushKeys("Esc"));
-  TitleScan();
+  TitleScan(testArea);
   EXPECT_EQ(At(10, 10, 10), "underneath");
   EXPECT_EQ(gClock.attribute, MessageClockColour());
 }

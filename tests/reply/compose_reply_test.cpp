@@ -42,7 +42,7 @@ class ComposeTest : public ReplyTest {
   }
   bool Compose(bool isReply, const std::string& keys) {
     EXPECT_TRUE(Keys(keys)) << keys;
-    return ComposeReply(testPacket, area_, isReply ? &gReader.message : nullptr);
+    return ComposeReply(testPacket, area_, isReply ? &testArea.message : nullptr);
   }
   bool NothingWritten() { return !std::filesystem::exists(dir_ + "WORK/REPLY/TEST"); }
 };
@@ -74,7 +74,7 @@ TEST_F(ComposeTest, AReplyQuotesTheMessageAndIsRecorded) {
   EXPECT_EQ(EditorRuns(), 1);
   EXPECT_EQ(backend_.suspended, 1);
   // The message on screen keeps its own subject.
-  EXPECT_EQ(gReader.message.header.subject.str(), "Lunch");
+  EXPECT_EQ(testArea.message.header.subject.str(), "Lunch");
 }
 
 TEST_F(ComposeTest, ANewMessageGoesToAllUnquoted) {
@@ -314,7 +314,7 @@ TEST_F(ComposeTest, PrivacyFollowsTheAreaAndTheMessage) {
   for (const Case& c : cases) {
     std::filesystem::remove_all(dir_ + "WORK/REPLY");
     area_.areaFlags = c.areaFlags;
-    gReader.message.header.attributes = c.messageAttributes;
+    testArea.message.header.attributes = c.messageAttributes;
     ASSERT_TRUE(Compose(true, std::string("y ") + c.typed + " F10 S")) << c.areaFlags;
     EXPECT_EQ(Records()[0].flags, c.recordFlags) << c.areaFlags << " " << c.messageAttributes;
   }
@@ -328,10 +328,12 @@ TEST_F(ComposeTest, TheSenderFollowsTheAreaFlags) {
   gConfig.cfg.anyName.set("Any Body");
   const Case cases[] = {{0x28, "Demo User"}, {0x2A, "Kes"}, {0x2C, "Any Body"}};
   for (const Case& c : cases) {
-    ReplyHeader h = InitialReplyHeader(testPacket.infHeader, true, c.flags, gReader.message.header);
+    ReplyHeader h =
+        InitialReplyHeader(testPacket.infHeader, true, c.flags, testArea.message.header);
     EXPECT_STREQ(h.from, c.from) << c.flags;
   }
-  ReplyHeader fresh = InitialReplyHeader(testPacket.infHeader, false, 0xA8, gReader.message.header);
+  ReplyHeader fresh =
+      InitialReplyHeader(testPacket.infHeader, false, 0xA8, testArea.message.header);
   EXPECT_STREQ(fresh.to, "All");
   EXPECT_STREQ(fresh.subject, "");
   EXPECT_STREQ(fresh.pvt, "Y");

@@ -30,9 +30,9 @@ class NetmailTest : public ReplyTest {
     inf.node = 200;
     inf.point = 0;
     SetMessage("Bob Far", "Routing", " Where does this go?\r");
-    gReader.message.header.origZone = 2;
-    gReader.message.header.origNet = 250;
-    gReader.message.header.origNode = 12;
+    testArea.message.header.origZone = 2;
+    testArea.message.header.origNet = 250;
+    testArea.message.header.origNode = 12;
     Editor("printf 'My answer.\\n' >> \"$1\"\n");
   }
   void Editor(const std::string& body) { SetEditor(body + "echo run >> '" + dir_ + "runs'\n"); }
@@ -49,7 +49,7 @@ class NetmailTest : public ReplyTest {
   }
   void Enter(bool isReply, const std::string& keys) {
     ASSERT_TRUE(rec_.PushKeys(keys)) << keys;
-    EnterNetmail(testPacket, area_, isReply ? &gReader.message : nullptr);
+    EnterNetmail(testPacket, area_, isReply ? &testArea.message : nullptr);
     EXPECT_EQ(rec_.PendingKeys(), 0u) << keys << rec_.All();
   }
   CellRecorder rec_;
@@ -87,7 +87,7 @@ TEST_F(NetmailTest, AReplyGoesToTheSendersAddress) {
   // Every reply packet carries a reply index.
   EXPECT_EQ(ReadFile(Upi()).size(), kUpiHeaderSize);
   EXPECT_TRUE(gReply.lastReplyFile.empty());
-  EXPECT_EQ(gReader.message.header.subject.str(), "Routing");
+  EXPECT_EQ(testArea.message.header.subject.str(), "Routing");
 }
 
 TEST_F(NetmailTest, TheAddrFieldReadsOverTheUsersAddress) {

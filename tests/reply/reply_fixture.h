@@ -109,7 +109,7 @@ class ReplyTest : public ::testing::Test {
     area_.echoTag = "GENERAL";
     area_.areaFlags = 0x28;
     testPacket.currentArea = &area_;
-    gReader.area = testPacket.currentArea;
+    testArea.area = testPacket.currentArea;
     ui_init(&backend_);
   }
   void TearDown() override { ui_end(); }
@@ -125,16 +125,16 @@ class ReplyTest : public ::testing::Test {
   // The message on screen: its header and text (CR line ends).
   void SetMessage(const std::string& from, const std::string& subject, const std::string& text,
                   uint16_t attributes = 0) {
-    FtiRecord& h = gReader.message.header;
+    FtiRecord& h = testArea.message.header;
     h.from.set(from);
     h.to.set("Demo User");
     h.subject.set(subject);
     h.date.set("01-02-93 10:20");
     h.attributes = attributes;
-    gReader.message.text.assign(text.begin(), text.end());
-    gReader.message.text.resize(text.size() + 4, 0);
-    gReader.message.textLength = static_cast<int32_t>(text.size());
-    h.textLength = gReader.message.textLength;
+    testArea.message.text.assign(text.begin(), text.end());
+    testArea.message.text.resize(text.size() + 4, 0);
+    testArea.message.textLength = static_cast<int32_t>(text.size());
+    h.textLength = testArea.message.textLength;
   }
   std::string ReplyDir() const { return dir_ + "WORK/REPLY/TEST/"; }
   std::string Upi() const { return ReplyDir() + "TEST.UPI"; }

@@ -19,7 +19,7 @@ class ReplyKeysTest : public ReplyTest {
  protected:
   void SetUp() override {
     ReplyTest::SetUp();
-    InstallReplyHooks();
+    testArea.hooks = ReplyHooks();
     gConfig.cfg.savePointersMode = kAskAlways;
     gConfig.cfg.quoteMode = kAskNever;
     SetEditor("printf 'Answer\\n' >> \"$1\"\n");
@@ -45,9 +45,9 @@ class ReplyKeysTest : public ReplyTest {
     area_.ftiOffset = 0;
   }
   void Read(const std::string& keys) {
-    ASSERT_EQ(GatherMessages(), 0);
+    ASSERT_EQ(GatherMessages(testArea), 0);
     ASSERT_TRUE(Keys(keys)) << keys;
-    ReadArea();
+    ReadArea(testArea);
   }
   uint16_t StoredAttributes(int n) {
     std::string fti = ReadFile(dir_ + "WORK/TEST.FTI");

@@ -18,8 +18,11 @@
 inline PacketSession testPacket;
 #endif
 #if defined(KESTREL_LINKS_READER)
-#include "reader/reader_hooks.h"
 #include "reader/reader_state.h"
+
+// The area session a test reads, or sets up by hand, and hands to the
+// reader's operations; it starts on the test's packet session.
+inline AreaSession testArea;
 #endif
 #if defined(KESTREL_LINKS_REPLY)
 #include "reply/reply_state.h"
@@ -45,9 +48,8 @@ inline void ResetRunState() {
   testPacket = PacketSession{};
 #endif
 #if defined(KESTREL_LINKS_READER)
-  gReader = ReaderState{};
-  gReader.packet = &testPacket;
-  gReaderHooks = ReaderHooks{};
+  testArea = AreaSession{};
+  testArea.packet = &testPacket;
 #endif
 #if defined(KESTREL_LINKS_REPLY)
   gReply = ReplyState{};
