@@ -17,6 +17,7 @@
 #include "platform/system.h"
 #include "reader/message_screen.h"
 #include "reader/message_text.h"
+#include "reader/reader_state.h"
 #include "reader/text_view.h"
 #include "terminal_screen.h"
 #include "ui/backend.h"
@@ -135,7 +136,9 @@ int RunMessageScreen() {
   MessageText m;
   LoadMessage(m);
   DrawHeaderFrame();
-  ShowStatusLine();
+  // The status line of no area read, as the reader's screen shows it.
+  AreaSession none;
+  ShowStatusLine(none);
   TextView v;
   StartTextView(v, m, nullptr);
   BrowseTextView(v);
