@@ -79,7 +79,7 @@ struct Paged {
 // Runs argv on the pseudo-terminal and pages through with PgDn: the bytes
 // written after the first screen stood, and the lines brought on screen.
 bool Page(const std::vector<std::string>& argv, const char* term, int linesPerPage,
-          const std::string& quit, Paged* out) {
+          const std::string& quit, const std::string& pageKey, Paged* out) {
   platform::PseudoTerminal t;
   // The pager as it comes, whatever the user running the benchmarks set.
   if (!platform::StartOnPseudoTerminal(argv, kRows, 80,
@@ -95,7 +95,7 @@ bool Page(const std::vector<std::string>& argv, const char* term, int linesPerPa
   platform::DrainPseudoTerminal(t, 2 * kQuietMs);
   size_t bytes = 0;
   for (int page = 0; page < kPages; ++page) {
-    if (!platform::TypeOnPseudoTerminal(t, kPgDn)) break;
+    if (!platform::TypeOnPseudoTerminal(t, pageKey)) break;
     bytes += platform::DrainPseudoTerminal(t, kQuietMs);
   }
   platform::EndPseudoTerminal(&t, quit);
@@ -114,16 +114,22 @@ void BM_PgDnLineBytes(benchmark::State& state, const char* term) {
     state.SkipWithError("no pager to measure against");
     return;
   }
-  Paged ours, pager;
+  // The pager is paged with PgDn as the message screen is (it then shows
+  // the key's bytes as they come, as it would for the user), and with the
+  // space bar, its own key, which shows nothing.
+  Paged ours, pager, spaced;
   for (auto _ : state) {
-    if (!Page({gBenchProgram, "--message-screen"}, term, kRows - 7, "\x1b", &ours) ||
-        !Page({less, file}, term, kRows - 1, "q", &pager))
+    if (!Page({gBenchProgram, "--message-screen"}, term, kRows - 7, "\x1b", kPgDn, &ours) ||
+        !Page({less, file}, term, kRows - 1, "q", kPgDn, &pager) ||
+        !Page({less, file}, term, kRows - 1, "q", " ", &spaced))
       state.SkipWithError("nothing written");
   }
   const double oursPerLine = ours.bytes / ours.lines, pagerPerLine = pager.bytes / pager.lines;
+  const double spacedPerLine = spaced.bytes / spaced.lines;
   state.counters["bytes_per_line"] = oursPerLine;
   state.counters["less_bytes_per_line"] = pagerPerLine;
   state.counters["vs_less"] = pagerPerLine > 0 ? oursPerLine / pagerPerLine : 0;
+  state.counters["vs_less_space"] = spacedPerLine > 0 ? oursPerLine / spacedPerLine : 0;
 }
 
 }  // namespace

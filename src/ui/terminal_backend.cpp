@@ -205,8 +205,8 @@ int TerminalBackend::TrailingBlanks(const Cell* cells, int row) const {
 // it costs), or nullopt when the row is not to be blanked: unchanged, or
 // holding wide characters. An erase of the row's end is about three bytes;
 // characters that stood already and would have been passed over must be
-// written: those before the first change, and long runs between changes
-// (short ones are written again anyway).
+// written: long runs before the first change and between changes (short
+// ones are written again anyway, a move costing as much).
 std::optional<int> TerminalBackend::BlankingSaves(const Cell* cells, int row) const {
   constexpr int kMoveBytes = 4;
   const size_t first = static_cast<size_t>(row) * kKitCols;
@@ -224,7 +224,7 @@ std::optional<int> TerminalBackend::BlankingSaves(const Cell* cells, int row) co
       ++run;
       if (!LookAlike(cells[i], blank)) ++shownInRun;
     } else {
-      saved -= changed ? std::max(run - kMoveBytes, 0) : shownInRun;
+      saved -= std::max((changed ? run : shownInRun) - kMoveBytes, 0);
       run = shownInRun = 0;
     }
     changed = changed || differs;
