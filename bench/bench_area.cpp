@@ -305,6 +305,13 @@ const std::string& BenchAreaDir() {
 PacketSession benchPacket;
 AreaSession benchArea;
 
+namespace {
+
+// The area the benchmarks read, all of the packet's headers.
+AreaNode benchAreaNode;
+
+}  // namespace
+
 bool UseBenchArea(const std::string& dir, Subjects subjects) {
   if (!platform::ChangeDirectory(dir)) {
     std::fprintf(stderr, "cannot enter %s\n", dir.c_str());
@@ -314,9 +321,9 @@ bool UseBenchArea(const std::string& dir, Subjects subjects) {
   if (!gConfig.cfg.workDir.set(kWorkDir)) return false;
   benchPacket = PacketSession{};
   benchPacket.boardName = BenchBoard(subjects);
-  benchPacket.scratchArea.totalMessages = static_cast<uint16_t>(AreaMessages(subjects));
-  benchPacket.scratchArea.ftiOffset = 0;
-  benchPacket.currentArea = &benchPacket.scratchArea;
+  benchAreaNode.totalMessages = static_cast<uint16_t>(AreaMessages(subjects));
+  benchAreaNode.ftiOffset = 0;
+  benchPacket.currentArea = &benchAreaNode;
   benchArea = AreaSession{};
   benchArea.packet = &benchPacket;
   benchArea.area = benchPacket.currentArea;

@@ -18,6 +18,7 @@ namespace {
 // The packet session the target hands to the operations it drives.
 PacketSession fuzzPacket;
 AreaSession fuzzArea;
+AreaNode fuzzAreaNode;
 
 const std::string& WorkDir() {
   return FuzzScratchDir();
@@ -54,9 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   fuzzPacket = PacketSession{};
   fuzzPacket.boardName = "FUZZ";
-  fuzzPacket.scratchArea.totalMessages = total;
-  fuzzPacket.scratchArea.ftiOffset = firstRecord * kFtiRecordSize;
-  fuzzPacket.currentArea = &fuzzPacket.scratchArea;
+  fuzzAreaNode.totalMessages = total;
+  fuzzAreaNode.ftiOffset = firstRecord * kFtiRecordSize;
+  fuzzPacket.currentArea = &fuzzAreaNode;
   std::FILE* f = std::fopen((WorkDir() + "FUZZ.FTI").c_str(), "wb");
   if (!f) return 0;
   std::fwrite(data, 1, size, f);
@@ -72,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t i = 0; i < n; ++i) {
       const MessageNode& node = fuzzArea.messages[i];
       if (node.position != i + 1) std::abort();
-      if (node.headerOffset < static_cast<int32_t>(fuzzPacket.scratchArea.ftiOffset) ||
+      if (node.headerOffset < static_cast<int32_t>(fuzzAreaNode.ftiOffset) ||
           node.headerOffset + kFtiRecordSize > size)
         std::abort();
     }

@@ -20,6 +20,7 @@ namespace {
 
 // The packet session the target hands to the operations it drives.
 PacketSession fuzzPacket;
+OfflineState fuzzOffline;
 
 }  // namespace
 
@@ -50,12 +51,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   if (!ReadLocalInfHeader(fuzzPacket, local)) std::abort();
   fuzzPacket.infPath = local;
-  if (!LoadAreaChoices(fuzzPacket)) std::abort();
-  if (gOffline.areaChoices.size() != records) std::abort();
-  for (const AreaChoice& choice : gOffline.areaChoices) {
+  if (!LoadAreaChoices(fuzzOffline, fuzzPacket)) std::abort();
+  if (fuzzOffline.areaChoices.size() != records) std::abort();
+  for (const AreaChoice& choice : fuzzOffline.areaChoices) {
     InfArea area;
-    if (!ReadAreaChoice(choice, &area)) std::abort();
+    if (!ReadAreaChoice(fuzzOffline, choice, &area)) std::abort();
   }
-  ReleaseAreaChoices();
+  ReleaseAreaChoices(fuzzOffline);
   return 0;
 }

@@ -35,9 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size_t n = std::min(typed.size(), static_cast<size_t>(kAddressWidth));
   std::memcpy(field, typed.data(), n);
   field[n] = 0;
-  gReply.netAddress = start;
+  NetAddress last = start;
   int cursor = -1;
-  if (CheckNetAddress(field, &cursor) == 0) {
+  if (CheckNetAddress(last, field, &cursor) == 0) {
     if (std::strlen(field) > kAddressWidth || cursor != static_cast<int>(std::strlen(field)))
       std::abort();
   }

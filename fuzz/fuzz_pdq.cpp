@@ -19,6 +19,7 @@ namespace {
 
 // The packet session the target hands to the operations it drives.
 PacketSession fuzzPacket;
+OfflineState fuzzOffline;
 
 }  // namespace
 
@@ -37,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzPacket.boardName = "FUZZ";
   if (!MakeReplyDirectory(fuzzPacket)) std::abort();
   FuzzWrite(BoardReplyFile(fuzzPacket, ".PDQ"), data, size);
-  LoadPendingPdq(fuzzPacket);
-  if (PdqHeaderBytes(gOffline.working).size() != kPdqHeaderSize) std::abort();
+  LoadPendingPdq(fuzzOffline, fuzzPacket);
+  if (PdqHeaderBytes(fuzzOffline.working).size() != kPdqHeaderSize) std::abort();
   return 0;
 }

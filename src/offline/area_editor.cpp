@@ -20,11 +20,11 @@ void PrintHelpLine() {
 }
 
 // The page's lines, read again from the INF.
-std::vector<std::string> PageLines(int first, int count) {
+std::vector<std::string> PageLines(OfflineState& offline, int first, int count) {
   std::vector<std::string> lines;
   for (int i = first; i < first + count; ++i) {
     InfArea area;
-    if (!ReadAreaChoice(gOffline.areaChoices[i], &area)) area = InfArea{};
+    if (!ReadAreaChoice(offline, offline.areaChoices[i], &area)) area = InfArea{};
     lines.push_back(platform::FormatText(" %-15s   %-50s",
                                          FieldText(area.echoTag).substr(0, 15).c_str(),
                                          FieldText(area.title).c_str()));
@@ -34,18 +34,18 @@ std::vector<std::string> PageLines(int first, int count) {
 
 }  // namespace
 
-void EditAreas(const PacketSession& packet) {
+void EditAreas(OfflineState& offline, const PacketSession& packet) {
   ui_open_window(0, 0, 2, 20, 0, 0x1B, 0x1B, kCentreBoth);
   ui_print_centred_row(0, 0x1B, "Gathering Data");
   ui_flush();  // no key is awaited before the work
-  bool loaded = LoadAreaChoices(packet);
+  bool loaded = LoadAreaChoices(offline, packet);
   ui_close_window();
   if (!loaded) return;
 
   WindowHandle list = ui_open_window(2, 0, 19, 75, 1, 0x1B, 0x1B, kCentreH);
   ui_window_title(" Toggle Areas to Download ", kTitleLeft, 0x1E);
   PrintHelpLine();
-  std::vector<AreaChoice>& choices = gOffline.areaChoices;
+  std::vector<AreaChoice>& choices = offline.areaChoices;
   const int total = static_cast<int>(choices.size());
   int first = 0, line = 0;
   for (;;) {
@@ -55,7 +55,7 @@ void EditAreas(const PacketSession& packet) {
     args.left = 4;
     args.bottom = 19;
     args.right = 77;
-    args.items = PageLines(first, count);
+    args.items = PageLines(offline, first, count);
     args.initial = line;
     args.hasPrevious = first > 0;
     args.hasNext = first + kPageSize < total;
@@ -68,7 +68,7 @@ void EditAreas(const PacketSession& packet) {
     if (!TurnPage(result, kPageSize, total, &first, &line)) break;
   }
   std::string question = "Upload area configuration to " + packet.boardName + "? ";
-  if (AskYesNo(question.c_str())) WritePdqWithAreas(packet);
+  if (AskYesNo(question.c_str())) WritePdqWithAreas(offline, packet);
   ui_close_window(list);
-  ReleaseAreaChoices();
+  ReleaseAreaChoices(offline);
 }

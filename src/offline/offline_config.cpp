@@ -10,8 +10,6 @@
 #include "services/boxes.h"
 #include "ui/ui.h"
 
-OfflineState gOffline;
-
 namespace {
 
 // What a failed save of the PDQ is told as: a full disk is no file that
@@ -55,32 +53,32 @@ bool MakeBoardReplyIndex(const PacketSession& packet) {
   return CreateReplyIndex(BoardReplyFile(packet, ".UPI"));
 }
 
-void StartOfflineConfig(const PacketSession& packet) {
-  gOffline.offlineChanged = false;
+void StartOfflineConfig(OfflineState& offline, const PacketSession& packet) {
+  offline.offlineChanged = false;
   if (platform::IsRegularFile(BoardReplyFile(packet, ".PDQ")) &&
       AskYesNo("An Off-Line Configuration is Pending.  Load NEW information? ")) {
-    LoadPendingPdq(packet);
+    LoadPendingPdq(offline, packet);
     return;
   }
-  LoadOfflineConfigFromInf(packet.infHeader);
+  LoadOfflineConfigFromInf(offline, packet.infHeader);
 }
 
-void LoadPendingPdq(const PacketSession& packet) {
+void LoadPendingPdq(OfflineState& offline, const PacketSession& packet) {
   std::FILE* f = platform::OpenNoFollow(BoardReplyFile(packet, ".PDQ"), "rb");
   uint8_t bytes[kPdqHeaderSize];
   bool whole = f && std::fread(bytes, 1, sizeof bytes, f) == sizeof bytes;
   if (f) std::fclose(f);
   if (!whole) {
-    LoadOfflineConfigFromInf(packet.infHeader);
+    LoadOfflineConfigFromInf(offline, packet.infHeader);
     return;
   }
-  DecodePdqHeader(bytes, &gOffline.working);
-  PdqHeader& w = gOffline.working;
+  DecodePdqHeader(bytes, &offline.working);
+  PdqHeader& w = offline.working;
   w.password.set(UnscramblePassword(FieldText(w.password)));
 }
 
-void LoadOfflineConfigFromInf(const InfHeader& inf) {
-  PdqHeader& w = gOffline.working;
+void LoadOfflineConfigFromInf(OfflineState& offline, const InfHeader& inf) {
+  PdqHeader& w = offline.working;
   w = PdqHeader{};
   for (size_t i = 0; i < kPdqKeywords; ++i) {
     w.keywords[i].set(FieldText(inf.keywords[i]));
@@ -92,38 +90,38 @@ void LoadOfflineConfigFromInf(const InfHeader& inf) {
   w.password.set(UnscramblePassword(FieldText(inf.packetPassword)));
   w.passwordType = inf.passwordType;
   w.doorFlags = inf.doorFlags;
-  gOffline.offlineChanged = false;
+  offline.offlineChanged = false;
 }
 
-bool LoadAreaChoices(const PacketSession& packet) {
-  ReleaseAreaChoices();
-  gOffline.inf = platform::OpenNoFollow(packet.infPath, "rb");
-  if (!gOffline.inf || std::fseek(gOffline.inf, kInfHeaderSize, SEEK_SET) != 0) {
-    ReleaseAreaChoices();
+bool LoadAreaChoices(OfflineState& offline, const PacketSession& packet) {
+  ReleaseAreaChoices(offline);
+  offline.inf = platform::OpenNoFollow(packet.infPath, "rb");
+  if (!offline.inf || std::fseek(offline.inf, kInfHeaderSize, SEEK_SET) != 0) {
+    ReleaseAreaChoices(offline);
     ShowError("Error accessing .INF file.");
     return false;
   }
   uint8_t record[kInfAreaSize];
-  while (gOffline.areaChoices.size() < kMaxInfAreas) {
-    long at = std::ftell(gOffline.inf);
-    if (at < 0 || std::fread(record, 1, sizeof record, gOffline.inf) != sizeof record) break;
+  while (offline.areaChoices.size() < kMaxInfAreas) {
+    long at = std::ftell(offline.inf);
+    if (at < 0 || std::fread(record, 1, sizeof record, offline.inf) != sizeof record) break;
     InfArea area;
     DecodeInfArea(record, &area);
-    gOffline.areaChoices.push_back({at, (area.areaFlags & areaDownload) != 0});
+    offline.areaChoices.push_back({at, (area.areaFlags & areaDownload) != 0});
   }
   return true;
 }
 
-void ReleaseAreaChoices() {
-  if (gOffline.inf) std::fclose(gOffline.inf);
-  gOffline.inf = nullptr;
-  gOffline.areaChoices.clear();
+void ReleaseAreaChoices(OfflineState& offline) {
+  if (offline.inf) std::fclose(offline.inf);
+  offline.inf = nullptr;
+  offline.areaChoices.clear();
 }
 
-bool ReadAreaChoice(const AreaChoice& choice, InfArea* out) {
+bool ReadAreaChoice(OfflineState& offline, const AreaChoice& choice, InfArea* out) {
   uint8_t record[kInfAreaSize];
-  if (!gOffline.inf || std::fseek(gOffline.inf, choice.offset, SEEK_SET) != 0 ||
-      std::fread(record, 1, sizeof record, gOffline.inf) != sizeof record)
+  if (!offline.inf || std::fseek(offline.inf, choice.offset, SEEK_SET) != 0 ||
+      std::fread(record, 1, sizeof record, offline.inf) != sizeof record)
     return false;
   DecodeInfArea(record, out);
   return true;
@@ -140,16 +138,16 @@ std::string PdqHeaderBytes(const PdqHeader& plain) {
   return bytes;
 }
 
-bool WritePdqWithAreas(const PacketSession& packet) {
+bool WritePdqWithAreas(OfflineState& offline, const PacketSession& packet) {
   ui_open_window(0, 0, 2, 25, 0, 0x4F, 0x4F, kCentreBoth);
   ui_print_centred_row(0, 0x4F, "Saving Configuration");
   ui_flush();  // no key is awaited before the work
-  PdqHeader header = gOffline.working;
+  PdqHeader header = offline.working;
   header.doorFlags |= pdqAreaList;
   std::string bytes = PdqHeaderBytes(header);
-  for (const AreaChoice& choice : gOffline.areaChoices) {
+  for (const AreaChoice& choice : offline.areaChoices) {
     InfArea area;
-    if (!choice.selected || !ReadAreaChoice(choice, &area)) continue;
+    if (!choice.selected || !ReadAreaChoice(offline, choice, &area)) continue;
     FixedText<kPdqAreaTagSize> tag;
     tag.set(FieldText(area.echoTag));
     bytes.append(tag.bytes.data(), tag.bytes.size());
@@ -161,19 +159,19 @@ bool WritePdqWithAreas(const PacketSession& packet) {
   bool written =
       platform::WriteFileAtomic(BoardReplyFile(packet, ".PDQ"), bytes.data(), bytes.size(), &why);
   if (written) {
-    gOffline.working.doorFlags = header.doorFlags;
+    offline.working.doorFlags = header.doorFlags;
     MakeBoardReplyIndex(packet);
   } else {
     ShowError(CannotSaveText(why));
   }
   ui_close_window();
   // Not saved: the changes stay pending, and leaving still asks about them.
-  if (written) gOffline.offlineChanged = false;
+  if (written) offline.offlineChanged = false;
   return written;
 }
 
-HeaderSave WritePdqHeader(const PacketSession& packet) {
-  if (!gOffline.offlineChanged) return HeaderSave::kNotWritten;
+HeaderSave WritePdqHeader(OfflineState& offline, const PacketSession& packet) {
+  if (!offline.offlineChanged) return HeaderSave::kNotWritten;
   Attr prompt = Colours().promptColour();
   ui_open_window(5, 0, 10, 46, 0 | ExplodeStyle(), prompt, prompt, kCentreH);
   AddShadow();
@@ -185,7 +183,7 @@ HeaderSave WritePdqHeader(const PacketSession& packet) {
 
   std::string path = BoardReplyFile(packet, ".PDQ");
   // An area list the file holds already stays behind the new header.
-  std::string bytes = PdqHeaderBytes(gOffline.working) + AreaListOf(path);
+  std::string bytes = PdqHeaderBytes(offline.working) + AreaListOf(path);
   MakeReplyDirectory(packet);
   platform::WriteFailure why = platform::WriteFailure::kCannotCreate;
   if (!platform::WriteFileAtomic(path, bytes.data(), bytes.size(), &why)) {

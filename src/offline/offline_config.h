@@ -21,6 +21,9 @@ struct AreaChoice {
   bool selected = false;
 };
 
+// The offline configuration editor's working copy and what it works with,
+// handed to every routine of the editor; the packet menus make one for
+// each run of the editor.
 struct OfflineState {
   // The password in it is the plain one; it is scrambled only in the
   // bytes written.
@@ -35,7 +38,6 @@ struct OfflineState {
   // The window of the item the editor's bar highlights, while one is open.
   WindowHandle itemWindow = 0;
 };
-extern OfflineState gOffline;
 
 // The reply folder and its reply index, so that the reply packet carries
 // one whatever it holds; false (after the index's own error box) when the
@@ -44,19 +46,19 @@ bool MakeBoardReplyIndex(const PacketSession& packet);
 
 // Clears offlineChanged and loads the working copy: from a pending
 // BOARD.PDQ when there is one and the user wants it, else from the INF.
-void StartOfflineConfig(const PacketSession& packet);
+void StartOfflineConfig(OfflineState& offline, const PacketSession& packet);
 // The pending file's header; the INF's values when it cannot be read whole.
-void LoadPendingPdq(const PacketSession& packet);
+void LoadPendingPdq(OfflineState& offline, const PacketSession& packet);
 // From the packet's INF header; clears offlineChanged.
-void LoadOfflineConfigFromInf(const InfHeader& inf);
+void LoadOfflineConfigFromInf(OfflineState& offline, const InfHeader& inf);
 
 // Opens the packet's INF (packet.infPath) and reads its area records into
 // areaChoices (error box and false when it cannot be opened); the INF
 // stays open until ReleaseAreaChoices.
-bool LoadAreaChoices(const PacketSession& packet);
-void ReleaseAreaChoices();
+bool LoadAreaChoices(OfflineState& offline, const PacketSession& packet);
+void ReleaseAreaChoices(OfflineState& offline);
 // The INF area record of a choice, read again; false when it cannot be.
-bool ReadAreaChoice(const AreaChoice& choice, InfArea* out);
+bool ReadAreaChoice(OfflineState& offline, const AreaChoice& choice, InfArea* out);
 
 // The 678 header bytes as they go into the file: password scrambled, the
 // bytes after each text's end zero.
@@ -64,7 +66,7 @@ std::string PdqHeaderBytes(const PdqHeader& plain);
 // Writes the header and the tags of the selected areas (setting
 // pdqAreaList); clears offlineChanged either way. False when the file could
 // not be written (the old one is then whole).
-bool WritePdqWithAreas(const PacketSession& packet);
+bool WritePdqWithAreas(OfflineState& offline, const PacketSession& packet);
 enum class HeaderSave {
   kNotWritten,  // nothing changed, or the user did not want it uploaded
   kSaved,
@@ -72,4 +74,4 @@ enum class HeaderSave {
 };
 // When anything changed, asks whether to upload and rewrites the header,
 // keeping an area list the file holds already.
-HeaderSave WritePdqHeader(const PacketSession& packet);
+HeaderSave WritePdqHeader(OfflineState& offline, const PacketSession& packet);

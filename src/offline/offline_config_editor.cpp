@@ -35,16 +35,16 @@ WindowHandle OpenInfoWindow(const InfHeader& inf) {
   return w;
 }
 
-void CloseItemWindow() {
-  if (gOffline.itemWindow) ui_close_window(gOffline.itemWindow);
-  gOffline.itemWindow = 0;
+void CloseItemWindow(OfflineState& offline) {
+  if (offline.itemWindow) ui_close_window(offline.itemWindow);
+  offline.itemWindow = 0;
 }
 
 // The bar has come to an item (or back to it after its editor): the
 // window of the item left goes, this item's comes.
-void ShowItemWindow(int tag) {
-  CloseItemWindow();
-  WindowHandle (*open)() = nullptr;
+void ShowItemWindow(OfflineState& offline, int tag) {
+  CloseItemWindow(offline);
+  WindowHandle (*open)(const OfflineState&) = nullptr;
   switch (tag) {
     case kPassword:
       open = OpenPasswordWindow;
@@ -64,7 +64,7 @@ void ShowItemWindow(int tag) {
     default:
       break;
   }
-  if (open) gOffline.itemWindow = open();
+  if (open) offline.itemWindow = open(offline);
 }
 
 void OpenBar() {
@@ -73,8 +73,8 @@ void OpenBar() {
 
 }  // namespace
 
-void OfflineConfigEditor(const PacketSession& packet) {
-  StartOfflineConfig(packet);
+void OfflineConfigEditor(OfflineState& offline, const PacketSession& packet) {
+  StartOfflineConfig(offline, packet);
   ui_cursor(kCursorHidden);
   WindowHandle info = OpenInfoWindow(packet.infHeader);
 
@@ -84,12 +84,12 @@ void OfflineConfigEditor(const PacketSession& packet) {
     char hotKey;
     Item tag;
     UiItemAction edit;
-  } items[] = {{1, "Password", 'P', kPassword, EditPassword},
-               {13, "Keywords", 'K', kKeywords, EditKeywords},
-               {25, "Filters", 'F', kFilters, EditFilters},
-               {36, "Macros", 'M', kMacros, EditMacros},
-               {46, "BBS", 'B', kBbs, EditBbsConfiguration},
-               {54, "Areas", 'A', kAreas, [&packet] { EditAreas(packet); }},
+  } items[] = {{1, "Password", 'P', kPassword, [&offline] { EditPassword(offline); }},
+               {13, "Keywords", 'K', kKeywords, [&offline] { EditKeywords(offline); }},
+               {25, "Filters", 'F', kFilters, [&offline] { EditFilters(offline); }},
+               {36, "Macros", 'M', kMacros, [&offline] { EditMacros(offline); }},
+               {46, "BBS", 'B', kBbs, [&offline] { EditBbsConfiguration(offline); }},
+               {54, "Areas", 'A', kAreas, [&offline, &packet] { EditAreas(offline, packet); }},
                {64, "Quit", 'Q', kQuit, nullptr}};
   // A save that fails brings the bar back with the edits in place, so the
   // user can make room and leave again, or leave without saving.
@@ -98,12 +98,12 @@ void OfflineConfigEditor(const PacketSession& packet) {
     for (const auto& item : items) {
       ui_menu_item(0, item.col, item.text, item.hotKey, item.tag, item.edit ? 0 : kItemQuit,
                    item.edit);
-      ui_menu_item_hooks(ShowItemWindow);
+      ui_menu_item_hooks([&offline](int tag) { ShowItemWindow(offline, tag); });
     }
     ui_menu_end(start, kMenuHorizontal, 0, 1, 0x0F, 0x0E, 0x0F, 0x70);
     ui_menu_run();
-    CloseItemWindow();
-    if (WritePdqHeader(packet) != HeaderSave::kFailed) break;
+    CloseItemWindow(offline);
+    if (WritePdqHeader(offline, packet) != HeaderSave::kFailed) break;
   }
   if (info) ui_close_window(info);
 }

@@ -4,8 +4,9 @@
 // upload question on leaving.
 #pragma once
 
+struct OfflineState;
 struct PacketSession;
 
-// For the packet or board in use: its INF header and file, its name and
-// reply folder.
-void OfflineConfigEditor(const PacketSession& packet);
+// For the packet or board in use (its INF header and file, its name and
+// reply folder), on the working copy given.
+void OfflineConfigEditor(OfflineState& offline, const PacketSession& packet);

@@ -20,8 +20,9 @@ constexpr const char* kWordTemplate = "********************";
 // The macro fields are as wide as the window allows; the slots hold more.
 constexpr size_t kMacroFieldLength = 67;
 
-void EditWords(WindowHandle (*open)(), std::array<FixedText<21>, kPdqKeywords>& words) {
-  WindowHandle w = open();
+void EditWords(OfflineState& offline, WindowHandle (*open)(const OfflineState&),
+               std::array<FixedText<21>, kPdqKeywords>& words) {
+  WindowHandle w = open(offline);
   if (!w) return;
   ui_goto(0, 0);
   ui_clear_to_end();
@@ -31,7 +32,7 @@ void EditWords(WindowHandle (*open)(), std::array<FixedText<21>, kPdqKeywords>& 
     ui_form_field(static_cast<int>(i % 5), i < 5 ? 1 : 30, words[i].data(), kWordTemplate, nullptr);
   ui_form_callbacks(AcceptOnF10);
   ui_form_run();
-  gOffline.offlineChanged = true;
+  offline.offlineChanged = true;
   ui_close_window(w);
 }
 
@@ -42,10 +43,10 @@ std::string Trimmed(const std::string& text) {
 
 }  // namespace
 
-void EditPassword() {
-  WindowHandle w = OpenPasswordWindow();
+void EditPassword(OfflineState& offline) {
+  WindowHandle w = OpenPasswordWindow(offline);
   if (!w) return;
-  PdqHeader& h = gOffline.working;
+  PdqHeader& h = offline.working;
   char buffer[21] = {};
   std::string old = FieldText(h.password);
   std::memcpy(buffer, old.data(), old.size());
@@ -76,21 +77,21 @@ void EditPassword() {
                               h.passwordType < kPasswordTypes ? h.passwordType : 0);
   if (type >= 0) h.passwordType = static_cast<uint8_t>(type);
   ui_close_window(w);
-  gOffline.offlineChanged = true;
+  offline.offlineChanged = true;
 }
 
-void EditKeywords() {
-  EditWords(OpenKeywordsWindow, gOffline.working.keywords);
+void EditKeywords(OfflineState& offline) {
+  EditWords(offline, OpenKeywordsWindow, offline.working.keywords);
 }
 
-void EditFilters() {
-  EditWords(OpenFiltersWindow, gOffline.working.filters);
+void EditFilters(OfflineState& offline) {
+  EditWords(offline, OpenFiltersWindow, offline.working.filters);
 }
 
-void EditMacros() {
-  WindowHandle w = OpenMacrosWindow();
+void EditMacros(OfflineState& offline) {
+  WindowHandle w = OpenMacrosWindow(offline);
   if (!w) return;
-  auto& macros = gOffline.working.macros;
+  auto& macros = offline.working.macros;
   std::array<std::string, kPdqMacros> before;
   for (size_t i = 0; i < kPdqMacros; ++i) before[i] = FieldText(macros[i]);
   ui_goto(0, 0);
@@ -110,14 +111,14 @@ void EditMacros() {
         FieldText(macros[i]) == Trimmed(old.substr(0, kMacroFieldLength)))
       macros[i].set(old);
   }
-  gOffline.offlineChanged = true;
+  offline.offlineChanged = true;
   ui_close_window(w);
 }
 
-void EditBbsConfiguration() {
-  WindowHandle w = OpenBbsWindow();
+void EditBbsConfiguration(OfflineState& offline) {
+  WindowHandle w = OpenBbsWindow(offline);
   if (!w) return;
-  uint16_t& flags = gOffline.working.doorFlags;
+  uint16_t& flags = offline.working.doorFlags;
   const uint16_t old = flags;
   // Each question's bit, and whether "Yes" sets it.
   const struct {
@@ -137,7 +138,7 @@ void EditBbsConfiguration() {
       break;
     }
     if ((answer == 0) == q.yesSets) flags |= q.bit;
-    gOffline.offlineChanged = true;
+    offline.offlineChanged = true;
     ui_print_at(row, 22, 0x0F, answers[answer].c_str());
     ++row;
   }

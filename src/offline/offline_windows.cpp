@@ -43,10 +43,10 @@ WindowHandle OpenWordsWindow(const char* title,
 
 }  // namespace
 
-WindowHandle OpenPasswordWindow() {
+WindowHandle OpenPasswordWindow(const OfflineState& offline) {
   WindowHandle w = OpenItemWindow(5, 1, 8, 31, "Password Information", kTitleCentre);
   if (!w) return 0;
-  const PdqHeader& h = gOffline.working;
+  const PdqHeader& h = offline.working;
   std::string password = FieldText(h.password);
   if (password.empty()) {
     ui_print_centred_row(0, kValue, "No active password");
@@ -62,18 +62,18 @@ WindowHandle OpenPasswordWindow() {
   return w;
 }
 
-WindowHandle OpenKeywordsWindow() {
-  return OpenWordsWindow("Keywords", gOffline.working.keywords);
+WindowHandle OpenKeywordsWindow(const OfflineState& offline) {
+  return OpenWordsWindow("Keywords", offline.working.keywords);
 }
 
-WindowHandle OpenFiltersWindow() {
-  return OpenWordsWindow("Filters", gOffline.working.filters);
+WindowHandle OpenFiltersWindow(const OfflineState& offline) {
+  return OpenWordsWindow("Filters", offline.working.filters);
 }
 
-WindowHandle OpenMacrosWindow() {
+WindowHandle OpenMacrosWindow(const OfflineState& offline) {
   WindowHandle w = OpenItemWindow(5, 0, 9, 70, "Bundling Command Macros", kTitleLeft);
   if (!w) return 0;
-  const auto& macros = gOffline.working.macros;
+  const auto& macros = offline.working.macros;
   if (AllEmpty(macros)) {
     ui_print_centred_row(1, kValue, kNoneDefined);
     return w;
@@ -85,10 +85,10 @@ WindowHandle OpenMacrosWindow() {
   return w;
 }
 
-WindowHandle OpenBbsWindow() {
+WindowHandle OpenBbsWindow(const OfflineState& offline) {
   WindowHandle w = OpenItemWindow(5, 0, 12, 27, "BBS Configuration", kTitleLeft);
   if (!w) return 0;
-  uint16_t flags = gOffline.working.doorFlags;
+  uint16_t flags = offline.working.doorFlags;
   const struct {
     const char* label;
     bool yes;

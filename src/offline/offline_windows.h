@@ -4,11 +4,13 @@
 
 #include "ui/ui.h"
 
-WindowHandle OpenPasswordWindow();
-WindowHandle OpenKeywordsWindow();
-WindowHandle OpenFiltersWindow();
-WindowHandle OpenMacrosWindow();
-WindowHandle OpenBbsWindow();
+struct OfflineState;
+
+WindowHandle OpenPasswordWindow(const OfflineState& offline);
+WindowHandle OpenKeywordsWindow(const OfflineState& offline);
+WindowHandle OpenFiltersWindow(const OfflineState& offline);
+WindowHandle OpenMacrosWindow(const OfflineState& offline);
+WindowHandle OpenBbsWindow(const OfflineState& offline);
 
 // The texts of the door options' questions.
 constexpr const char* kYes = "Yes";

@@ -48,5 +48,5 @@ bool LoadAreaList(std::FILE* inf, const std::string& mixPath, std::vector<AreaNo
 void FreeAreaList(PacketSession& packet) {
   packet.areaList.clear();
   packet.areaList.shrink_to_fit();
-  if (packet.currentArea != &packet.scratchArea) packet.currentArea = nullptr;
+  packet.currentArea = nullptr;
 }

@@ -23,10 +23,8 @@ struct PacketSession {
   std::string infPath;
   InfHeader infHeader;
   std::vector<AreaNode> areaList;  // MIX order
-  // The area being read or written in; points into areaList or at
-  // scratchArea.
+  // The area chosen last from the area list; points into areaList.
   AreaNode* currentArea = nullptr;
-  AreaNode scratchArea;
   int archiveType = -1;  // of the archive examined last; -1 none
   bool editorFound = false;
   bool pointersWritten = false;

@@ -73,6 +73,9 @@ NetAddress UsersAddress(const InfHeader& inf) {
 // One netmail being written: its buffers and its text file.
 struct Netmail {
   const PacketSession* packet = nullptr;
+  // The address the Addr field read last: a part left out of a typed
+  // address is taken from it. Each netmail starts from the user's own.
+  NetAddress read;
   const AreaNode* area = nullptr;
   NetmailHeader header;
   std::vector<AttributeField> row;
@@ -85,7 +88,7 @@ NetRecord RecordOf(const Netmail& m) {
   r.fromUserName.set(m.header.names.from);
   r.toUserName.set(m.header.names.to);
   r.subject.set(m.header.names.subject);
-  NetAddress to = gReply.netAddress;
+  NetAddress to = m.read;
   ParseNetAddress(m.header.address, &to);
   r.destZone = to.zone;
   r.destNet = to.net;
@@ -190,27 +193,28 @@ uint16_t NetmailAttributeWord(const NetmailHeader& h, const std::vector<Attribut
   return word;
 }
 
-int CheckNetAddress(char* text, int* cursor) {
-  NetAddress read = gReply.netAddress;
+int CheckNetAddress(NetAddress& last, char* text, int* cursor) {
+  NetAddress read = last;
   if (!ParseNetAddress(text, &read)) {
     ShowError("Addr: zone:net/node.point, for example 1:234/567.");
     return 1;
   }
-  gReply.netAddress = read;
+  last = read;
   std::string full = NetAddressText(read).substr(0, kAddressWidth);
   std::memcpy(text, full.c_str(), full.size() + 1);
   *cursor = static_cast<int>(full.size());
   return 0;
 }
 
-bool ShowNetmailHeaderForm(const InfHeader& inf, NetmailHeader& h,
+bool ShowNetmailHeaderForm(const InfHeader& inf, NetmailHeader& h, NetAddress& read,
                            const std::vector<AttributeField>& row, bool pvtLocked,
                            bool fromLocked) {
   if (!BeginHeaderForm(inf, h.names, row.empty() ? 5 : 6, pvtLocked, fromLocked)) return false;
   Attr attr = Colours().windowColour();
   std::string address(kAddressWidth, '*');
   ui_print_at(3, 1, attr, "Addr: ");
-  ui_form_field(3, 7, h.address, address.c_str(), CheckNetAddress);
+  ui_form_field(3, 7, h.address, address.c_str(),
+                [&read](char* text, int* cursor) { return CheckNetAddress(read, text, cursor); });
   AddSubjectField(h.names, 4, fromLocked);
   for (size_t i = 0; i < row.size(); ++i) {
     ui_print_at(5, row[i].labelCol, attr, row[i].label);
@@ -241,7 +245,7 @@ void EnterNetmail(PacketSession& packet, const AreaNode& writtenIn, const Messag
   m.area = area;
   m.textName = ReplyTextName(area->areaNumber, number);
   m.textPath = dir + m.textName;
-  gReply.netAddress = UsersAddress(packet.infHeader);
+  m.read = UsersAddress(packet.infHeader);
 
   FtiRecord answered = AnsweredHeader(answering);
   m.header.names = InitialReplyHeader(packet.infHeader, isReply, area->areaFlags, answered);
@@ -259,7 +263,7 @@ void EnterNetmail(PacketSession& packet, const AreaNode& writtenIn, const Messag
   for (bool first = true;; first = false) {
     NetmailHeader before = m.header;
     bool accepted =
-        ShowNetmailHeaderForm(packet.infHeader, m.header, m.row, pvtLocked, fromLocked) &&
+        ShowNetmailHeaderForm(packet.infHeader, m.header, m.read, m.row, pvtLocked, fromLocked) &&
         NetmailComplete(m.header);
     if (!accepted) m.header = before;
     if (first) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "reply/compose_reply.h"
+#include "reply/net_address.h"
 #include "reply/reply_formats.h"
 
 // An attribute the netmail form can offer: its bit in the attribute word
@@ -42,10 +43,10 @@ uint16_t NetmailAttributeWord(const NetmailHeader& h, const std::vector<Attribut
 // The Addr field's check: reads the typed address over the address last
 // read (the user's own at the start of each netmail) and rewrites the field
 // in full; refuses what cannot be read, keeping the cursor in the field.
-int CheckNetAddress(char* text, int* cursor);
+int CheckNetAddress(NetAddress& last, char* text, int* cursor);
 // The netmail header form over rows 9 to 15, or 16 when the row offers any
 // attribute; false when it was left with Esc (the buffers as they were).
-bool ShowNetmailHeaderForm(const InfHeader& inf, NetmailHeader& h,
+bool ShowNetmailHeaderForm(const InfHeader& inf, NetmailHeader& h, NetAddress& read,
                            const std::vector<AttributeField>& row, bool pvtLocked, bool fromLocked);
 
 // R (answering the message on screen), E and Ins (answering none) in a

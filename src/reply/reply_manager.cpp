@@ -108,14 +108,14 @@ void EditNetmail(const PacketSession& packet, Entry& e) {
   std::vector<AttributeField> row = NetmailAttributeRow(packet.infHeader.netmailFlags);
   NetmailHeader h = NetmailHeaderOf(r, row);
   // A part left out of a typed address keeps the netmail's own.
-  gReply.netAddress = {r.destZone, r.destNet, r.destNode, r.destPoint};
-  if (!ShowNetmailHeaderForm(packet.infHeader, h, row, true, true)) return;
+  NetAddress read = {r.destZone, r.destNet, r.destNode, r.destPoint};
+  if (!ShowNetmailHeaderForm(packet.infHeader, h, read, row, true, true)) return;
   if (!HeaderComplete(h.names) || !h.address[0]) return;
   std::string text = ReplyTextPath(packet, e.fileName);
   if (!text.empty()) EditReplyText(text);
   r.toUserName.set(h.names.to);
   r.subject.set(h.names.subject);
-  NetAddress to = gReply.netAddress;
+  NetAddress to = read;
   ParseNetAddress(h.address, &to);
   r.destZone = to.zone;
   r.destNet = to.net;

@@ -3,8 +3,6 @@
 
 #include <string>
 
-#include "reply/net_address.h"
-
 struct ReplyState {
   // The reply text saved last; the Alt-F scripts get it. Empty when the
   // packet in use has none yet.
@@ -12,11 +10,6 @@ struct ReplyState {
   // The signature line chosen, drawn or typed last (up to 99 characters);
   // kept between replies.
   std::string lastSignature;
-  // F9 ended the signature entry form: the typed line goes into the file.
-  bool appendTypedSignature = false;
-  // The netmail address the Addr field read last; each netmail starts from
-  // the user's own.
-  NetAddress netAddress;
 };
 extern ReplyState gReply;
 

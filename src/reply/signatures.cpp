@@ -65,9 +65,10 @@ void LocatingNotice() {
   ui_close_window();
 }
 
-int SignatureFormKey(int k) {
+// F9 accepts as F10 does and asks for the line to go into the file too.
+int SignatureFormKey(bool* append, int k) {
   if (k == key::F9) {
-    gReply.appendTypedSignature = true;
+    *append = true;
     return key::CtrlEnter;
   }
   return AcceptOnF10(k);
@@ -216,7 +217,6 @@ int ChooseSignature() {
 
 void EnterSignature() {
   gReply.lastSignature.clear();
-  gReply.appendTypedSignature = false;
   if (!ui_open_window(0, 0, 2, 77, 0, kSignatureWindow, kSignatureWindow, kCentreBoth)) return;
   AddShadow();
   ui_window_title(" Please enter your Signature ", kTitleLeft, kSignatureTitle);
@@ -226,11 +226,11 @@ void EnterSignature() {
   std::string templ(kTypedLimit, '*');
   ui_form_begin(kSignatureWindow, 0x70);
   ui_form_field(0, 1, typed, templ.c_str(), nullptr);
-  ui_form_callbacks(SignatureFormKey);
+  bool append = false;
+  ui_form_callbacks([&append](int k) { return SignatureFormKey(&append, k); });
   bool accepted = ui_form_run() == 0;
   if (accepted) gReply.lastSignature = typed;
-  if (accepted && gReply.appendTypedSignature) AdoptSignature(gReply.lastSignature, false);
-  gReply.appendTypedSignature = false;
+  if (accepted && append) AdoptSignature(gReply.lastSignature, false);
   ui_close_window();
 }
 

@@ -221,15 +221,16 @@ UiMenuOpen PullDownWindow(const PullDown& menu) {
   };
 }
 
-// Every item's action: the menu says which item was chosen.
-void RunChosenItem() {
+// Every item's action: the menu says which item was chosen; *changed is
+// set when it was one whose change leaving asks to save.
+void RunChosenItem(bool* changed) {
   int tag = ui_menu_current_tag();
   int row = 0;
   const PullDown* menu = PullDownOf(tag, &row);
   if (!menu) return;
   const SetupItem& item = menu->items[row];
   item.run(tag, row, menu->look.valueCol);
-  if (!item.colours) gSetup.changed = true;
+  if (!item.colours) *changed = true;
   PrintValues(*menu);
 }
 
@@ -254,7 +255,7 @@ void OpenSetupScreen() {
   DrawSetupScreen();
 }
 
-void DefinePullDown(const PullDown& menu, bool directoriesEditable) {
+void DefinePullDown(const PullDown& menu, bool directoriesEditable, bool* changed) {
   const Frame& f = menu.frame;
   ui_menu_begin(f.top, f.left, f.bottom, f.right, 3, 0x0B, 0x0E, PullDownWindow(menu));
   int startTag = menu.items.front().tag;
@@ -263,19 +264,19 @@ void DefinePullDown(const PullDown& menu, bool directoriesEditable) {
     bool disabled = item.directory && !directoriesEditable;
     if (disabled && startTag == item.tag) startTag = menu.items[i + 1].tag;
     ui_menu_item(static_cast<int>(i), 0, item.text, item.hotKey, item.tag,
-                 disabled ? kItemDisabled : 0, RunChosenItem);
+                 disabled ? kItemDisabled : 0, [changed] { RunChosenItem(changed); });
     ui_menu_item_hooks(ShowHelpLine);
   }
   int barWidth = menu.look.barWidth ? menu.look.barWidth : f.right - f.left - 1;
   ui_menu_end(startTag, kMenuVertical, barWidth, 0, 0x03, 0x03, menu.look.disabledAttr, 0x1B);
 }
 
-void RunBar(bool directoriesEditable) {
+void RunBar(bool directoriesEditable, bool* changed) {
   ui_menu_begin(0, 0, ScreenLines() - 1, 79, 1, 0x0B, 0x09, OpenSetupScreen);
   for (const PullDown& menu : PullDowns()) {
     ui_menu_item(0, menu.bar.col, menu.bar.text, menu.bar.hotKey, menu.bar.tag, 0, nullptr);
     ui_menu_item_hooks(ShowHelpLine);
-    DefinePullDown(menu, directoriesEditable);
+    DefinePullDown(menu, directoriesEditable, changed);
   }
   ui_menu_item(0, 70, "Quit", 'Q', kQuitTag, kItemQuit | kItemEscape, nullptr);
   ui_menu_item_hooks(ShowHelpLine);
@@ -304,7 +305,7 @@ void SetupEditor(bool directoriesEditable, PacketSession* packet) {
   if (gSetup.running) return;
   const std::string editorBefore = gConfig.cfg.editorPath.str();
   gSetup.running = true;
-  gSetup.changed = false;
+  bool changed = false;
   Attr clockColour = gClock.attribute;
   SetClockColour(kFrameClockColour);
   bool clockStopped = ui_idle_hook() == ClockTick;
@@ -312,10 +313,10 @@ void SetupEditor(bool directoriesEditable, PacketSession* packet) {
   int shape = ui_cursor_shape();
 
   ui_stuff_key('U');
-  RunBar(directoriesEditable);
+  RunBar(directoriesEditable, &changed);
 
   SetClockColour(clockColour);
-  if (gSetup.changed) AskToSave();
+  if (changed) AskToSave();
   ui_cursor(shape);
   if (packet && gConfig.cfg.editorPath.str() != editorBefore) FindEditor(*packet);
   gSetup.running = false;

@@ -1,8 +1,8 @@
-// State of the setup editor while it runs.
+// The setup editor's guard against entering it again while it runs.
 #pragma once
 
+// A second entry (Alt-C inside setup) returns at once.
 struct SetupState {
-  bool running = false;  // a second entry (Alt-C inside setup) returns
-  bool changed = false;  // an item was used: leaving asks whether to save
+  bool running = false;
 };
 extern SetupState gSetup;

@@ -6,6 +6,7 @@
 #include "archive/archive_search.h"
 #include "config/reader_config.h"
 #include "offline/file_request.h"
+#include "offline/offline_config.h"
 #include "offline/offline_config_editor.h"
 #include "packet/area_list.h"
 #include "packet/closed_packet.h"
@@ -240,7 +241,11 @@ void OpenPacketMenu(PacketSession& packet) {
              {"Enter New Mail in Any Area", 'E', [&packet] { EnterMailInAnyArea(packet); }},
              {"View, Edit, or Kill Replies", 'V', [&packet] { ReplyManager(packet); }},
              {"Welcome Messages", 'W', [&packet] { ShowWelcomeFiles(packet); }},
-             {"Offline Configuration", 'O', [&packet] { OfflineConfigEditor(packet); }},
+             {"Offline Configuration", 'O',
+              [&packet] {
+                OfflineState offline;
+                OfflineConfigEditor(offline, packet);
+              }},
              {"File Request", 'F', [&packet] { FileRequest(packet); }},
              {"Quit to Main Menu", 'Q', nullptr}},
             &gShell.packetMenuHotKeys);
@@ -253,7 +258,11 @@ void ClosedPacketMenu(PacketSession& packet) {
   RunMenu(11, 40, 17, 73, MenuWindow(" CLOSED PACKET MENU "),
           {{"Enter New Mail in Any Area", 'E', [&packet] { EnterMailInAnyArea(packet); }},
            {"View, Edit, or Kill Replies", 'V', [&packet] { ReplyManager(packet); }},
-           {"Offline Configuration", 'O', [&packet] { OfflineConfigEditor(packet); }},
+           {"Offline Configuration", 'O',
+            [&packet] {
+              OfflineState offline;
+              OfflineConfigEditor(offline, packet);
+            }},
            {"File Request", 'F', [&packet] { FileRequest(packet); }},
            {"Quit to Main Menu", 'Q', nullptr}},
           &gShell.packetMenuHotKeys);

@@ -14,19 +14,19 @@ class OfflineConfigTest : public OfflineTest {
   // Loads the working copy from the INF, selects areas by their flags and
   // writes the PDQ with them.
   bool SaveAreas() {
-    LoadOfflineConfigFromInf(testPacket.infHeader);
-    EXPECT_TRUE(LoadAreaChoices(testPacket));
-    bool written = WritePdqWithAreas(testPacket);
-    ReleaseAreaChoices();
+    LoadOfflineConfigFromInf(testOffline, testPacket.infHeader);
+    EXPECT_TRUE(LoadAreaChoices(testOffline, testPacket));
+    bool written = WritePdqWithAreas(testOffline, testPacket);
+    ReleaseAreaChoices(testOffline);
     return written;
   }
 };
 
 TEST_F(OfflineConfigTest, TheInfGivesTheDoorSettings) {
   UseInf(kDoorInf);
-  gOffline.offlineChanged = true;
-  LoadOfflineConfigFromInf(testPacket.infHeader);
-  const PdqHeader& w = gOffline.working;
+  testOffline.offlineChanged = true;
+  LoadOfflineConfigFromInf(testOffline, testPacket.infHeader);
+  const PdqHeader& w = testOffline.working;
   EXPECT_EQ(w.keywords[0].str(), "KESTREL");
   EXPECT_EQ(w.keywords[1].str(), "OFFLINE");
   EXPECT_EQ(w.keywords[2].str(), "");
@@ -35,15 +35,15 @@ TEST_F(OfflineConfigTest, TheInfGivesTheDoorSettings) {
   EXPECT_EQ(w.password.str(), "Secret");
   EXPECT_EQ(w.passwordType, 1);
   EXPECT_EQ(w.doorFlags, 0x0125);
-  EXPECT_FALSE(gOffline.offlineChanged);
+  EXPECT_FALSE(testOffline.offlineChanged);
 }
 
 TEST_F(OfflineConfigTest, ALongMacroIsCutToItsSlot) {
   for (size_t length : {10u, 77u, 78u, 79u}) {
     std::string macro(length, 'm');
     UseInf("macro \"" + macro + "\"\nmacro \"NEXT\"\n");
-    LoadOfflineConfigFromInf(testPacket.infHeader);
-    std::string header = PdqHeaderBytes(gOffline.working);
+    LoadOfflineConfigFromInf(testOffline, testPacket.infHeader);
+    std::string header = PdqHeaderBytes(testOffline.working);
     std::string first = header.substr(420, 78);
     EXPECT_EQ(first.substr(0, first.find('\0')), macro.substr(0, 77)) << length;
     EXPECT_EQ(header[420 + 77], '\0') << length;
@@ -57,7 +57,7 @@ TEST_F(OfflineConfigTest, ThePasswordGoesOutScrambledAsTheInfHeldIt) {
     ASSERT_TRUE(SaveAreas());
     DecodedPdq pdq = ReadPdq();
     EXPECT_EQ(pdq.storedPassword, InfText(162, 21)) << password;
-    EXPECT_EQ(gOffline.working.password.str(), password) << "the working copy stays plain";
+    EXPECT_EQ(testOffline.working.password.str(), password) << "the working copy stays plain";
   }
   std::string bytes = ReadFile(Pdq());
   EXPECT_EQ(bytes.substr(654, 21), std::string(21, '\0')) << "an empty password";
@@ -65,16 +65,16 @@ TEST_F(OfflineConfigTest, ThePasswordGoesOutScrambledAsTheInfHeldIt) {
 
 TEST_F(OfflineConfigTest, TheAreaListFollowsTheHeaderInInfOrder) {
   UseInf(kDoorInf);
-  LoadOfflineConfigFromInf(testPacket.infHeader);
-  ASSERT_TRUE(LoadAreaChoices(testPacket));
-  ASSERT_EQ(gOffline.areaChoices.size(), 3u);
-  EXPECT_TRUE(gOffline.areaChoices[0].selected);
-  EXPECT_TRUE(gOffline.areaChoices[1].selected);
-  EXPECT_FALSE(gOffline.areaChoices[2].selected);
-  gOffline.areaChoices[0].selected = false;
-  gOffline.areaChoices[2].selected = true;
-  gOffline.offlineChanged = true;
-  ASSERT_TRUE(WritePdqWithAreas(testPacket));
+  LoadOfflineConfigFromInf(testOffline, testPacket.infHeader);
+  ASSERT_TRUE(LoadAreaChoices(testOffline, testPacket));
+  ASSERT_EQ(testOffline.areaChoices.size(), 3u);
+  EXPECT_TRUE(testOffline.areaChoices[0].selected);
+  EXPECT_TRUE(testOffline.areaChoices[1].selected);
+  EXPECT_FALSE(testOffline.areaChoices[2].selected);
+  testOffline.areaChoices[0].selected = false;
+  testOffline.areaChoices[2].selected = true;
+  testOffline.offlineChanged = true;
+  ASSERT_TRUE(WritePdqWithAreas(testOffline, testPacket));
 
   std::string bytes = ReadFile(Pdq());
   ASSERT_EQ(bytes.size(), kPdqHeaderSize + 2 * kPdqAreaTagSize);
@@ -83,7 +83,7 @@ TEST_F(OfflineConfigTest, TheAreaListFollowsTheHeaderInInfOrder) {
   EXPECT_EQ(pdq.areaTags, (std::vector<std::string>{"LOCAL", "FILES"}));
   EXPECT_EQ(pdq.keywords[1], "OFFLINE");
   EXPECT_EQ(pdq.doorFlags, 0x0125 | pdqAreaList);
-  EXPECT_FALSE(gOffline.offlineChanged);
+  EXPECT_FALSE(testOffline.offlineChanged);
   EXPECT_EQ(ReadFile(Upi()).size(), kUpiHeaderSize);
 }
 
@@ -99,11 +99,11 @@ TEST_F(OfflineConfigTest, AHeaderOnlySaveKeepsTheAreaList) {
   ASSERT_TRUE(SaveAreas());
   std::string before = ReadFile(Pdq());
 
-  LoadOfflineConfigFromInf(testPacket.infHeader);
-  gOffline.working.keywords[3].set("NEW");
-  gOffline.offlineChanged = true;
+  LoadOfflineConfigFromInf(testOffline, testPacket.infHeader);
+  testOffline.working.keywords[3].set("NEW");
+  testOffline.offlineChanged = true;
   ASSERT_TRUE(Keys("y"));
-  WritePdqHeader(testPacket);
+  WritePdqHeader(testOffline, testPacket);
   std::string after = ReadFile(Pdq());
   ASSERT_EQ(after.size(), before.size());
   EXPECT_EQ(after.substr(kPdqHeaderSize), before.substr(kPdqHeaderSize));
@@ -117,10 +117,10 @@ TEST_F(OfflineConfigTest, AHeaderOnlySaveKeepsTheAreaList) {
 
 TEST_F(OfflineConfigTest, AHeaderOnlySaveOfANewFileIsTheHeader) {
   UseInf(kDoorInf);
-  LoadOfflineConfigFromInf(testPacket.infHeader);
-  gOffline.offlineChanged = true;
+  LoadOfflineConfigFromInf(testOffline, testPacket.infHeader);
+  testOffline.offlineChanged = true;
   ASSERT_TRUE(Keys("Enter"));
-  WritePdqHeader(testPacket);
+  WritePdqHeader(testOffline, testPacket);
   EXPECT_EQ(ReadFile(Pdq()).size(), kPdqHeaderSize);
   EXPECT_EQ(ReadPdq().storedPassword, InfText(162, 21));
   EXPECT_EQ(ReadFile(Upi()).size(), kUpiHeaderSize);
@@ -139,10 +139,10 @@ TEST_F(OfflineConfigTest, TheUploadQuestionDecides) {
     UseInf(kDoorInf);
     std::filesystem::remove_all(ReplyDir());
     backend_.screens.clear();
-    LoadOfflineConfigFromInf(testPacket.infHeader);
-    gOffline.offlineChanged = c.changed;
+    LoadOfflineConfigFromInf(testOffline, testPacket.infHeader);
+    testOffline.offlineChanged = c.changed;
     ASSERT_TRUE(Keys(c.keys));
-    WritePdqHeader(testPacket);
+    WritePdqHeader(testOffline, testPacket);
     EXPECT_EQ(backend_.Showed("You have made changes to your account."), c.asked) << c.keys;
     EXPECT_EQ(Exists(Pdq()), c.written) << c.keys;
     EXPECT_EQ(backend_.PendingKeys(), 0u) << c.keys;
@@ -152,11 +152,11 @@ TEST_F(OfflineConfigTest, TheUploadQuestionDecides) {
 TEST_F(OfflineConfigTest, APendingFileIsLoadedWhenTheUserWantsIt) {
   UseInf(kDoorInf);
   // A pending file with its own keyword and password.
-  LoadOfflineConfigFromInf(testPacket.infHeader);
-  gOffline.working.keywords[0].set("PENDING");
-  gOffline.working.password.set("Other");
+  LoadOfflineConfigFromInf(testOffline, testPacket.infHeader);
+  testOffline.working.keywords[0].set("PENDING");
+  testOffline.working.password.set("Other");
   MakeReplyDirectory(testPacket);
-  std::string header = PdqHeaderBytes(gOffline.working);
+  std::string header = PdqHeaderBytes(testOffline.working);
   WriteFile(Pdq(), header);
 
   const struct {
@@ -168,16 +168,16 @@ TEST_F(OfflineConfigTest, APendingFileIsLoadedWhenTheUserWantsIt) {
                {"n", "KESTREL", "Secret"},
                {"Esc", "KESTREL", "Secret"}};
   for (const auto& c : cases) {
-    gOffline.working = PdqHeader{};
-    gOffline.offlineChanged = true;
+    testOffline.working = PdqHeader{};
+    testOffline.offlineChanged = true;
     backend_.screens.clear();
     ASSERT_TRUE(Keys(c.keys));
-    StartOfflineConfig(testPacket);
+    StartOfflineConfig(testOffline, testPacket);
     EXPECT_TRUE(backend_.Showed("An Off-Line Configuration is Pending.  Load NEW information? Y"))
         << backend_.All();
-    EXPECT_EQ(gOffline.working.keywords[0].str(), c.keyword) << c.keys;
-    EXPECT_EQ(gOffline.working.password.str(), c.password) << c.keys;
-    EXPECT_FALSE(gOffline.offlineChanged) << c.keys;
+    EXPECT_EQ(testOffline.working.keywords[0].str(), c.keyword) << c.keys;
+    EXPECT_EQ(testOffline.working.password.str(), c.password) << c.keys;
+    EXPECT_FALSE(testOffline.offlineChanged) << c.keys;
   }
 }
 
@@ -186,8 +186,8 @@ TEST_F(OfflineConfigTest, APendingFileCutShortGivesTheInfsValues) {
   MakeReplyDirectory(testPacket);
   WriteFile(Pdq(), std::string(100, 'x'));
   ASSERT_TRUE(Keys("y"));
-  StartOfflineConfig(testPacket);
-  EXPECT_EQ(gOffline.working.keywords[0].str(), "KESTREL");
+  StartOfflineConfig(testOffline, testPacket);
+  EXPECT_EQ(testOffline.working.keywords[0].str(), "KESTREL");
 }
 
 TEST_F(OfflineConfigTest, APendingFileThatIsALinkIsNeitherReadNorFollowed) {
@@ -197,12 +197,12 @@ TEST_F(OfflineConfigTest, APendingFileThatIsALinkIsNeitherReadNorFollowed) {
   MakeReplyDirectory(testPacket);
   ASSERT_TRUE(platform::MakeSymbolicLink(dir_ + "OUTSIDE", Pdq()));
   ASSERT_TRUE(Keys("y"));
-  StartOfflineConfig(testPacket);
-  EXPECT_EQ(gOffline.working.keywords[0].str(), "KESTREL") << "the INF's values";
+  StartOfflineConfig(testOffline, testPacket);
+  EXPECT_EQ(testOffline.working.keywords[0].str(), "KESTREL") << "the INF's values";
 
-  gOffline.offlineChanged = true;
+  testOffline.offlineChanged = true;
   ASSERT_TRUE(Keys("y"));
-  WritePdqHeader(testPacket);
+  WritePdqHeader(testOffline, testPacket);
   EXPECT_FALSE(std::filesystem::is_symlink(Pdq()));
   EXPECT_EQ(ReadFile(Pdq()).size(), kPdqHeaderSize) << "nothing of the link's target";
   EXPECT_EQ(ReadFile(dir_ + "OUTSIDE"), outside);
@@ -210,17 +210,17 @@ TEST_F(OfflineConfigTest, APendingFileThatIsALinkIsNeitherReadNorFollowed) {
 
 TEST_F(OfflineConfigTest, WithoutThePendingFileNothingIsAsked) {
   UseInf(kDoorInf);
-  StartOfflineConfig(testPacket);
+  StartOfflineConfig(testOffline, testPacket);
   EXPECT_TRUE(backend_.screens.empty()) << backend_.All();
-  EXPECT_EQ(gOffline.working.keywords[1].str(), "OFFLINE");
+  EXPECT_EQ(testOffline.working.keywords[1].str(), "OFFLINE");
 }
 
 TEST_F(OfflineConfigTest, AMissingInfHasNoAreas) {
   testPacket.infPath = dir_ + "NONE.INF";
   ASSERT_TRUE(Keys("Esc"));
-  EXPECT_FALSE(LoadAreaChoices(testPacket));
+  EXPECT_FALSE(LoadAreaChoices(testOffline, testPacket));
   EXPECT_TRUE(backend_.Showed("Error accessing .INF file.")) << backend_.All();
-  EXPECT_EQ(gOffline.inf, nullptr);
+  EXPECT_EQ(testOffline.inf, nullptr);
 }
 
 TEST_F(OfflineConfigTest, AFileThatCannotBeWrittenSaysSoAndKeepsTheWorkingCopy) {
@@ -228,19 +228,19 @@ TEST_F(OfflineConfigTest, AFileThatCannotBeWrittenSaysSoAndKeepsTheWorkingCopy) 
   // The board's reply folder cannot be made: a file has its name.
   std::filesystem::create_directories(dir_ + "WORK/REPLY");
   WriteFile(dir_ + "WORK/REPLY/TEST", "in the way");
-  LoadOfflineConfigFromInf(testPacket.infHeader);
-  gOffline.offlineChanged = true;
+  LoadOfflineConfigFromInf(testOffline, testPacket.infHeader);
+  testOffline.offlineChanged = true;
   ASSERT_TRUE(Keys("Esc"));
-  EXPECT_FALSE(WritePdqWithAreas(testPacket));
+  EXPECT_FALSE(WritePdqWithAreas(testOffline, testPacket));
   EXPECT_TRUE(backend_.Showed("Cannot Save Off-Line Configuration.  Error opening File."))
       << backend_.All();
-  EXPECT_EQ(gOffline.working.doorFlags, 0x0125);
-  EXPECT_EQ(gOffline.working.password.str(), "Secret");
-  EXPECT_TRUE(gOffline.offlineChanged) << "the changes are still to be saved";
+  EXPECT_EQ(testOffline.working.doorFlags, 0x0125);
+  EXPECT_EQ(testOffline.working.password.str(), "Secret");
+  EXPECT_TRUE(testOffline.offlineChanged) << "the changes are still to be saved";
 
-  gOffline.offlineChanged = true;
+  testOffline.offlineChanged = true;
   ASSERT_TRUE(Keys("y Esc"));
-  WritePdqHeader(testPacket);
+  WritePdqHeader(testOffline, testPacket);
   EXPECT_EQ(backend_.PendingKeys(), 0u) << backend_.All();
   EXPECT_FALSE(backend_.Showed("Your configuration has been saved.")) << backend_.All();
 }
@@ -249,14 +249,14 @@ TEST_F(OfflineConfigTest, AFileThatCannotBeWrittenSaysSoAndKeepsTheWorkingCopy) 
 // and its pending changes stay.
 TEST_F(OfflineConfigTest, AFullDiskOnSavingSaysTheDiskIsFull) {
   UseInf(kDoorInf);
-  LoadOfflineConfigFromInf(testPacket.infHeader);
+  LoadOfflineConfigFromInf(testOffline, testPacket.infHeader);
   platform::SimulateFullDisk(true);
-  gOffline.offlineChanged = true;
+  testOffline.offlineChanged = true;
   ASSERT_TRUE(Keys("Esc"));
-  EXPECT_FALSE(WritePdqWithAreas(testPacket));
-  gOffline.offlineChanged = true;
+  EXPECT_FALSE(WritePdqWithAreas(testOffline, testPacket));
+  testOffline.offlineChanged = true;
   ASSERT_TRUE(Keys("y Esc"));
-  EXPECT_EQ(WritePdqHeader(testPacket), HeaderSave::kFailed);
+  EXPECT_EQ(WritePdqHeader(testOffline, testPacket), HeaderSave::kFailed);
   platform::SimulateFullDisk(false);
   EXPECT_FALSE(backend_.Showed("Error opening File.")) << backend_.All();
   std::string all = backend_.All();
@@ -266,7 +266,7 @@ TEST_F(OfflineConfigTest, AFullDiskOnSavingSaysTheDiskIsFull) {
             std::string::npos)
       << all;
   EXPECT_FALSE(std::filesystem::exists(dir_ + "WORK/REPLY/TEST/TEST.PDQ"));
-  EXPECT_EQ(gOffline.working.password.str(), "Secret");
+  EXPECT_EQ(testOffline.working.password.str(), "Secret");
 }
 
 }  // namespace

@@ -10,7 +10,10 @@ namespace {
 
 class OfflineEditorTest : public OfflineTest {
  protected:
-  void Edit(const std::string& keys) { RunWithKeys(OfflineConfigEditor, keys); }
+  void Edit(const std::string& keys) {
+    RunWithKeys([](const PacketSession& packet) { OfflineConfigEditor(testOffline, packet); },
+                keys);
+  }
   bool Asked() const { return backend_.Showed("You have made changes to your account."); }
 };
 
@@ -91,7 +94,7 @@ TEST_F(OfflineEditorTest, AFailedSaveGoesBackToTheBarWithTheEdits) {
     Edit(std::string("k Down Text:CHANGED F10 q y Enter ") + c.again);
     std::string bar = backend_.ScreenAfter(backend_.whenShown);
     EXPECT_NE(bar.find("Off-Line Configuration Menu"), std::string::npos) << backend_.All();
-    EXPECT_EQ(gOffline.working.keywords[1].str(), "CHANGED") << c.again;
+    EXPECT_EQ(testOffline.working.keywords[1].str(), "CHANGED") << c.again;
     ASSERT_EQ(Exists(Pdq()), c.written) << c.again;
     if (c.written) {
       EXPECT_EQ(ReadPdq().keywords[1], "CHANGED");
@@ -108,9 +111,9 @@ TEST_F(OfflineEditorTest, EscInAFormKeepsTheTextsButCountsAsAChange) {
     backend_.screens.clear();
     Edit(c.keys);
     EXPECT_TRUE(Asked()) << c.keys;
-    EXPECT_EQ(gOffline.working.keywords[0].str(), "KESTREL") << c.keys;
-    EXPECT_EQ(gOffline.working.filters[0].str(), "SPAM") << c.keys;
-    EXPECT_EQ(gOffline.working.macros[0].str(), "MACRO ONE") << c.keys;
+    EXPECT_EQ(testOffline.working.keywords[0].str(), "KESTREL") << c.keys;
+    EXPECT_EQ(testOffline.working.filters[0].str(), "SPAM") << c.keys;
+    EXPECT_EQ(testOffline.working.macros[0].str(), "MACRO ONE") << c.keys;
     EXPECT_FALSE(Exists(Pdq())) << c.keys;
   }
 }
@@ -120,12 +123,12 @@ TEST_F(OfflineEditorTest, ADoorMacroLongerThanItsFieldKeepsItsEnd) {
   longMacro += "END";  // 78 characters: cut to the slot's 77
   UseInf("macro \"" + longMacro + "\"\nmacro \"SECOND\"\n");
   Edit("m Down Text:OTHER F10 Esc");
-  EXPECT_EQ(gOffline.working.macros[0].str(), longMacro.substr(0, 77));
-  EXPECT_EQ(gOffline.working.macros[1].str(), "OTHER");
+  EXPECT_EQ(testOffline.working.macros[0].str(), longMacro.substr(0, 77));
+  EXPECT_EQ(testOffline.working.macros[1].str(), "OTHER");
   // Typed over, it is what the field shows.
   UseInf("macro \"" + longMacro + "\"\n");
   Edit("m Text:SHORT F10 Esc");
-  EXPECT_EQ(gOffline.working.macros[0].str(), "SHORT");
+  EXPECT_EQ(testOffline.working.macros[0].str(), "SHORT");
 }
 
 TEST_F(OfflineEditorTest, ThePasswordIsTypedOutOfSightAndItsTypeChosen) {
@@ -143,8 +146,8 @@ TEST_F(OfflineEditorTest, ThePasswordIsTypedOutOfSightAndItsTypeChosen) {
     UseInf(kDoorInf);
     backend_.screens.clear();
     Edit(c.keys);
-    EXPECT_EQ(gOffline.working.password.str(), c.password) << c.keys;
-    EXPECT_EQ(gOffline.working.passwordType, c.type) << c.keys;
+    EXPECT_EQ(testOffline.working.password.str(), c.password) << c.keys;
+    EXPECT_EQ(testOffline.working.passwordType, c.type) << c.keys;
     EXPECT_TRUE(Asked()) << c.keys;
     EXPECT_TRUE(backend_.Showed("Use ARROWS to toggle types")) << c.keys;
     EXPECT_FALSE(backend_.Showed("hidden")) << c.keys;
@@ -171,10 +174,10 @@ TEST_F(OfflineEditorTest, APasswordCharacterThatCannotBeStoredIsRefused) {
     UseInf(kDoorInf);
     backend_.screens.clear();
     Edit(c.keys);
-    EXPECT_EQ(gOffline.working.password.str(), c.password) << c.keys;
+    EXPECT_EQ(testOffline.working.password.str(), c.password) << c.keys;
     EXPECT_EQ(backend_.Showed("cannot be stored."), c.refused) << c.keys;
-    EXPECT_EQ(UnscramblePassword(ScramblePassword(gOffline.working.password.str())),
-              gOffline.working.password.str());
+    EXPECT_EQ(UnscramblePassword(ScramblePassword(testOffline.working.password.str())),
+              testOffline.working.password.str());
   }
 }
 
@@ -202,7 +205,7 @@ TEST_F(OfflineEditorTest, TheDoorOptionQuestions) {
     UseInf("doorflags " + std::to_string(c.old) + "\n");
     backend_.screens.clear();
     Edit(c.keys);
-    EXPECT_EQ(gOffline.working.doorFlags, c.flags) << c.keys;
+    EXPECT_EQ(testOffline.working.doorFlags, c.flags) << c.keys;
     EXPECT_EQ(Asked(), c.changed) << c.keys;
   }
 }
@@ -263,7 +266,7 @@ TEST_F(AreaEditorTest, TheSelectedAreasAreUploaded) {
   EXPECT_EQ(pdq.areaTags, (std::vector<std::string>{"TAG1", "TAG10", "TAG20"}));
   EXPECT_EQ(pdq.doorFlags & pdqAreaList, pdqAreaList);
   EXPECT_FALSE(Asked());
-  EXPECT_EQ(gOffline.inf, nullptr);
+  EXPECT_EQ(testOffline.inf, nullptr);
 }
 
 // The boxes shown while the list is read and while it is saved reach the

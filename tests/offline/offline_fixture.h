@@ -17,7 +17,7 @@
 class OfflineTest : public ReplyTest {
  protected:
   void TearDown() override {
-    ReleaseAreaChoices();
+    ReleaseAreaChoices(testOffline);
     ReplyTest::TearDown();
   }
 

@@ -80,8 +80,8 @@ class ReaderTest : public ::testing::Test {
     c[kStatusColour] = kStatus;
     c[kWindowColour] = kWindow;
     c[kPromptColour] = 0x1E;
-    testPacket.scratchArea.title = "Test Area";
-    testPacket.currentArea = &testPacket.scratchArea;
+    testAreaNode.title = "Test Area";
+    testPacket.currentArea = &testAreaNode;
     testArea.area = testPacket.currentArea;
     ui_init(&backend_);
     gShots.clear();

@@ -36,7 +36,7 @@ class PrintSaveTest : public ReaderTest {
  protected:
   void SetUp() override {
     ReaderTest::SetUp();
-    testPacket.scratchArea.title = "General Chat";
+    testAreaNode.title = "General Chat";
     for (uint16_t n : {7, 8, 42}) {
       MessageNode node;
       node.msgNum = n;
@@ -75,7 +75,7 @@ class PrintSaveTest : public ReaderTest {
 
   // The fixture's message as the reader hands it over: its area's last
   // number and title.
-  static MessageCopy Shown() { return {testArea.message, 42, testPacket.scratchArea.title}; }
+  static MessageCopy Shown() { return {testArea.message, 42, testAreaNode.title}; }
   static std::string Contents(const fs::path& path) { return ReadFile(path.string()); }
   static std::string LastSnapshot() { return LastShotText(); }
 

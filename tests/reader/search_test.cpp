@@ -38,8 +38,8 @@ class SearchTest : public ReaderTest {
  protected:
   void SetUp() override {
     ReaderTest::SetUp();
-    testPacket.scratchArea.title = "General";
-    testPacket.scratchArea.personalMessages = 1;
+    testAreaNode.title = "General";
+    testAreaNode.personalMessages = 1;
     // The top border of the header box, where the indicator goes.
     ui_fill_attr_abs(0, 1, 0, 78, 0xC4, kHeaderTitle);
     path_ = scratch_.path() + "SEARCH.FTI";
@@ -387,7 +387,7 @@ TEST_F(SearchTest, PersonalScanLooksForTheAreasName) {
     testArea.area = testPacket.currentArea;
     MakeArea({Header(1, "X", "Nobody", "s"), Header(2, "X", "john doe", "s"),
               Header(3, "X", "ZORRO", "s"), Header(4, "X", "sysop fan", "s")});
-    testPacket.scratchArea.areaFlags = c.flags;
+    testAreaNode.areaFlags = c.flags;
     testArea.hitShown = true;
     ASSERT_TRUE(PersonalScan(testArea));
     EXPECT_STREQ(testArea.criteria.to, c.name);
@@ -401,7 +401,7 @@ TEST_F(SearchTest, PersonalScanLooksForTheAreasName) {
 
 TEST_F(SearchTest, PersonalScanWithoutPersonalMessages) {
   MakeArea({Header(1, "X", "Y", "s")});
-  testPacket.scratchArea.personalMessages = 0;
+  testAreaNode.personalMessages = 0;
   testArea.currentMessage = 0;
   ExpectBox();
   EXPECT_FALSE(PersonalScan(testArea));

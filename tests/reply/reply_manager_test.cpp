@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "reply/net_address.h"
 #include "reply/reply_formats.h"
 #include "reply_fixture.h"
 #include "screen_cells.h"

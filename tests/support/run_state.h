@@ -16,6 +16,8 @@
 // The packet session a test opens, or sets up by hand, and hands to the
 // operations it drives; the reader's area state starts on it.
 inline PacketSession testPacket;
+// An area of the test's own, beside the packet's list.
+inline AreaNode testAreaNode;
 #endif
 #if defined(KESTREL_LINKS_READER)
 #include "reader/reader_state.h"
@@ -29,6 +31,9 @@ inline AreaSession testArea;
 #endif
 #if defined(KESTREL_LINKS_OFFLINE)
 #include "offline/offline_config.h"
+
+// The offline configuration's working copy a test hands to the editor.
+inline OfflineState testOffline;
 #endif
 #if defined(KESTREL_LINKS_SETUP)
 #include "setup/setup_state.h"
@@ -46,6 +51,7 @@ inline void ResetRunState() {
 #endif
 #if defined(KESTREL_LINKS_PACKET)
   testPacket = PacketSession{};
+  testAreaNode = AreaNode{};
 #endif
 #if defined(KESTREL_LINKS_READER)
   testArea = AreaSession{};
@@ -55,7 +61,7 @@ inline void ResetRunState() {
   gReply = ReplyState{};
 #endif
 #if defined(KESTREL_LINKS_OFFLINE)
-  gOffline = OfflineState{};
+  testOffline = OfflineState{};
 #endif
 #if defined(KESTREL_LINKS_SETUP)
   gSetup = SetupState{};
