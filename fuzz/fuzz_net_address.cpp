@@ -10,7 +10,6 @@
 #include "platform/binary.h"
 #include "reply/net_address.h"
 #include "reply/netmail_entry.h"
-#include "reply/reply_state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 8) return 0;

@@ -36,4 +36,9 @@ struct PacketSession {
   // The list and title windows of the area list screen while open.
   int areaListWindow = 0;
   int areaTitleWindow = 0;
+  // The reply text saved last, which the Alt-F scripts get; empty until a
+  // reply of the packet is saved, and again when its menu begins and ends.
+  std::string lastReplyFile;
+  // The signature line drawn, picked or typed last (up to 99 characters).
+  std::string lastSignature;
 };

@@ -15,7 +15,6 @@
 #include "reply/reply_editor.h"
 #include "reply/reply_formats.h"
 #include "reply/reply_index.h"
-#include "reply/reply_state.h"
 #include "reply/signatures.h"
 #include "services/boxes.h"
 #include "ui/ui.h"
@@ -141,9 +140,9 @@ bool Save(Composition& c) {
     return false;
   }
   StripTrailingEof(c.textPath);
-  std::string signature = GetSignatureLine();
+  std::string signature = GetSignatureLine(*c.packet);
   if (!signature.empty()) AppendToReplyText(c.textPath, "\r\n... " + signature);
-  gReply.lastReplyFile = c.textPath;
+  c.packet->lastReplyFile = c.textPath;
   return true;
 }
 

@@ -13,7 +13,6 @@
 #include "reply/quote.h"
 #include "reply/reply_editor.h"
 #include "reply/reply_index.h"
-#include "reply/reply_state.h"
 #include "reply/signatures.h"
 #include "services/boxes.h"
 #include "ui/ui.h"
@@ -72,7 +71,7 @@ NetAddress UsersAddress(const InfHeader& inf) {
 
 // One netmail being written: its buffers and its text file.
 struct Netmail {
-  const PacketSession* packet = nullptr;
+  PacketSession* packet = nullptr;
   // The address the Addr field read last: a part left out of a typed
   // address is taken from it. Each netmail starts from the user's own.
   NetAddress read;
@@ -111,7 +110,7 @@ bool Save(const Netmail& m) {
     ShowError("Error accessing netmail file.");
     return false;
   }
-  std::string signature = GetSignatureLine();
+  std::string signature = GetSignatureLine(*m.packet);
   if (!signature.empty()) AppendToReplyText(m.textPath, "\r\n... " + signature + "\r\n");
   return true;
 }

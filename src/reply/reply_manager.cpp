@@ -10,7 +10,6 @@
 #include "reply/compose_reply.h"
 #include "reply/netmail_entry.h"
 #include "reply/reply_editor.h"
-#include "reply/reply_state.h"
 #include "reply/reply_viewer.h"
 #include "services/boxes.h"
 #include "services/pick_list.h"

@@ -4,17 +4,15 @@
 #include <random>
 
 #include "config/reader_config.h"
+#include "packet/packet_state.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/system.h"
 #include "platform/terminal.h"
 #include "platform/text.h"
-#include "reply/reply_state.h"
 #include "services/boxes.h"
 #include "services/pick_list.h"
 #include "ui/ui.h"
-
-ReplyState gReply;
 
 namespace {
 
@@ -147,12 +145,12 @@ std::string SignatureFilePath() {
   return found.empty() ? configured : found;
 }
 
-int RandomSignature() {
+int RandomSignature(std::string* line) {
   std::string path = SignatureFilePath();
   if (!platform::IsRegularFile(path)) return -1;
   SignatureIndex index;
   LoadSignatureIndex(path, &index);
-  gReply.lastSignature.clear();
+  line->clear();
   if (!index.positions.empty()) {
     std::minstd_rand generator(static_cast<unsigned>(platform::Now()));
     int r = static_cast<int>(generator() % (kDrawLimit + 1));
@@ -162,9 +160,9 @@ int RandomSignature() {
     std::string piece;
     while (std::ftell(index.file) < kSignatureReadLimit &&
            ReadSignaturePiece(index.file, kDrawnPiece, &piece)) {
-      std::string line = StripSignatureBlanks(piece);
-      if (line.empty()) continue;
-      gReply.lastSignature = SignatureText(line).substr(0, kSignatureUsed);
+      std::string stripped = StripSignatureBlanks(piece);
+      if (stripped.empty()) continue;
+      *line = SignatureText(stripped).substr(0, kSignatureUsed);
       break;
     }
   }
@@ -172,12 +170,12 @@ int RandomSignature() {
   return 0;
 }
 
-int ChooseSignature() {
+int ChooseSignature(std::string* line) {
   std::string path = SignatureFilePath();
   if (!platform::IsRegularFile(path)) return -1;
   SignatureIndex index;
   LoadSignatureIndex(path, &index);
-  gReply.lastSignature.clear();
+  line->clear();
   // A file of comments and blank lines only has nothing to pick from.
   if (index.positions.empty()) {
     ReleaseSignatureIndex(&index);
@@ -207,7 +205,7 @@ int ChooseSignature() {
       break;
     }
     if (picked.exit == PickExit::kChosen)
-      gReply.lastSignature = SignatureLineAt(index, first + picked.index, kSignaturePiece);
+      *line = SignatureLineAt(index, first + picked.index, kSignaturePiece);
     if (!TurnPage(picked, kPageSize, count, &first, &selection)) break;
   }
   ui_close_window();
@@ -215,8 +213,8 @@ int ChooseSignature() {
   return result;
 }
 
-void EnterSignature() {
-  gReply.lastSignature.clear();
+void EnterSignature(std::string* line) {
+  line->clear();
   if (!ui_open_window(0, 0, 2, 77, 0, kSignatureWindow, kSignatureWindow, kCentreBoth)) return;
   AddShadow();
   ui_window_title(" Please enter your Signature ", kTitleLeft, kSignatureTitle);
@@ -229,8 +227,8 @@ void EnterSignature() {
   bool append = false;
   ui_form_callbacks([&append](int k) { return SignatureFormKey(&append, k); });
   bool accepted = ui_form_run() == 0;
-  if (accepted) gReply.lastSignature = typed;
-  if (accepted && append) AdoptSignature(gReply.lastSignature, false);
+  if (accepted) *line = typed;
+  if (accepted && append) AdoptSignature(*line, false);
   ui_close_window();
 }
 
@@ -256,34 +254,34 @@ void AdoptSignature(const std::string& line, bool dropLead) {
   ui_close_window();
 }
 
-std::string GetSignatureLine() {
+std::string GetSignatureLine(PacketSession& packet) {
+  std::string* line = &packet.lastSignature;
   switch (gConfig.cfg.signatureMode) {
     case kSigNone:
       return "";
     case kSigRandom:
-      if (RandomSignature() == -1) {
+      if (RandomSignature(line) == -1) {
         LocatingNotice();
-        EnterSignature();
+        EnterSignature(line);
       }
       break;
     case kSigPrompt:
-      switch (ChooseSignature()) {
+      switch (ChooseSignature(line)) {
         case -1:
           LocatingNotice();
-          EnterSignature();
+          EnterSignature(line);
           break;
         case 1:
-          EnterSignature();
+          EnterSignature(line);
           break;
         default:
           break;
       }
       break;
     default:
-      EnterSignature();
+      EnterSignature(line);
       break;
   }
-  if (gReply.lastSignature.size() > kLastSignatureLimit)
-    gReply.lastSignature.resize(kLastSignatureLimit);
-  return gReply.lastSignature.substr(0, kSignatureUsed);
+  if (line->size() > kLastSignatureLimit) line->resize(kLastSignatureLimit);
+  return line->substr(0, kSignatureUsed);
 }

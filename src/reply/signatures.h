@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+struct PacketSession;
+
 // Lines of the signature file are read in pieces of this many characters.
 constexpr size_t kSignaturePiece = 98;
 constexpr size_t kMaxSignatures = 1000;
@@ -45,17 +47,18 @@ size_t DrawnSignature(size_t count, int r);
 // The signature file: the configured one, found in any letter case.
 std::string SignatureFilePath();
 // -1 when the signature file does not exist; otherwise 0 with a line drawn
-// into lastSignature (empty when the file holds no candidate).
-int RandomSignature();
+// into *line (empty when the file holds no candidate).
+int RandomSignature(std::string* line);
 // -1 when the file does not exist; 1 after F10 (manual entry); otherwise
-// 0 with lastSignature the picked line (Enter) or empty (Esc).
-int ChooseSignature();
-// The entry form; the typed line ends up in lastSignature, and F9 adds it
-// to the signature file as well.
-void EnterSignature();
+// 0 with *line the picked line (Enter) or empty (Esc).
+int ChooseSignature(std::string* line);
+// The entry form; the typed line ends up in *line (empty after Esc), and
+// F9 adds it to the signature file as well.
+void EnterSignature(std::string* line);
 // Shows a line and appends it to the signature file; with dropLead its
 // first four characters ("... ") give way to blanks at its end.
 void AdoptSignature(const std::string& line, bool dropLead);
 // The signature line for a reply being saved, as the configured mode
-// gets it: up to kSignatureUsed characters, empty for none.
-std::string GetSignatureLine();
+// gets it: up to kSignatureUsed characters, empty for none. The line got
+// is the packet's lastSignature.
+std::string GetSignatureLine(PacketSession& packet);

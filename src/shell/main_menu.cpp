@@ -18,7 +18,6 @@
 #include "reply/any_area_entry.h"
 #include "reply/reply_keys.h"
 #include "reply/reply_manager.h"
-#include "reply/reply_state.h"
 #include "services/boxes.h"
 #include "services/run_program.h"
 #include "setup/setup_editor.h"
@@ -31,11 +30,18 @@ constexpr Attr kMenuHotKeyAttr = 0x1F;
 constexpr Attr kMenuBarAttr = 0x71;
 constexpr int kMainMenuItems = 5;
 
+// Alt-F1 to Alt-F10: the scripts get the reply saved last of the packet
+// in use; without one, none.
+void SetScriptHotKeys(UiHotKeyList& list, const PacketSession* packet) {
+  for (int n = 1; n <= 10; ++n)
+    ui_set_hotkey(list, key::AltF1 + (n - 1) * 0x100, [n, packet] {
+      RunAltKeyBatch(n, packet ? packet->lastReplyFile : std::string());
+    });
+}
+
 void SetSharedHotKeys(UiHotKeyList& list) {
   ui_set_hotkey(list, key::AltD, DosShell);
-  for (int n = 1; n <= 10; ++n)
-    ui_set_hotkey(list, key::AltF1 + (n - 1) * 0x100,
-                  [n] { RunAltKeyBatch(n, gReply.lastReplyFile); });
+  SetScriptHotKeys(list, nullptr);
   ui_set_hotkey(list, key::AltI, ShowAboutWindow);
 }
 
@@ -89,6 +95,11 @@ void SetSetupHotKey(PacketSession* packet) {
   ui_set_hotkey(gShell.packetMenuHotKeys, key::AltC, setup);
 }
 
+void SetPacketScriptHotKeys(const PacketSession* packet) {
+  SetScriptHotKeys(gShell.packetHotKeys, packet);
+  SetScriptHotKeys(gShell.packetMenuHotKeys, packet);
+}
+
 // Alt-A at a packet menu: replies to the messages of the board in use go to
 // its session.
 void SearchArchiveFromPacketMenu(PacketSession* packet) {
@@ -103,13 +114,15 @@ void SetSearchHotKey(PacketSession* packet) {
 }
 
 // While a packet or a board is opened and in use, and while packets are
-// purged, the MAIN MENU looks idle, the packet hot keys are active (Alt-C
-// and Alt-A with the packet's session) and the directories are fixed; all comes back
-// when the work is done, whether or not it could start.
+// purged, the MAIN MENU looks idle, the packet hot keys are active (Alt-C,
+// Alt-A and the Alt-F scripts with the packet's session) and the
+// directories are fixed; all comes back when the work is done, whether or
+// not it could start.
 void InPacketUse(PacketSession* packet, const UiRoutine& work) {
   gShell.directoriesEditable = false;
   SetSetupHotKey(packet);
   SetSearchHotKey(packet);
+  SetPacketScriptHotKeys(packet);
   UsePacketHotKeys();
   SetMenuFrameActive(false);
   work();
@@ -117,6 +130,7 @@ void InPacketUse(PacketSession* packet, const UiRoutine& work) {
   SetMenuFrameActive(true);
   SetSetupHotKey(nullptr);
   SetSearchHotKey(nullptr);
+  SetPacketScriptHotKeys(nullptr);
   gShell.directoriesEditable = true;
 }
 
@@ -229,7 +243,7 @@ void MainMenu() {
 }
 
 void OpenPacketMenu(PacketSession& packet) {
-  ForgetLastReplyFile();
+  packet.lastReplyFile.clear();
   // The packet's areas as Read Mail Packet reads them, the texts last
   // looked for kept from one reading to the next.
   AreaSession reading;
@@ -250,11 +264,11 @@ void OpenPacketMenu(PacketSession& packet) {
              {"Quit to Main Menu", 'Q', nullptr}},
             &gShell.packetMenuHotKeys);
   } while (ClosePacket(packet, ArchiveLeavingPacket) == 0);
-  ForgetLastReplyFile();
+  packet.lastReplyFile.clear();
 }
 
 void ClosedPacketMenu(PacketSession& packet) {
-  ForgetLastReplyFile();
+  packet.lastReplyFile.clear();
   RunMenu(11, 40, 17, 73, MenuWindow(" CLOSED PACKET MENU "),
           {{"Enter New Mail in Any Area", 'E', [&packet] { EnterMailInAnyArea(packet); }},
            {"View, Edit, or Kill Replies", 'V', [&packet] { ReplyManager(packet); }},
@@ -267,5 +281,5 @@ void ClosedPacketMenu(PacketSession& packet) {
            {"Quit to Main Menu", 'Q', nullptr}},
           &gShell.packetMenuHotKeys);
   CloseLocalBoard(packet, ArchiveLeavingPacket);
-  ForgetLastReplyFile();
+  packet.lastReplyFile.clear();
 }

@@ -7,7 +7,6 @@
 #include "platform/files.h"
 #include "platform/system.h"
 #include "platform/text.h"
-#include "reply/reply_state.h"
 #include "services/boxes.h"
 #include "services/clock.h"
 #include "shell/main_menu.h"
@@ -91,5 +90,4 @@ void LoadConfigurationAtStart() {
 
   ApplyClockOption();
   gShell.directoriesEditable = true;
-  ForgetLastReplyFile();
 }

@@ -70,7 +70,7 @@ TEST_F(ComposeTest, AReplyQuotesTheMessageAndIsRecorded) {
   EXPECT_EQ(r.echoTag.str(), "GENERAL");
   EXPECT_EQ(r.flags, 0);
   EXPECT_NEAR(static_cast<double>(r.written), static_cast<double>(platform::Now()), 60);
-  EXPECT_EQ(gReply.lastReplyFile, ReplyDir() + "12.001");
+  EXPECT_EQ(testPacket.lastReplyFile, ReplyDir() + "12.001");
   EXPECT_EQ(EditorRuns(), 1);
   EXPECT_EQ(backend_.suspended, 1);
   // The message on screen keeps its own subject.
@@ -106,7 +106,7 @@ TEST_F(ComposeTest, KillRightAfterTheEditorLeavesNothing) {
   EXPECT_FALSE(Compose(true, "y F10 K y"));
   EXPECT_FALSE(std::filesystem::exists(ReplyDir() + "12.001"));
   EXPECT_FALSE(std::filesystem::exists(Upi()));
-  EXPECT_TRUE(gReply.lastReplyFile.empty());
+  EXPECT_TRUE(testPacket.lastReplyFile.empty());
 }
 
 // K asks first when the editor wrote text, and Enter keeps it; a text
@@ -442,7 +442,7 @@ TEST_F(ComposeTest, AReplyThatCannotBeRecordedKeepsThePrompt) {
       ASSERT_EQ(Records().size(), 1u);
       EXPECT_EQ(Records()[0].fileName.str(), "12.001");
       EXPECT_EQ(ReadFile(ReplyDir() + "12.001"), "Text\r\n");
-      EXPECT_EQ(gReply.lastReplyFile, ReplyDir() + "12.001");
+      EXPECT_EQ(testPacket.lastReplyFile, ReplyDir() + "12.001");
     }
   }
 }

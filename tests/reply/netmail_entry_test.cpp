@@ -86,7 +86,7 @@ TEST_F(NetmailTest, AReplyGoesToTheSendersAddress) {
             "My answer.\r\n");
   // Every reply packet carries a reply index.
   EXPECT_EQ(ReadFile(Upi()).size(), kUpiHeaderSize);
-  EXPECT_TRUE(gReply.lastReplyFile.empty());
+  EXPECT_TRUE(testPacket.lastReplyFile.empty());
   EXPECT_EQ(testArea.message.header.subject.str(), "Routing");
 }
 

@@ -20,7 +20,6 @@
 #include "packet/packet_state.h"
 #include "platform/files.h"
 #include "reader/reader_state.h"
-#include "reply/reply_state.h"
 #include "support/files.h"
 #include "support/run_state.h"
 #include "support/scratch_dir.h"

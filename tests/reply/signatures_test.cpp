@@ -25,7 +25,7 @@ class SignatureTest : public ReplyTest {
   }
   std::string Get(const std::string& keys) {
     EXPECT_TRUE(Keys(keys)) << keys;
-    std::string line = GetSignatureLine();
+    std::string line = GetSignatureLine(testPacket);
     EXPECT_EQ(backend_.PendingKeys(), 0u) << keys;
     return line;
   }
@@ -53,8 +53,8 @@ TEST_F(SignatureTest, OnlyTheStartOfAHugeFileIsRead) {
   EXPECT_LE(std::ftell(index.file), kSignatureReadLimit + static_cast<long>(kSignaturePiece));
   ReleaseSignatureIndex(&index);
   gConfig.cfg.signatureFile.set(SigFile());
-  EXPECT_EQ(RandomSignature(), 0);
-  EXPECT_EQ(gReply.lastSignature, "First");
+  EXPECT_EQ(RandomSignature(&testPacket.lastSignature), 0);
+  EXPECT_EQ(testPacket.lastSignature, "First");
 }
 
 TEST_F(SignatureTest, WhichLinesAreCandidates) {
@@ -148,7 +148,7 @@ TEST_F(SignatureTest, PromptPicksFromTheList) {
 
   // Esc: no line, and the next reply starts without one too.
   EXPECT_EQ(Get("Esc"), "");
-  EXPECT_EQ(gReply.lastSignature, "");
+  EXPECT_EQ(testPacket.lastSignature, "");
   EXPECT_EQ(Get("F10 Text:Manual F10"), "Manual");
 }
 

@@ -9,7 +9,6 @@
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/run_lock.h"
-#include "reply/reply_state.h"
 #include "services/clock.h"
 #include "shell/main_menu.h"
 #include "support/kit_test.h"
@@ -43,7 +42,6 @@ TEST_F(LoadConfigurationTest, LoadsAndMovesToTheConfigurationDirectory) {
   WriteConfig(optClock | optExplodingWindows, 50);
   WriteFile(Dir() + "cfg/" + kColourFileName, std::string(15, '\x42'));
   gConfig.configPath = "cfg/KSTRL200.CFG";
-  gReply.lastReplyFile = "old";
   LoadConfigurationAtStart();
   EXPECT_EQ(gConfig.configPath, Dir() + "cfg/KSTRL200.CFG");
   EXPECT_EQ(platform::CurrentDirectory(), Dir() + "cfg");
@@ -53,7 +51,6 @@ TEST_F(LoadConfigurationTest, LoadsAndMovesToTheConfigurationDirectory) {
   EXPECT_TRUE(std::filesystem::is_directory(Dir() + "cfg/WORK/REPLY"));
   EXPECT_EQ(ui_idle_hook(), ClockTick);
   EXPECT_EQ(gConfig.explodeStyle, kBorderExplode);
-  EXPECT_EQ(gReply.lastReplyFile, "");
   EXPECT_EQ(gConfig.saveFileName, "KSTRL.TXT");
   EXPECT_TRUE(gShell.directoriesEditable);
 }

@@ -26,9 +26,6 @@ inline AreaNode testAreaNode;
 // reader's operations; it starts on the test's packet session.
 inline AreaSession testArea;
 #endif
-#if defined(KESTREL_LINKS_REPLY)
-#include "reply/reply_state.h"
-#endif
 #if defined(KESTREL_LINKS_OFFLINE)
 #include "offline/offline_config.h"
 
@@ -56,9 +53,6 @@ inline void ResetRunState() {
 #if defined(KESTREL_LINKS_READER)
   testArea = AreaSession{};
   testArea.packet = &testPacket;
-#endif
-#if defined(KESTREL_LINKS_REPLY)
-  gReply = ReplyState{};
 #endif
 #if defined(KESTREL_LINKS_OFFLINE)
   testOffline = OfflineState{};
