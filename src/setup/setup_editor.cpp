@@ -13,10 +13,7 @@
 #include "setup/colour_editor.h"
 #include "setup/setup_fields.h"
 #include "setup/setup_options.h"
-#include "setup/setup_state.h"
 #include "ui/ui.h"
-
-SetupState gSetup;
 
 namespace {
 
@@ -302,9 +299,13 @@ void AskToSave() {
 }  // namespace
 
 void SetupEditor(bool directoriesEditable, PacketSession* packet) {
-  if (gSetup.running) return;
   const std::string editorBefore = gConfig.cfg.editorPath.str();
-  gSetup.running = true;
+  // While setup runs, the hot keys around it stay but Alt-C, which would
+  // enter it again, does nothing.
+  UiHotKeyList* around = ui_active_hotkey_list();
+  UiHotKeyList inside = around ? *around : UiHotKeyList{};
+  ui_set_hotkey(inside, key::AltC, [] {});
+  ui_swap_hotkey_list(&inside);
   bool changed = false;
   Attr clockColour = gClock.attribute;
   SetClockColour(kFrameClockColour);
@@ -319,7 +320,7 @@ void SetupEditor(bool directoriesEditable, PacketSession* packet) {
   if (changed) AskToSave();
   ui_cursor(shape);
   if (packet && gConfig.cfg.editorPath.str() != editorBefore) FindEditor(*packet);
-  gSetup.running = false;
+  ui_swap_hotkey_list(around);
   // A clock switched off in setup stays off.
   if (clockStopped && gConfig.option(optClock)) ui_set_idle_hook(ClockTick);
 }

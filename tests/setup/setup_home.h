@@ -12,7 +12,6 @@
 #include "packet/packet_home.h"
 #include "services/clock.h"
 #include "setup/setup_editor.h"
-#include "setup/setup_state.h"
 
 class SetupHome : public PacketHome {
  protected:
@@ -48,7 +47,8 @@ class SetupHome : public PacketHome {
     ui_swap_hotkey_list(&hotKeys_);
     SetupEditor(directoriesEditable, &testPacket);
     EXPECT_EQ(backend_.PendingKeys(), 0u) << keys << "\n" << Screens();
-    EXPECT_FALSE(gSetup.running);
+    // Setup gives the hot keys back: Alt-C enters it again.
+    EXPECT_EQ(ui_active_hotkey_list(), &hotKeys_);
   }
   // Types a value into an item of the Directories menu (its hot key), answers
   // what follows with the keys and leaves setup without saving.

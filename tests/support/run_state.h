@@ -32,9 +32,6 @@ inline AreaSession testArea;
 // The offline configuration's working copy a test hands to the editor.
 inline OfflineState testOffline;
 #endif
-#if defined(KESTREL_LINKS_SETUP)
-#include "setup/setup_state.h"
-#endif
 #if defined(KESTREL_LINKS_SHELL)
 #include "shell/shell_state.h"
 #endif
@@ -56,9 +53,6 @@ inline void ResetRunState() {
 #endif
 #if defined(KESTREL_LINKS_OFFLINE)
   testOffline = OfflineState{};
-#endif
-#if defined(KESTREL_LINKS_SETUP)
-  gSetup = SetupState{};
 #endif
 #if defined(KESTREL_LINKS_SHELL)
   gShell = ShellState{};
