@@ -13,9 +13,10 @@ int KestrelMain(int argc, char** argv) {
   // The switches are read before the terminal is taken over, so that the
   // usage text of a bad switch stands on the plain screen, and --help and
   // --version never touch the terminal.
-  switch (ParseCommandLine(argc, argv)) {
+  ShellState shell;
+  switch (ParseCommandLine(shell, argc, argv)) {
     case CommandLineRequest::kBadSwitch:
-      FatalExit(2);
+      FatalExit(shell, 2);
       break;
     case CommandLineRequest::kHelp:
       std::printf(
@@ -27,16 +28,16 @@ int KestrelMain(int argc, char** argv) {
       std::printf("Kestrel Offline Mail Reader %s\n", VersionNumber());
       return 0;
     case CommandLineRequest::kSearch:
-      return RunArchiveSearch(gConfig.configPath, gShell.searchQuery);
+      return RunArchiveSearch(gConfig.configPath, shell.searchQuery);
     case CommandLineRequest::kArchive:
-      return RunArchivePackets(gConfig.configPath, gShell.packetsToArchive);
+      return RunArchivePackets(gConfig.configPath, shell.packetsToArchive);
     case CommandLineRequest::kRun:
       break;
   }
   // A second run on the same configuration would write the same reply
   // numbers over the first one's.
   if (!TakeConfigurationLock()) return 1;
-  HonourNoColour();
+  HonourNoColour(shell);
   // Nothing is made (no work directory) before the terminal is known to work.
   std::string problem = TerminalProblem();
   if (!problem.empty()) {
@@ -44,5 +45,5 @@ int KestrelMain(int argc, char** argv) {
     platform::ReleaseRunLocks();
     return 1;
   }
-  RunReader(CreateTerminalBackend(gConfig.forceMono, gShell.fixedRows));
+  RunReader(shell, CreateTerminalBackend(gConfig.forceMono, shell.fixedRows));
 }

@@ -39,10 +39,10 @@ void SetScriptHotKeys(UiHotKeyList& list, const PacketSession* packet) {
     });
 }
 
-void SetSharedHotKeys(UiHotKeyList& list) {
+void SetSharedHotKeys(ShellState& shell, UiHotKeyList& list) {
   ui_set_hotkey(list, key::AltD, DosShell);
   SetScriptHotKeys(list, nullptr);
-  ui_set_hotkey(list, key::AltI, ShowAboutWindow);
+  ui_set_hotkey(list, key::AltI, [&shell] { ShowAboutWindow(shell); });
 }
 
 UiMenuOpen MenuWindow(const char* title) {
@@ -60,10 +60,10 @@ struct MenuEntry {
 
 // An item of a packet menu runs with the packet hot keys, without the keys
 // of the menu itself.
-UiItemAction WithPacketHotKeys(const UiItemAction& action) {
+UiItemAction WithPacketHotKeys(ShellState& shell, const UiItemAction& action) {
   if (!action) return action;
-  return [action] {
-    UiHotKeyList* menuKeys = ui_swap_hotkey_list(&gShell.packetHotKeys);
+  return [&shell, action] {
+    UiHotKeyList* menuKeys = ui_swap_hotkey_list(&shell.packetHotKeys);
     action();
     ui_swap_hotkey_list(menuKeys);
   };
@@ -71,46 +71,46 @@ UiItemAction WithPacketHotKeys(const UiItemAction& action) {
 
 // The three menus share their look; each item sits on its own row, tagged
 // with that row. A packet menu waits with `menuKeys` active.
-void RunMenu(int top, int left, int bottom, int right, const UiMenuOpen& open,
+void RunMenu(ShellState& shell, int top, int left, int bottom, int right, const UiMenuOpen& open,
              std::initializer_list<MenuEntry> items, UiHotKeyList* menuKeys = nullptr) {
   ui_menu_begin(top, left, bottom, right, 1 | ExplodeStyle(), kMenuAttr, kMenuAttr, open);
   int row = 0;
   for (const MenuEntry& item : items) {
     ui_menu_item(row, 1, item.text, item.hotKey, row, item.action ? 0 : kItemQuit,
-                 menuKeys ? WithPacketHotKeys(item.action) : item.action);
+                 menuKeys ? WithPacketHotKeys(shell, item.action) : item.action);
     ++row;
   }
   ui_menu_end(0, kMenuVertical, 0, 0, kMenuAttr, kMenuHotKeyAttr, kMenuAttr, kMenuBarAttr);
   UiHotKeyList* before = menuKeys ? ui_swap_hotkey_list(menuKeys) : nullptr;
   ui_menu_run();
   if (menuKeys) ui_swap_hotkey_list(before);
-  if (ui_menu_failed()) FatalExit(1);
+  if (ui_menu_failed()) FatalExit(shell, 1);
 }
 
 // Alt-C: setup, its directories fixed while a packet or board is in use,
 // whose session learns of a changed editor.
-void SetSetupHotKey(PacketSession* packet) {
-  UiRoutine setup = [packet] { SetupEditor(gShell.directoriesEditable, packet); };
-  ui_set_hotkey(gShell.packetHotKeys, key::AltC, setup);
-  ui_set_hotkey(gShell.packetMenuHotKeys, key::AltC, setup);
+void SetSetupHotKey(ShellState& shell, PacketSession* packet) {
+  UiRoutine setup = [&shell, packet] { SetupEditor(shell.directoriesEditable, packet); };
+  ui_set_hotkey(shell.packetHotKeys, key::AltC, setup);
+  ui_set_hotkey(shell.packetMenuHotKeys, key::AltC, setup);
 }
 
-void SetPacketScriptHotKeys(const PacketSession* packet) {
-  SetScriptHotKeys(gShell.packetHotKeys, packet);
-  SetScriptHotKeys(gShell.packetMenuHotKeys, packet);
+void SetPacketScriptHotKeys(ShellState& shell, const PacketSession* packet) {
+  SetScriptHotKeys(shell.packetHotKeys, packet);
+  SetScriptHotKeys(shell.packetMenuHotKeys, packet);
 }
 
 // Alt-A at a packet menu: replies to the messages of the board in use go to
 // its session.
-void SearchArchiveFromPacketMenu(PacketSession* packet) {
-  UiHotKeyList* menuKeys = ui_swap_hotkey_list(&gShell.packetHotKeys);
+void SearchArchiveFromPacketMenu(ShellState& shell, PacketSession* packet) {
+  UiHotKeyList* menuKeys = ui_swap_hotkey_list(&shell.packetHotKeys);
   SearchArchiveItem(packet);
   ui_swap_hotkey_list(menuKeys);
 }
 
-void SetSearchHotKey(PacketSession* packet) {
-  ui_set_hotkey(gShell.packetMenuHotKeys, key::AltA,
-                [packet] { SearchArchiveFromPacketMenu(packet); });
+void SetSearchHotKey(ShellState& shell, PacketSession* packet) {
+  ui_set_hotkey(shell.packetMenuHotKeys, key::AltA,
+                [&shell, packet] { SearchArchiveFromPacketMenu(shell, packet); });
 }
 
 // While a packet or a board is opened and in use, and while packets are
@@ -118,88 +118,88 @@ void SetSearchHotKey(PacketSession* packet) {
 // Alt-A and the Alt-F scripts with the packet's session) and the
 // directories are fixed; all comes back when the work is done, whether or
 // not it could start.
-void InPacketUse(PacketSession* packet, const UiRoutine& work) {
-  gShell.directoriesEditable = false;
-  SetSetupHotKey(packet);
-  SetSearchHotKey(packet);
-  SetPacketScriptHotKeys(packet);
-  UsePacketHotKeys();
+void InPacketUse(ShellState& shell, PacketSession* packet, const UiRoutine& work) {
+  shell.directoriesEditable = false;
+  SetSetupHotKey(shell, packet);
+  SetSearchHotKey(shell, packet);
+  SetPacketScriptHotKeys(shell, packet);
+  UsePacketHotKeys(shell);
   SetMenuFrameActive(false);
   work();
-  UseMainHotKeys();
+  UseMainHotKeys(shell);
   SetMenuFrameActive(true);
-  SetSetupHotKey(nullptr);
-  SetSearchHotKey(nullptr);
-  SetPacketScriptHotKeys(nullptr);
-  gShell.directoriesEditable = true;
+  SetSetupHotKey(shell, nullptr);
+  SetSearchHotKey(shell, nullptr);
+  SetPacketScriptHotKeys(shell, nullptr);
+  shell.directoriesEditable = true;
 }
 
-void OpenMailPacketItem() {
+void OpenMailPacketItem(ShellState& shell) {
   PacketSession packet;
-  InPacketUse(&packet, [&packet] {
+  InPacketUse(shell, &packet, [&shell, &packet] {
     if (!OpenMailPacket(packet)) return;
-    OpenPacketMenu(packet);
+    OpenPacketMenu(shell, packet);
     FreeAreaList(packet);
   });
 }
 
-void PurgeMailPacketsItem() {
-  InPacketUse(nullptr, PurgePackets);
+void PurgeMailPacketsItem(ShellState& shell) {
+  InPacketUse(shell, nullptr, PurgePackets);
 }
 
 // Inside setup Esc belongs to its menus and Alt-C to its own guard, as
 // when it is reached with Alt-C.
-void SetupParametersItem() {
-  UsePacketHotKeys();
+void SetupParametersItem(ShellState& shell) {
+  UsePacketHotKeys(shell);
   SetupEditor(true);
-  UseMainHotKeys();
+  UseMainHotKeys(shell);
 }
 
 // A board chosen from its local INF copy is in use as an open packet is.
-void ClosedPacketAction() {
+void ClosedPacketAction(ShellState& shell) {
   PacketSession packet;
-  InPacketUse(&packet, [&packet] {
-    if (OpenLocalBoard(packet)) ClosedPacketMenu(packet);
+  InPacketUse(shell, &packet, [&shell, &packet] {
+    if (OpenLocalBoard(packet)) ClosedPacketMenu(shell, packet);
   });
 }
 
 // Alt-A at the MAIN MENU: the MAIN MENU looks idle while the archive is
 // searched, and Esc leaves the search's screens instead of quitting.
-void SearchArchiveFromMainMenu() {
-  UsePacketHotKeys();
+void SearchArchiveFromMainMenu(ShellState& shell) {
+  UsePacketHotKeys(shell);
   SetMenuFrameActive(false);
   SearchArchiveItem();
   SetMenuFrameActive(true);
-  UseMainHotKeys();
+  UseMainHotKeys(shell);
 }
 
 }  // namespace
 
-void RegisterHotKeys() {
-  gShell.mainHotKeys = {};
-  gShell.packetHotKeys = {};
-  SetSharedHotKeys(gShell.mainHotKeys);
-  SetSharedHotKeys(gShell.packetHotKeys);
+void RegisterHotKeys(ShellState& shell) {
+  shell.mainHotKeys = {};
+  shell.packetHotKeys = {};
+  SetSharedHotKeys(shell, shell.mainHotKeys);
+  SetSharedHotKeys(shell, shell.packetHotKeys);
   for (int k : {key::Esc, key::MouseCancel, key::MouseCancel2, key::MouseCancel3}) {
-    ui_set_hotkey(gShell.mainHotKeys, k, ConfirmQuit);
+    ui_set_hotkey(shell.mainHotKeys, k, [&shell] { ConfirmQuit(shell); });
   }
   // "Search Archive" is a key of the three menus only: the screens below
   // them have keys of their own.
-  ui_set_hotkey(gShell.mainHotKeys, key::AltA, SearchArchiveFromMainMenu);
-  gShell.packetMenuHotKeys = gShell.packetHotKeys;
-  SetSearchHotKey(nullptr);
-  SetSetupHotKey(nullptr);
-  ui_swap_hotkey_list(&gShell.mainHotKeys);
+  ui_set_hotkey(shell.mainHotKeys, key::AltA, [&shell] { SearchArchiveFromMainMenu(shell); });
+  shell.packetMenuHotKeys = shell.packetHotKeys;
+  SetSearchHotKey(shell, nullptr);
+  SetSetupHotKey(shell, nullptr);
+  ui_swap_hotkey_list(&shell.mainHotKeys);
 }
 
-void UseMainHotKeys() {
-  ui_swap_hotkey_list(&gShell.mainHotKeys);
+void UseMainHotKeys(ShellState& shell) {
+  ui_swap_hotkey_list(&shell.mainHotKeys);
   ui_cursor(kCursorHidden);
   for (int tag = 0; tag < kMainMenuItems; ++tag) ui_menu_item_redraw(tag);
 }
 
-void UsePacketHotKeys() {
-  ui_swap_hotkey_list(&gShell.packetHotKeys);
+void UsePacketHotKeys(ShellState& shell) {
+  ui_swap_hotkey_list(&shell.packetHotKeys);
   ui_cursor(kCursorHidden);
 }
 
@@ -216,10 +216,11 @@ void SetMenuFrameActive(bool on) {
   }
 }
 
-void ConfirmQuit() {
+void ConfirmQuit(ShellState& shell) {
   ui_mouse_show(false);
-  UsePacketHotKeys();
-  if (!ui_open_window(10, 20, 14, 58, 0 | ExplodeStyle(), 0x4F, 0x4F, kCentreBoth)) FatalExit(1);
+  UsePacketHotKeys(shell);
+  if (!ui_open_window(10, 20, 14, 58, 0 | ExplodeStyle(), 0x4F, 0x4F, kCentreBoth))
+    FatalExit(shell, 1);
   AddShadow();
   ui_print(
       "\n Quit The Kestrel, are you sure? \x1B"
@@ -227,22 +228,22 @@ void ConfirmQuit() {
   ui_flush_keys();
   ui_cursor(kCursorNormal);
   int answer = ReadYesNoKey();
-  if (answer == kYesKey || answer == key::Enter) ShutDown();
-  UseMainHotKeys();
+  if (answer == kYesKey || answer == key::Enter) ShutDown(shell);
+  UseMainHotKeys(shell);
   ui_close_window();
   ui_mouse_show(true);
 }
 
-void MainMenu() {
-  RunMenu(2, 40, 8, 72, MenuWindow(" MAIN MENU "),
-          {{"Open Mail Packet", 'O', OpenMailPacketItem},
-           {"Closed Packet Menu", 'C', ClosedPacketAction},
-           {"Purge Mail Packets", 'P', PurgeMailPacketsItem},
-           {"Setup Parameters", 'S', SetupParametersItem},
-           {"Quit The Kestrel Reader", 'Q', ConfirmQuit}});
+void MainMenu(ShellState& shell) {
+  RunMenu(shell, 2, 40, 8, 72, MenuWindow(" MAIN MENU "),
+          {{"Open Mail Packet", 'O', [&shell] { OpenMailPacketItem(shell); }},
+           {"Closed Packet Menu", 'C', [&shell] { ClosedPacketAction(shell); }},
+           {"Purge Mail Packets", 'P', [&shell] { PurgeMailPacketsItem(shell); }},
+           {"Setup Parameters", 'S', [&shell] { SetupParametersItem(shell); }},
+           {"Quit The Kestrel Reader", 'Q', [&shell] { ConfirmQuit(shell); }}});
 }
 
-void OpenPacketMenu(PacketSession& packet) {
+void OpenPacketMenu(ShellState& shell, PacketSession& packet) {
   packet.lastReplyFile.clear();
   // The packet's areas as Read Mail Packet reads them, the texts last
   // looked for kept from one reading to the next.
@@ -250,7 +251,7 @@ void OpenPacketMenu(PacketSession& packet) {
   reading.packet = &packet;
   reading.hooks = ReplyHooks();
   do {
-    RunMenu(10, 40, 18, 72, MenuWindow(" OPEN PACKET MENU "),
+    RunMenu(shell, 10, 40, 18, 72, MenuWindow(" OPEN PACKET MENU "),
             {{"Read Mail Packet", 'R', [&reading] { ReadMailPacket(reading); }},
              {"Enter New Mail in Any Area", 'E', [&packet] { EnterMailInAnyArea(packet); }},
              {"View, Edit, or Kill Replies", 'V', [&packet] { ReplyManager(packet); }},
@@ -262,14 +263,14 @@ void OpenPacketMenu(PacketSession& packet) {
               }},
              {"File Request", 'F', [&packet] { FileRequest(packet); }},
              {"Quit to Main Menu", 'Q', nullptr}},
-            &gShell.packetMenuHotKeys);
+            &shell.packetMenuHotKeys);
   } while (ClosePacket(packet, ArchiveLeavingPacket) == 0);
   packet.lastReplyFile.clear();
 }
 
-void ClosedPacketMenu(PacketSession& packet) {
+void ClosedPacketMenu(ShellState& shell, PacketSession& packet) {
   packet.lastReplyFile.clear();
-  RunMenu(11, 40, 17, 73, MenuWindow(" CLOSED PACKET MENU "),
+  RunMenu(shell, 11, 40, 17, 73, MenuWindow(" CLOSED PACKET MENU "),
           {{"Enter New Mail in Any Area", 'E', [&packet] { EnterMailInAnyArea(packet); }},
            {"View, Edit, or Kill Replies", 'V', [&packet] { ReplyManager(packet); }},
            {"Offline Configuration", 'O',
@@ -279,7 +280,7 @@ void ClosedPacketMenu(PacketSession& packet) {
             }},
            {"File Request", 'F', [&packet] { FileRequest(packet); }},
            {"Quit to Main Menu", 'Q', nullptr}},
-          &gShell.packetMenuHotKeys);
+          &shell.packetMenuHotKeys);
   CloseLocalBoard(packet, ArchiveLeavingPacket);
   packet.lastReplyFile.clear();
 }

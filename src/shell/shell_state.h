@@ -32,4 +32,3 @@ struct ShellState {
   // the screen at that moment).
   void (*exitHook)(int code) = nullptr;
 };
-extern ShellState gShell;

@@ -17,9 +17,9 @@ namespace {
 // Asks whether to build a new file; ends the program on No or Esc. The
 // user's own place is named as the user writes it, from the home
 // directory: upper-cased it would name another directory.
-void AskForNewFile(const std::string& path, bool userPlace) {
+void AskForNewFile(ShellState& shell, const std::string& path, bool userPlace) {
   ui_clear_screen(0x0B);
-  if (!ui_open_window(0, 0, 5, 70, 1, 0x4F, 0x4F, kCentreBoth)) FatalExit(1);
+  if (!ui_open_window(0, 0, 5, 70, 1, 0x4F, 0x4F, kCentreBoth)) FatalExit(shell, 1);
   std::string shown = userPlace ? platform::AbbreviateHome(path) : UpperCased(path);
   std::string line = shown + " was not found.";
   ui_print_centred_row(1, 0x4F, line.c_str());
@@ -29,7 +29,7 @@ void AskForNewFile(const std::string& path, bool userPlace) {
   ui_cursor(kCursorNormal);
   int answer = ReadYesNoKey();
   ui_close_window();
-  if (answer == kNoKey || answer == key::Esc) ExitProgram(1);
+  if (answer == kNoKey || answer == key::Esc) ExitProgram(shell, 1);
 }
 
 // Builds the defaults and writes them to configPath. In the user's own
@@ -54,40 +54,40 @@ bool CreateNewFile(bool userPlace) {
   return written;
 }
 
-[[noreturn]] void ReportCorruptedFile() {
+[[noreturn]] void ReportCorruptedFile(ShellState& shell) {
   if (ui_open_window(0, 0, 3, 40, 1, 0x1B, 0x1B, kCentreBoth)) {
     ui_print_centred_row(0, 0x1B, "Configuration file is corrupted.");
     ui_print_centred_row(1, 0x1B, "Please erase file and try again.");
     ui_get_key_timeout(100);
     ui_close_window();
   }
-  ShutDownWithCode(1);
+  ShutDownWithCode(shell, 1);
 }
 
 }  // namespace
 
-void LoadConfigurationAtStart() {
+void LoadConfigurationAtStart(ShellState& shell) {
   std::string found = FindConfigurationFile(gConfig.configPath);
   ConfigLoad loaded = LoadConfiguration(found);
   if (loaded == ConfigLoad::kUnreadable) {
     ShowError("Configuration file cannot be read.");
-    ExitProgram(1);
+    ExitProgram(shell, 1);
   }
   if (loaded == ConfigLoad::kMissing) {
     const bool userPlace = found == UserConfigurationFile();
-    AskForNewFile(found, userPlace);
+    AskForNewFile(shell, found, userPlace);
     loaded =
         CreateNewFile(userPlace) ? LoadConfiguration(gConfig.configPath) : ConfigLoad::kMissing;
     if (loaded == ConfigLoad::kMissing || loaded == ConfigLoad::kUnreadable) {
       ShowError("Trouble creating configuration file.");
-      ExitProgram(1);
+      ExitProgram(shell, 1);
     }
   }
-  if (loaded == ConfigLoad::kCorrupted) ReportCorruptedFile();
+  if (loaded == ConfigLoad::kCorrupted) ReportCorruptedFile(shell);
   // Said at once: the run goes on, so that setup can put it right.
   WorkDirectoryUsable();
   RemoveLeftoversOfEndedRuns();
 
   ApplyClockOption();
-  gShell.directoriesEditable = true;
+  shell.directoriesEditable = true;
 }

@@ -11,8 +11,6 @@
 #include "shell/main_menu.h"
 #include "shell/shell_state.h"
 
-ShellState gShell;
-
 const char* const kUsageText =
     "Usage : KSTRL <filename.cfg> [-switches]\n\n"
     "\t-c = CGA snow elimination\n"
@@ -23,8 +21,8 @@ const char* const kUsageText =
 namespace {
 
 // Monochrome attributes, as the kit and the colour loading see them.
-void ForceMonochrome() {
-  gShell.videoOptions.push_back(3);
+void ForceMonochrome(ShellState& shell) {
+  shell.videoOptions.push_back(3);
   gConfig.forceMono = true;
 }
 
@@ -38,36 +36,36 @@ bool IsSwitch(const std::string& arg) {
 
 }  // namespace
 
-CommandLineRequest ParseCommandLine(int argc, char** argv) {
+CommandLineRequest ParseCommandLine(ShellState& shell, int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--help") return CommandLineRequest::kHelp;
     if (arg == "--version") return CommandLineRequest::kVersion;
     if (arg == "--search") {
       if (i + 1 >= argc) return CommandLineRequest::kBadSwitch;
-      gShell.searchQuery = argv[++i];
+      shell.searchQuery = argv[++i];
       for (++i; i < argc; ++i) gConfig.configPath = argv[i];
       return CommandLineRequest::kSearch;
     }
     if (arg == "--archive") {
-      for (++i; i < argc; ++i) gShell.packetsToArchive.push_back(argv[i]);
-      if (gShell.packetsToArchive.empty()) return CommandLineRequest::kBadSwitch;
+      for (++i; i < argc; ++i) shell.packetsToArchive.push_back(argv[i]);
+      if (shell.packetsToArchive.empty()) return CommandLineRequest::kBadSwitch;
       return CommandLineRequest::kArchive;
     }
     if (arg == "-25" || arg == "/25") {
-      gShell.fixedRows = 25;
+      shell.fixedRows = 25;
       continue;
     }
     if (IsSwitch(arg)) {
       switch (AsciiUpper(arg.size() > 1 ? arg[1] : '\0')) {
         case 'M':
-          ForceMonochrome();
+          ForceMonochrome(shell);
           break;
         case 'B':
-          gShell.videoOptions.push_back(2);
+          shell.videoOptions.push_back(2);
           break;
         case 'C':
-          gShell.videoOptions.push_back(1);
+          shell.videoOptions.push_back(1);
           break;
         case 'O':
           gConfig.forceColourFile = true;
@@ -82,15 +80,15 @@ CommandLineRequest ParseCommandLine(int argc, char** argv) {
   return CommandLineRequest::kRun;
 }
 
-void HonourNoColour() {
-  if (!gConfig.forceMono && !platform::GetEnv("NO_COLOR").empty()) ForceMonochrome();
+void HonourNoColour(ShellState& shell) {
+  if (!gConfig.forceMono && !platform::GetEnv("NO_COLOR").empty()) ForceMonochrome(shell);
 }
 
 namespace {
 
-void EndKit() {
-  if (!gShell.kitStarted) return;
-  gShell.kitStarted = false;
+void EndKit(ShellState& shell) {
+  if (!shell.kitStarted) return;
+  shell.kitStarted = false;
   ui_end();
 }
 
@@ -105,25 +103,25 @@ bool TakeConfigurationLock() {
   return false;
 }
 
-void ExitProgram(int code) {
-  if (gShell.exitHook) gShell.exitHook(code);
-  EndKit();
+void ExitProgram(ShellState& shell, int code) {
+  if (shell.exitHook) shell.exitHook(code);
+  EndKit(shell);
   platform::ReleaseRunLocks();
   std::exit(code);
 }
 
-void FatalExit(int code) {
+void FatalExit(ShellState& shell, int code) {
   if (code == 0) return;
-  if (code == 1 && gShell.kitStarted) ShowError("A screen window or menu could not be opened.");
+  if (code == 1 && shell.kitStarted) ShowError("A screen window or menu could not be opened.");
   if (code == 2) {
-    EndKit();
+    EndKit(shell);
     std::printf("\n\n\n%s\n", kUsageText);
     std::fflush(stdout);
   }
-  ExitProgram(code);
+  ExitProgram(shell, code);
 }
 
-void ShutDownWithCode(int code) {
+void ShutDownWithCode(ShellState& shell, int code) {
   ui_mouse_enable(false);
   // An unread configuration has no work directory, and one that may not be
   // the work directory is no folder of ours: nothing to remove.
@@ -137,30 +135,30 @@ void ShutDownWithCode(int code) {
     platform::RemoveDirectory(platform::WithoutTrailingSeparator(work));
   }
   while (ui_window_count() > 0) ui_close_window();
-  ui_restore_screen(gShell.savedScreen);
-  ui_cursor_abs(gShell.savedCursorRow, gShell.savedCursorCol);
+  ui_restore_screen(shell.savedScreen);
+  ui_cursor_abs(shell.savedCursorRow, shell.savedCursorCol);
   ui_cursor(kCursorNormal);
   ui_swap_hotkey_list(nullptr);
   if (!gConfig.startDirectory.empty()) platform::ChangeDirectory(gConfig.startDirectory);
-  ExitProgram(code);
+  ExitProgram(shell, code);
 }
 
-void ShutDown() {
-  ShutDownWithCode(0);
+void ShutDown(ShellState& shell) {
+  ShutDownWithCode(shell, 0);
 }
 
-void RunReader(UiBackend* backend) {
+void RunReader(ShellState& shell, UiBackend* backend) {
   platform::IgnoreInterrupt();
   ui_init(backend);
-  gShell.kitStarted = true;
+  shell.kitStarted = true;
   ui_password_echo('*');
-  ui_get_cursor_abs(&gShell.savedCursorRow, &gShell.savedCursorCol);
-  gShell.savedScreen = ui_save_screen();
-  for (int option : gShell.videoOptions) ui_video_option(option);
+  ui_get_cursor_abs(&shell.savedCursorRow, &shell.savedCursorCol);
+  shell.savedScreen = ui_save_screen();
+  for (int option : shell.videoOptions) ui_video_option(option);
 
-  LoadConfigurationAtStart();
-  ShowTitleWindow();
+  LoadConfigurationAtStart(shell);
+  ShowTitleWindow(shell);
   if (ui_mouse_enabled()) ui_mouse_home(0, 0);
-  MainMenu();
-  ShutDown();
+  MainMenu(shell);
+  ShutDown(shell);
 }

@@ -18,19 +18,19 @@ std::string VersionText() {
 
 }  // namespace
 
-void ShowTitleWindow() {
+void ShowTitleWindow(ShellState& shell) {
   ui_cursor(kCursorHidden);
   ui_fill_char(0xB0);
-  gShell.backgroundWindow =
+  shell.backgroundWindow =
       ui_open_window(0, 0, ScreenLines() - 1, 79, 1 | ExplodeStyle(), 0x09, 0x3B);
   ui_fill_char(' ');
-  if (!gShell.backgroundWindow) FatalExit(1);
-  ui_window_anchor(gShell.backgroundWindow, kAnchorBottom);
-  SetClockFrameWindow(gShell.backgroundWindow);
+  if (!shell.backgroundWindow) FatalExit(shell, 1);
+  ui_window_anchor(shell.backgroundWindow, kAnchorBottom);
+  SetClockFrameWindow(shell.backgroundWindow);
   ui_border_text(kBorderBottom, 20, kNoticeLine, 0x0F);
 
-  gShell.titleWindow = ui_open_window(9, 27, 17, 52, 0 | ExplodeStyle(), 0x1E, 0x1B, kCentreH);
-  if (!gShell.titleWindow) FatalExit(1);
+  shell.titleWindow = ui_open_window(9, 27, 17, 52, 0 | ExplodeStyle(), 0x1E, 0x1B, kCentreH);
+  if (!shell.titleWindow) FatalExit(shell, 1);
   AddShadow();
   ui_print_centred_row(0, 0x1B, "K E S T R E L");
   ui_print_centred_row(1, 0x1B, "Offline Mail Reader");
@@ -42,16 +42,16 @@ void ShowTitleWindow() {
   ui_get_key_timeout(37);
   ui_move_window(2, 3);
 
-  RegisterHotKeys();
+  RegisterHotKeys(shell);
 }
 
-void ShowAboutWindow() {
-  if (gShell.aboutShowing) return;
+void ShowAboutWindow(ShellState& shell) {
+  if (shell.aboutShowing) return;
   int shape = ui_cursor_shape();
   ui_cursor(kCursorHidden);
-  gShell.aboutShowing = true;
-  bool switched = ui_active_hotkey_list() == &gShell.mainHotKeys;
-  if (switched) UsePacketHotKeys();
+  shell.aboutShowing = true;
+  bool switched = ui_active_hotkey_list() == &shell.mainHotKeys;
+  if (switched) UsePacketHotKeys(shell);
 
   if (ui_open_window(0, 0, 10, 60, 1 | ExplodeStyle(), 0x1E, 0x1B, kCentreBoth)) {
     AddShadow();
@@ -68,7 +68,7 @@ void ShowAboutWindow() {
     ui_close_window();
   }
 
-  if (switched) UseMainHotKeys();
-  gShell.aboutShowing = false;
+  if (switched) UseMainHotKeys(shell);
+  shell.aboutShowing = false;
   ui_cursor(shape);
 }

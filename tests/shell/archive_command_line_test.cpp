@@ -6,6 +6,7 @@
 #include "config/reader_config.h"
 #include "shell/main_menu.h"
 #include "shell/shell_state.h"
+#include "support/run_state.h"
 
 namespace {
 
@@ -36,15 +37,16 @@ TEST(CommandLine, SearchAndArchiveTakeTheirWords) {
       {{"--searching", "x"}, CommandLineRequest::kBadSwitch, "", {}, ""},
   };
   for (const Case& c : cases) {
-    gShell = ShellState{};
+    testShell = ShellState{};
     gConfig = ConfigState{};
     std::vector<char*> argv = {const_cast<char*>("kstrl")};
     for (const char* a : c.args) argv.push_back(const_cast<char*>(a));
     std::string shown = c.args.empty() ? "" : c.args[0];
-    EXPECT_EQ(ParseCommandLine(static_cast<int>(argv.size()), argv.data()), c.request) << shown;
+    EXPECT_EQ(ParseCommandLine(testShell, static_cast<int>(argv.size()), argv.data()), c.request)
+        << shown;
     if (c.request == CommandLineRequest::kBadSwitch) continue;
-    EXPECT_EQ(gShell.searchQuery, c.query) << shown;
-    EXPECT_EQ(gShell.packetsToArchive, c.packets) << shown;
+    EXPECT_EQ(testShell.searchQuery, c.query) << shown;
+    EXPECT_EQ(testShell.packetsToArchive, c.packets) << shown;
     EXPECT_EQ(gConfig.configPath, c.configPath) << shown;
   }
 }

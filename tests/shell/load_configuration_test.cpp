@@ -42,7 +42,7 @@ TEST_F(LoadConfigurationTest, LoadsAndMovesToTheConfigurationDirectory) {
   WriteConfig(optClock | optExplodingWindows, 50);
   WriteFile(Dir() + "cfg/" + kColourFileName, std::string(15, '\x42'));
   gConfig.configPath = "cfg/KSTRL200.CFG";
-  LoadConfigurationAtStart();
+  LoadConfigurationAtStart(testShell);
   EXPECT_EQ(gConfig.configPath, Dir() + "cfg/KSTRL200.CFG");
   EXPECT_EQ(platform::CurrentDirectory(), Dir() + "cfg");
   EXPECT_EQ(gConfig.startDirectory, dir_.string());
@@ -52,7 +52,7 @@ TEST_F(LoadConfigurationTest, LoadsAndMovesToTheConfigurationDirectory) {
   EXPECT_EQ(ui_idle_hook(), ClockTick);
   EXPECT_EQ(gConfig.explodeStyle, kBorderExplode);
   EXPECT_EQ(gConfig.saveFileName, "KSTRL.TXT");
-  EXPECT_TRUE(gShell.directoriesEditable);
+  EXPECT_TRUE(testShell.directoriesEditable);
 }
 
 // The screens are laid out for the kit's rows whatever the file holds, and
@@ -65,7 +65,7 @@ TEST_F(LoadConfigurationTest, ScreenLinesAreTheKitsRowsAndTheFileKeepsItsOwn) {
     std::string before;
     ASSERT_TRUE(platform::ReadWholeFile(Dir() + "cfg/KSTRL200.CFG", &before));
     gConfig.configPath = "cfg/KSTRL200.CFG";
-    LoadConfigurationAtStart();
+    LoadConfigurationAtStart(testShell);
     EXPECT_EQ(ScreenLines(), 30) << stored;
     EXPECT_EQ(gConfig.cfg.screenLines, 30) << stored;
     ASSERT_TRUE(SaveConfiguration());
@@ -78,7 +78,7 @@ TEST_F(LoadConfigurationTest, ScreenLinesAreTheKitsRowsAndTheFileKeepsItsOwn) {
 TEST_F(LoadConfigurationTest, OptionsOffLeaveTheClockAndExplodingOut) {
   WriteConfig(0);
   gConfig.configPath = "cfg/KSTRL200.CFG";
-  LoadConfigurationAtStart();
+  LoadConfigurationAtStart(testShell);
   EXPECT_EQ(ui_idle_hook(), nullptr);
   EXPECT_EQ(gConfig.explodeStyle, 0);
 }
@@ -91,7 +91,7 @@ TEST_F(LoadConfigurationTest, MonochromeSkipsTheColourFileUnlessForced) {
     gConfig.configPath = "cfg/KSTRL200.CFG";
     gConfig.forceMono = true;
     gConfig.forceColourFile = forceColourFile;
-    LoadConfigurationAtStart();
+    LoadConfigurationAtStart(testShell);
     EXPECT_EQ(gConfig.colours.bytes[14], forceColourFile ? 0x42 : 0x0D) << forceColourFile;
   }
 }
@@ -118,7 +118,7 @@ TEST_F(LoadConfigurationTest, AWorkDirectorySetupWouldRefuseIsSaidAndNotMade) {
     seen.clear();
     backend_.onWait = [](WatchingBackend&) { seen += KitScreenText(); };
     backend_.PushKeys("Enter");
-    LoadConfigurationAtStart();
+    LoadConfigurationAtStart(testShell);
     EXPECT_NE(seen.find("Set another Work Directory in Setup Parameters."), std::string::npos)
         << work;
     EXPECT_NE(seen.find("cannot be the work directory."), std::string::npos) << seen;
@@ -178,7 +178,7 @@ TEST_F(LoadConfigurationTest, LeftoversOfKilledRunsAreClearedAtTheStart) {
     sh("sleep 0.01");
 
   gConfig.configPath = "cfg/KSTRL200.CFG";
-  LoadConfigurationAtStart();
+  LoadConfigurationAtStart(testShell);
   sh("kill $(cat '" + cfg + "pid')");
   for (const char* name : gone) EXPECT_FALSE(std::filesystem::exists(cfg + name)) << name;
   for (const char* name : kept) EXPECT_TRUE(std::filesystem::exists(cfg + name)) << name;
@@ -193,7 +193,7 @@ TEST_F(LoadConfigurationTest, AnyFileOfTheRightSizeIsAccepted) {
   std::filesystem::create_directories(Dir() + "cfg");
   WriteFile(Dir() + "cfg/KSTRL200.CFG", std::string(kConfigSize, '\x01'));
   gConfig.configPath = "cfg/KSTRL200.CFG";
-  LoadConfigurationAtStart();
+  LoadConfigurationAtStart(testShell);
   EXPECT_EQ(gConfig.cfg.options, 0x0101);
   EXPECT_EQ(gConfig.cfg.screenLines, 25);
 }
@@ -202,7 +202,7 @@ TEST_F(LoadConfigurationTest, WrongSizeIsReportedAsCorrupted) {
   for (size_t size : {kConfigSize - 1, kConfigSize + 1, size_t{0}}) {
     WriteFile(Dir() + "KSTRL200.CFG", std::string(size, '\0'));
     backend_.onWait = PrintScreen;
-    EXPECT_EXIT(LoadConfigurationAtStart(), testing::ExitedWithCode(1),
+    EXPECT_EXIT(LoadConfigurationAtStart(testShell), testing::ExitedWithCode(1),
                 "Configuration file is corrupted\\.(.|\n)*Please erase file and try again\\.")
         << size;
   }
@@ -215,7 +215,7 @@ TEST_F(LoadConfigurationTest, ADirectoryIsNotAConfigurationFile) {
   gConfig.configPath = "mail";
   backend_.PushKeys("y");
   backend_.onWait = PrintScreen;
-  EXPECT_EXIT(LoadConfigurationAtStart(), testing::ExitedWithCode(1),
+  EXPECT_EXIT(LoadConfigurationAtStart(testShell), testing::ExitedWithCode(1),
               "MAIL was not found\\.(.|\n)*Trouble creating configuration file\\.");
   EXPECT_TRUE(std::filesystem::is_directory(Dir() + "mail"));
 }
@@ -237,7 +237,7 @@ TEST_F(LoadConfigurationTest, DecliningANewFileCreatesNothing) {
       gConfig.configPath = c.commandLine;
       backend_.PushKeys(answer);
       backend_.onWait = PrintScreen;
-      EXPECT_EXIT(LoadConfigurationAtStart(), testing::ExitedWithCode(1),
+      EXPECT_EXIT(LoadConfigurationAtStart(testShell), testing::ExitedWithCode(1),
                   std::string("║ +") + c.shown +
                       " was not found\\.(.|\n)*Do you wish to continue building a NEW "
                       "configuration file\\?")
@@ -261,7 +261,7 @@ TEST_F(LoadConfigurationTest, TheNewFileDialogue) {
   };
   backend_.PushKeys("y");
   gConfig.configPath = "new.cfg";
-  LoadConfigurationAtStart();
+  LoadConfigurationAtStart(testShell);
   EXPECT_TRUE(seen) << backend_.ScreenText();
 }
 
@@ -284,7 +284,7 @@ TEST_F(LoadConfigurationTest, AcceptingBuildsTheFileAndDirectories) {
       for (const Case& made : cases) std::filesystem::remove(made.file);
       gConfig.configPath = c.commandLine;
       backend_.PushKeys(answer);
-      LoadConfigurationAtStart();
+      LoadConfigurationAtStart(testShell);
       EXPECT_EQ(gConfig.configPath, c.file);
       EXPECT_EQ(platform::FileSizeOf(c.file), static_cast<int64_t>(kConfigSize));
       for (const char* sub : {"WORK", "UPLOAD", "DOWN", "WORK/REPLY"}) {

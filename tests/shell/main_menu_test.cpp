@@ -39,17 +39,17 @@ TEST(CommandLine, Switches) {
       {{"/mail/x"}, true, {}, false, false, "/mail/x"},
   };
   for (const Case& c : cases) {
-    gShell = ShellState{};
+    testShell = ShellState{};
     gConfig = ConfigState{};
     std::vector<char*> argv = {const_cast<char*>("kstrl")};
     for (const char* a : c.args) argv.push_back(const_cast<char*>(a));
     std::string shown = c.args.empty() ? "" : c.args[0];
-    EXPECT_EQ(
-        ParseCommandLine(static_cast<int>(argv.size()), argv.data()) == CommandLineRequest::kRun,
-        c.ok)
+    EXPECT_EQ(ParseCommandLine(testShell, static_cast<int>(argv.size()), argv.data()) ==
+                  CommandLineRequest::kRun,
+              c.ok)
         << shown;
     if (!c.ok) continue;
-    EXPECT_EQ(gShell.videoOptions, c.videoOptions) << shown;
+    EXPECT_EQ(testShell.videoOptions, c.videoOptions) << shown;
     EXPECT_EQ(gConfig.forceMono, c.forceMono) << shown;
     EXPECT_EQ(gConfig.forceColourFile, c.forceColourFile) << shown;
     EXPECT_EQ(gConfig.configPath, c.configPath) << shown;
@@ -71,7 +71,7 @@ TEST(CommandLine, NoColourIsMonochrome) {
   };
   EnvGuard env;
   for (const Case& c : cases) {
-    gShell = ShellState{};
+    testShell = ShellState{};
     gConfig = ConfigState{};
     if (c.noColour)
       env.Set("NO_COLOR", c.noColour);
@@ -81,10 +81,10 @@ TEST(CommandLine, NoColourIsMonochrome) {
     for (const char* a : c.args) argv.push_back(const_cast<char*>(a));
     std::string shown =
         std::string(c.noColour ? c.noColour : "unset") + " " + (c.args.empty() ? "" : c.args[0]);
-    ASSERT_EQ(ParseCommandLine(static_cast<int>(argv.size()), argv.data()),
+    ASSERT_EQ(ParseCommandLine(testShell, static_cast<int>(argv.size()), argv.data()),
               CommandLineRequest::kRun);
-    HonourNoColour();
-    EXPECT_EQ(gShell.videoOptions, c.videoOptions) << shown;
+    HonourNoColour(testShell);
+    EXPECT_EQ(testShell.videoOptions, c.videoOptions) << shown;
     EXPECT_EQ(gConfig.forceMono, c.forceMono) << shown;
   }
 }
@@ -104,13 +104,14 @@ TEST(CommandLine, TwentyFiveKeepsTheClassicRows) {
       {{"-250"}, CommandLineRequest::kBadSwitch, 0},
   };
   for (const Case& c : cases) {
-    gShell = ShellState{};
+    testShell = ShellState{};
     gConfig = ConfigState{};
     std::vector<char*> argv = {const_cast<char*>("kstrl")};
     for (const char* a : c.args) argv.push_back(const_cast<char*>(a));
     std::string shown = c.args.empty() ? "" : c.args.back();
-    EXPECT_EQ(ParseCommandLine(static_cast<int>(argv.size()), argv.data()), c.request) << shown;
-    EXPECT_EQ(gShell.fixedRows, c.fixedRows) << shown;
+    EXPECT_EQ(ParseCommandLine(testShell, static_cast<int>(argv.size()), argv.data()), c.request)
+        << shown;
+    EXPECT_EQ(testShell.fixedRows, c.fixedRows) << shown;
   }
 }
 
@@ -129,11 +130,11 @@ TEST(CommandLine, HelpAndVersionComeFirst) {
       {{"-m"}, CommandLineRequest::kRun},
   };
   for (const Case& c : cases) {
-    gShell = ShellState{};
+    testShell = ShellState{};
     gConfig = ConfigState{};
     std::vector<char*> argv = {const_cast<char*>("kstrl")};
     for (const char* a : c.args) argv.push_back(const_cast<char*>(a));
-    EXPECT_EQ(ParseCommandLine(static_cast<int>(argv.size()), argv.data()), c.request)
+    EXPECT_EQ(ParseCommandLine(testShell, static_cast<int>(argv.size()), argv.data()), c.request)
         << c.args.back();
   }
 }
@@ -146,8 +147,8 @@ TEST(CommandLine, UsageText) {
 }
 
 TEST(FatalExitDeathTest, CodesTwoAndZero) {
-  EXPECT_EXIT(FatalExit(2), testing::ExitedWithCode(2), "");
-  FatalExit(0);
+  EXPECT_EXIT(FatalExit(testShell, 2), testing::ExitedWithCode(2), "");
+  FatalExit(testShell, 0);
   SUCCEED() << "code 0 returns";
 }
 
@@ -198,7 +199,8 @@ void PrintEvents(int code) {
   bool restored = true;
   for (int r = 0; r < ui_screen_rows(); ++r) {
     for (int c = 0; c < ui_screen_cols(); ++c) {
-      if (!(ui_cell(r, c) == gShell.savedScreen.cells[r * ui_screen_cols() + c])) restored = false;
+      if (!(ui_cell(r, c) == testShell.savedScreen.cells[r * ui_screen_cols() + c]))
+        restored = false;
     }
   }
   if (restored) events += "restored ";
@@ -223,7 +225,7 @@ class MainMenuTest : public KitTest {
     events.clear();
     quitShown = aboutShown = corruptShown = setupShown = noFilesShown = titleSeen = false;
     backend_.onWait = WatchScreen;
-    gShell.exitHook = PrintEvents;
+    testShell.exitHook = PrintEvents;
   }
 };
 
@@ -256,7 +258,7 @@ TEST_F(MainMenuTest, QuitAndItsQuestion) {
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(backend_.PushKeys(c.script)) << c.script;
-    EXPECT_EXIT(RunReader(&backend_), testing::ExitedWithCode(0),
+    EXPECT_EXIT(RunReader(testShell, &backend_), testing::ExitedWithCode(0),
                 std::string("code 0: title@2,3 name menu items ") + c.events + "restored home \n")
         << c.script;
     while (backend_.PendingKeys()) backend_.ReadKey(0, nullptr, nullptr);
@@ -265,7 +267,7 @@ TEST_F(MainMenuTest, QuitAndItsQuestion) {
 
 TEST_F(MainMenuTest, QuittingRemovesEmptyWorkDirectories) {
   backend_.PushKeys("Space Esc y");
-  EXPECT_EXIT(RunReader(&backend_), testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(RunReader(testShell, &backend_), testing::ExitedWithCode(0), "");
   EXPECT_FALSE(std::filesystem::exists(Dir() + "cfg/WORK"));
 }
 
@@ -273,14 +275,14 @@ TEST_F(MainMenuTest, AWorkDirectoryWithFilesStays) {
   std::filesystem::create_directories(Dir() + "cfg/WORK/REPLY");
   WriteFile(Dir() + "cfg/WORK/REPLY/BOARD.UPI", "x");
   backend_.PushKeys("Space Esc y");
-  EXPECT_EXIT(RunReader(&backend_), testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(RunReader(testShell, &backend_), testing::ExitedWithCode(0), "");
   EXPECT_TRUE(std::filesystem::exists(Dir() + "cfg/WORK/REPLY/BOARD.UPI"));
 }
 
 TEST_F(MainMenuTest, ACorruptedFileEndsWithCodeOne) {
   WriteFile(gConfig.configPath, std::string(kConfigSize - 1, '\0'));
   backend_.PushKeys("Space");
-  EXPECT_EXIT(RunReader(&backend_), testing::ExitedWithCode(1), "code 1: restored \n");
+  EXPECT_EXIT(RunReader(testShell, &backend_), testing::ExitedWithCode(1), "code 1: restored \n");
 }
 
 // Opening a packet from the MAIN MENU, in a home of this machine's defaults.
@@ -308,7 +310,7 @@ TEST_F(OpenPacketItemTest, EscAtTheCorruptedReplyPacketBoxOnlyClosesIt) {
       << error;
   backend_.pollsGetNothing = true;
   ASSERT_TRUE(backend_.PushKeys("Space o y Esc Esc y"));
-  EXPECT_EXIT(RunReader(&backend_), testing::ExitedWithCode(0),
+  EXPECT_EXIT(RunReader(testShell, &backend_), testing::ExitedWithCode(0),
               "code 0: title@2,3 name menu items corrupt\\+ corrupt- quit\\+ restored home \n");
 }
 
@@ -342,7 +344,7 @@ class ClosedPacketMenuTest : public MainMenuTest {
     closedShown = false;
     backend_.onWait = WatchClosedMenu;
     backend_.pollsGetNothing = true;
-    gShell.exitHook = PrintClosedEvents;
+    testShell.exitHook = PrintClosedEvents;
     std::filesystem::create_directories(Dir() + "cfg/UP");
     ReaderConfig cfg;
     uint8_t bytes[kConfigSize];
@@ -401,7 +403,7 @@ TEST_F(ClosedPacketMenuTest, EveryWayOutEndsAtTheFramedMainMenu) {
     if (c.leftover) WriteFile(Dir() + "cfg/UP/ONE.NEW", "PK\x03\x04 a reply packet");
     std::string keys = std::string("Space c ") + c.keys + " Esc y";
     ASSERT_TRUE(backend_.PushKeys(keys)) << keys;
-    EXPECT_EXIT(RunReader(&backend_), testing::ExitedWithCode(0),
+    EXPECT_EXIT(RunReader(testShell, &backend_), testing::ExitedWithCode(0),
                 std::string("code 0: ") + c.events + "\n")
         << c.name;
     backend_.pollsGetNothing = false;
@@ -416,7 +418,8 @@ TEST_F(ClosedPacketMenuTest, EveryWayOutEndsAtTheFramedMainMenu) {
 TEST_F(ClosedPacketMenuTest, ARequestMadeThereLeavesInTheReplyPacket) {
   WriteLocalInf("ONE", "requests 2\n");
   ASSERT_TRUE(backend_.PushKeys("Space c f Text:WANTED.ZIP F10 q Esc y"));
-  EXPECT_EXIT(RunReader(&backend_), testing::ExitedWithCode(0), "code 0: menu\\+ .*menu- framed ");
+  EXPECT_EXIT(RunReader(testShell, &backend_), testing::ExitedWithCode(0),
+              "code 0: menu\\+ .*menu- framed ");
   std::string packet = ReadFile(Dir() + "cfg/UP/ONE.NEW");
   EXPECT_EQ(packet.substr(0, 2), "PK");
   EXPECT_NE(packet.find("ONE.REQ"), std::string::npos);
@@ -449,13 +452,13 @@ class QuitBoxTest : public KitTest {
 TEST_F(QuitBoxTest, BoxQuestionAndDefault) {
   for (int explode : {0, static_cast<int>(kBorderExplode)}) {
     gConfig.explodeStyle = static_cast<uint8_t>(explode);
-    RegisterHotKeys();
+    RegisterHotKeys(testShell);
     backend_.onWait = Look;
     backend_.PushKeys("n");
-    ConfirmQuit();
+    ConfirmQuit(testShell);
     EXPECT_EQ(seen, "box question default shadow ") << backend_.ScreenText();
     EXPECT_EQ(ui_window_count(), 0);
-    EXPECT_EQ(ui_active_hotkey_list(), &gShell.mainHotKeys);
+    EXPECT_EQ(ui_active_hotkey_list(), &testShell.mainHotKeys);
   }
 }
 
@@ -479,40 +482,40 @@ TEST_F(MenuFrameTest, IdleAndActiveLooks) {
 class HotKeyTest : public KitTest {};
 
 TEST_F(HotKeyTest, Lists) {
-  RegisterHotKeys();
+  RegisterHotKeys(testShell);
   auto has = [](const UiHotKeyList& list, int k) {
     for (const auto& entry : list.keys) {
       if (entry.first == k) return true;
     }
     return false;
   };
-  EXPECT_EQ(ui_active_hotkey_list(), &gShell.mainHotKeys);
+  EXPECT_EQ(ui_active_hotkey_list(), &testShell.mainHotKeys);
   for (int k : {key::AltD, key::AltI, key::AltF1, 0x6C00, key::AltF10}) {
-    EXPECT_TRUE(has(gShell.mainHotKeys, k)) << k;
-    EXPECT_TRUE(has(gShell.packetHotKeys, k)) << k;
+    EXPECT_TRUE(has(testShell.mainHotKeys, k)) << k;
+    EXPECT_TRUE(has(testShell.packetHotKeys, k)) << k;
   }
   for (int k : {key::Esc, key::MouseCancel, key::MouseCancel2, key::MouseCancel3}) {
-    EXPECT_TRUE(has(gShell.mainHotKeys, k)) << k;
-    EXPECT_FALSE(has(gShell.packetHotKeys, k)) << k;
+    EXPECT_TRUE(has(testShell.mainHotKeys, k)) << k;
+    EXPECT_FALSE(has(testShell.packetHotKeys, k)) << k;
   }
-  EXPECT_FALSE(has(gShell.mainHotKeys, key::AltC));
-  EXPECT_TRUE(has(gShell.packetHotKeys, key::AltC));
-  UsePacketHotKeys();
-  EXPECT_EQ(ui_active_hotkey_list(), &gShell.packetHotKeys);
+  EXPECT_FALSE(has(testShell.mainHotKeys, key::AltC));
+  EXPECT_TRUE(has(testShell.packetHotKeys, key::AltC));
+  UsePacketHotKeys(testShell);
+  EXPECT_EQ(ui_active_hotkey_list(), &testShell.packetHotKeys);
   EXPECT_EQ(ui_cursor_shape(), kCursorHidden);
-  UseMainHotKeys();
-  EXPECT_EQ(ui_active_hotkey_list(), &gShell.mainHotKeys);
+  UseMainHotKeys(testShell);
+  EXPECT_EQ(ui_active_hotkey_list(), &testShell.mainHotKeys);
 }
 
 TEST_F(HotKeyTest, AboutWindowFromAPacketScreenKeepsThePacketKeys) {
-  RegisterHotKeys();
-  UsePacketHotKeys();
+  RegisterHotKeys(testShell);
+  UsePacketHotKeys(testShell);
   ui_cursor(kCursorBlock);
   backend_.PushKeys("Alt-I Esc");
   ui_get_key_timeout(1);
-  EXPECT_EQ(ui_active_hotkey_list(), &gShell.packetHotKeys);
+  EXPECT_EQ(ui_active_hotkey_list(), &testShell.packetHotKeys);
   EXPECT_EQ(ui_cursor_shape(), kCursorBlock);
-  EXPECT_FALSE(gShell.aboutShowing);
+  EXPECT_FALSE(testShell.aboutShowing);
   EXPECT_EQ(ui_window_count(), 0);
 }
 

@@ -123,7 +123,7 @@ class TallScreenTest : public KitTest {
     lastReader.clear();
     menuSeen = areasSeen = scanSeen = messageSeen = false;
     backend_.pollsGetNothing = true;
-    gShell.exitHook = PrintSeen;
+    testShell.exitHook = PrintSeen;
   }
 };
 
@@ -136,7 +136,7 @@ TEST_F(TallScreenTest, EveryScreenUsesTheRows) {
     std::string expected = "code 0: menu:backdrop areas:" + std::to_string(rows - 16) +
                            " scan:" + std::to_string(rows - 4) +
                            " message:" + std::to_string(rows - 7) + " \n";
-    EXPECT_EXIT(RunReader(&backend_), testing::ExitedWithCode(0), expected) << rows;
+    EXPECT_EXIT(RunReader(testShell, &backend_), testing::ExitedWithCode(0), expected) << rows;
   }
 }
 
@@ -149,7 +149,7 @@ TEST_F(TallScreenTest, ResizingKeepsTheMessageAndWhatWasTyped) {
       backend_.PushKeys("Space o r CtrlPgDn Enter Enter Down Down Resize:60 Resize:25 Resize:40 "
                         "j 9 Resize:60 Esc Resize:30 Esc Esc Resize:25 Esc Esc n Esc y"));
   EXPECT_EXIT(
-      RunReader(&backend_), testing::ExitedWithCode(0),
+      RunReader(testShell, &backend_), testing::ExitedWithCode(0),
       "code 0: areas@30 reader@30:Line 1 reader@30:Line 2 reader@30:Line 3 reader@60:Line 3 "
       "reader@25:Line 3 reader@40:Line 3 jump:   jump:9  reader@60:Line 3 "
       "reader@30:Line 3 areas@30 areas@25 \n");

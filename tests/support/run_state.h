@@ -34,6 +34,9 @@ inline OfflineState testOffline;
 #endif
 #if defined(KESTREL_LINKS_SHELL)
 #include "shell/shell_state.h"
+
+// The shell's run state a test hands to the shell's routines.
+inline ShellState testShell;
 #endif
 
 inline void ResetRunState() {
@@ -55,6 +58,6 @@ inline void ResetRunState() {
   testOffline = OfflineState{};
 #endif
 #if defined(KESTREL_LINKS_SHELL)
-  gShell = ShellState{};
+  testShell = ShellState{};
 #endif
 }
