@@ -113,27 +113,6 @@ void SetSearchHotKey(ShellState& shell, PacketSession* packet) {
                 [&shell, packet] { SearchArchiveFromPacketMenu(shell, packet); });
 }
 
-// While a packet or a board is opened and in use, and while packets are
-// purged, the MAIN MENU looks idle, the packet hot keys are active (Alt-C,
-// Alt-A and the Alt-F scripts with the packet's session) and the
-// directories are fixed; all comes back when the work is done, whether or
-// not it could start.
-void InPacketUse(ShellState& shell, PacketSession* packet, const UiRoutine& work) {
-  shell.directoriesEditable = false;
-  SetSetupHotKey(shell, packet);
-  SetSearchHotKey(shell, packet);
-  SetPacketScriptHotKeys(shell, packet);
-  UsePacketHotKeys(shell);
-  SetMenuFrameActive(false);
-  work();
-  UseMainHotKeys(shell);
-  SetMenuFrameActive(true);
-  SetSetupHotKey(shell, nullptr);
-  SetSearchHotKey(shell, nullptr);
-  SetPacketScriptHotKeys(shell, nullptr);
-  shell.directoriesEditable = true;
-}
-
 void OpenMailPacketItem(ShellState& shell) {
   PacketSession packet;
   InPacketUse(shell, &packet, [&shell, &packet] {
@@ -174,6 +153,22 @@ void SearchArchiveFromMainMenu(ShellState& shell) {
 }
 
 }  // namespace
+
+void InPacketUse(ShellState& shell, PacketSession* packet, const UiRoutine& work) {
+  shell.directoriesEditable = false;
+  SetSetupHotKey(shell, packet);
+  SetSearchHotKey(shell, packet);
+  SetPacketScriptHotKeys(shell, packet);
+  UsePacketHotKeys(shell);
+  SetMenuFrameActive(false);
+  work();
+  UseMainHotKeys(shell);
+  SetMenuFrameActive(true);
+  SetSetupHotKey(shell, nullptr);
+  SetSearchHotKey(shell, nullptr);
+  SetPacketScriptHotKeys(shell, nullptr);
+  shell.directoriesEditable = true;
+}
 
 void RegisterHotKeys(ShellState& shell) {
   shell.mainHotKeys = {};

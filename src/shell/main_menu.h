@@ -1,6 +1,8 @@
 // Start-up, the three menus, hot keys, quitting.
 #pragma once
 
+#include "ui/ui.h"
+
 struct PacketSession;
 // The shell's run state (shell_state.h): made at start-up, handed to every
 // routine of the shell below.
@@ -58,6 +60,12 @@ void ShowAboutWindow(ShellState& shell);
 void RegisterHotKeys(ShellState& shell);
 void UseMainHotKeys(ShellState& shell);
 void UsePacketHotKeys(ShellState& shell);
+// While a packet or a board is opened and in use, and while packets are
+// purged, the MAIN MENU looks idle, the packet hot keys are active (Alt-C,
+// Alt-A and the Alt-F scripts with the packet's session) and the
+// directories are fixed; all comes back when the work is done, whether or
+// not it could start.
+void InPacketUse(ShellState& shell, PacketSession* packet, const UiRoutine& work);
 void SetMenuFrameActive(bool on);
 void MainMenu(ShellState& shell);
 // The menus of an open packet and of a board without one, over the

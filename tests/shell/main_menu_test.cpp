@@ -7,6 +7,8 @@
 #include <filesystem>
 
 #include "kit/packet_builder.h"
+#include "packet/packet_state.h"
+#include "support/files.h"
 #include "support/kit_test.h"
 
 namespace {
@@ -505,6 +507,23 @@ TEST_F(HotKeyTest, Lists) {
   EXPECT_EQ(ui_cursor_shape(), kCursorHidden);
   UseMainHotKeys(testShell);
   EXPECT_EQ(ui_active_hotkey_list(), &testShell.mainHotKeys);
+}
+
+// The Alt-F scripts get the reply saved last of the packet in use, and no
+// file once the packet is left.
+TEST_F(HotKeyTest, ScriptsGetTheLastReplyOfThePacketInUse) {
+  gConfig.configPath = Dir() + "KSTRL200.CFG";
+  WriteFile(Dir() + "ALTF3.sh", "echo \"[$1] $#\" >> \"" + Dir() + "altf3.txt\"\n");
+  RegisterHotKeys(testShell);
+  PacketSession packet;
+  packet.lastReplyFile = Dir() + "WORK/REPLY/B/12.001";
+  InPacketUse(testShell, &packet, [this] {
+    backend_.PushKeys("Alt-F3");
+    ui_get_key_timeout(1);
+  });
+  backend_.PushKeys("Alt-F3");
+  ui_get_key_timeout(1);
+  EXPECT_EQ(ReadFile(Dir() + "altf3.txt"), "[" + Dir() + "WORK/REPLY/B/12.001] 1\n[] 0\n");
 }
 
 TEST_F(HotKeyTest, AboutWindowFromAPacketScreenKeepsThePacketKeys) {
