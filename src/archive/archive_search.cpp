@@ -33,14 +33,7 @@ bool AskQuery(std::string* query) {
   ui_print_at(2, 1, colour, "words \"a phrase\" pre*  from: to: subj: board: area:");
   ui_print_at(3, 1, colour, "after:YYYY-MM-DD before:YYYY-MM-DD");
   const std::string templ(kQueryLength, '*');
-  ui_form_begin(0x70, 0x70);
-  ui_form_field(0, 7, text, templ.c_str(), nullptr);
-  ui_form_callbacks(AcceptOnF10);
-  ui_form_attr(0x1B);
-  int aborted = ui_form_run();
-  ui_close_window();
-  ui_cursor(kCursorHidden);
-  if (aborted != 0) return false;
+  if (!RunOneFieldForm(0, 7, text, templ)) return false;
   std::string typed = text;
   typed.erase(typed.find_last_not_of(' ') + 1);
   *query = platform::Cp437ToUtf8(typed);

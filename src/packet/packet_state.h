@@ -37,7 +37,8 @@ struct PacketSession {
   int areaListWindow = 0;
   int areaTitleWindow = 0;
   // The reply text saved last, which the Alt-F scripts get; empty until a
-  // reply of the packet is saved, and again when its menu begins and ends.
+  // reply of the packet is saved (each use of a packet has a session of its
+  // own).
   std::string lastReplyFile;
   // The signature line drawn, picked or typed last (up to 99 characters).
   std::string lastSignature;

@@ -18,13 +18,7 @@ bool AskFindText(AreaSession& session) {
   const std::string field(sizeof session.findText - 1, '*');
   char text[sizeof session.findText];
   std::memcpy(text, session.findText, sizeof text);
-  ui_form_begin(0x70, 0x70);
-  ui_form_field(0, 12, text, field.c_str(), nullptr);
-  ui_form_callbacks(AcceptOnF10);
-  int aborted = ui_form_run();
-  ui_close_window();
-  ui_cursor(kCursorHidden);
-  if (aborted != 0 || ui_is_blank(text)) return false;
+  if (!RunOneFieldForm(0, 12, text, field) || ui_is_blank(text)) return false;
   std::string typed(text);
   while (!typed.empty() && typed.back() == ' ') typed.pop_back();
   std::snprintf(session.findText, sizeof session.findText, "%s", typed.c_str());

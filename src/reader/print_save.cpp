@@ -50,14 +50,7 @@ bool AskSaveFileName() {
   ui_print_at(3, 14, colour, "If a file already exists by this name,");
   ui_print_at(4, 16, colour, "it will be automatically appended.");
   const std::string nameTemplate(kSaveNameLength, 'F');
-  ui_form_begin(0x70, 0x70);
-  ui_form_field(1, 17, name, nameTemplate.c_str(), nullptr);
-  ui_form_callbacks(AcceptOnF10);
-  ui_form_attr(0x1B);
-  int aborted = ui_form_run();
-  ui_close_window();
-  ui_cursor(kCursorHidden);
-  if (aborted != 0) return false;
+  if (!RunOneFieldForm(1, 17, name, nameTemplate)) return false;
   gConfig.saveFileName = name;
   return !gConfig.saveFileName.empty();
 }

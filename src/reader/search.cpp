@@ -414,13 +414,7 @@ bool JumpToMessage(AreaSession& session) {
   ui_open_window(10, 24, 12, 55, 0, colour, colour, kCentreBoth);
   AddShadow();
   ui_print_at(0, 1, colour, "Jump to message number? ");
-  ui_form_begin(kFieldAttr, kFieldAttr);
-  ui_form_field(0, 25, session.jumpText, "####", nullptr);
-  ui_form_callbacks(AcceptOnF10);
-  int aborted = ui_form_run();
-  ui_close_window();
-  ui_cursor(kCursorHidden);
-  if (aborted != 0) return false;
+  if (!RunOneFieldForm(0, 25, session.jumpText, "####")) return false;
   auto n = static_cast<uint16_t>(std::strtoul(session.jumpText, nullptr, 10));
   if (!InRange(session, n)) {
     ShowError("Invalid message number");

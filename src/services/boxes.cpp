@@ -97,3 +97,13 @@ void ShowNotice(const char* text) {
 int AcceptOnF10(int k) {
   return k == key::F10 ? key::CtrlEnter : k;
 }
+
+bool RunOneFieldForm(int row, int col, char* text, const std::string& templ) {
+  ui_form_begin(0x70, 0x70);
+  ui_form_field(row, col, text, templ.c_str(), nullptr);
+  ui_form_callbacks(AcceptOnF10);
+  int aborted = ui_form_run();
+  ui_close_window();
+  ui_cursor(kCursorHidden);
+  return aborted == 0;
+}

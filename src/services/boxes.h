@@ -1,6 +1,9 @@
 // The small boxes every screen uses: the shadow, the error box, yes/no
-// questions, timed notices, and the form key that accepts with F10.
+// questions, timed notices, the form key that accepts with F10 and the
+// one-field form.
 #pragma once
+
+#include <string>
 
 #include "ui/ui.h"
 
@@ -28,3 +31,7 @@ void ShowNotice(const char* text);
 void ShowTimedBox(int cols, int borderStyle, Attr attr, const char* text, long ticks);
 // A form key filter that makes F10 accept the form, as Ctrl-Enter does.
 int AcceptOnF10(int k);
+// A form of one field in the window just opened, at row and col inside it:
+// `text` edited in place under `templ`, F10 accepting as Ctrl-Enter does.
+// Closes the window and hides the cursor; true when the field was accepted.
+bool RunOneFieldForm(int row, int col, char* text, const std::string& templ);

@@ -152,6 +152,12 @@ void SearchArchiveFromMainMenu(ShellState& shell) {
   UseMainHotKeys(shell);
 }
 
+// The offline configuration is edited on a working copy of its own.
+void EditOfflineConfiguration(PacketSession& packet) {
+  OfflineState offline;
+  OfflineConfigEditor(offline, packet);
+}
+
 }  // namespace
 
 void InPacketUse(ShellState& shell, PacketSession* packet, const UiRoutine& work) {
@@ -239,7 +245,6 @@ void MainMenu(ShellState& shell) {
 }
 
 void OpenPacketMenu(ShellState& shell, PacketSession& packet) {
-  packet.lastReplyFile.clear();
   // The packet's areas as Read Mail Packet reads them, the texts last
   // looked for kept from one reading to the next.
   AreaSession reading;
@@ -251,31 +256,20 @@ void OpenPacketMenu(ShellState& shell, PacketSession& packet) {
              {"Enter New Mail in Any Area", 'E', [&packet] { EnterMailInAnyArea(packet); }},
              {"View, Edit, or Kill Replies", 'V', [&packet] { ReplyManager(packet); }},
              {"Welcome Messages", 'W', [&packet] { ShowWelcomeFiles(packet); }},
-             {"Offline Configuration", 'O',
-              [&packet] {
-                OfflineState offline;
-                OfflineConfigEditor(offline, packet);
-              }},
+             {"Offline Configuration", 'O', [&packet] { EditOfflineConfiguration(packet); }},
              {"File Request", 'F', [&packet] { FileRequest(packet); }},
              {"Quit to Main Menu", 'Q', nullptr}},
             &shell.packetMenuHotKeys);
   } while (ClosePacket(packet, ArchiveLeavingPacket) == 0);
-  packet.lastReplyFile.clear();
 }
 
 void ClosedPacketMenu(ShellState& shell, PacketSession& packet) {
-  packet.lastReplyFile.clear();
   RunMenu(shell, 11, 40, 17, 73, MenuWindow(" CLOSED PACKET MENU "),
           {{"Enter New Mail in Any Area", 'E', [&packet] { EnterMailInAnyArea(packet); }},
            {"View, Edit, or Kill Replies", 'V', [&packet] { ReplyManager(packet); }},
-           {"Offline Configuration", 'O',
-            [&packet] {
-              OfflineState offline;
-              OfflineConfigEditor(offline, packet);
-            }},
+           {"Offline Configuration", 'O', [&packet] { EditOfflineConfiguration(packet); }},
            {"File Request", 'F', [&packet] { FileRequest(packet); }},
            {"Quit to Main Menu", 'Q', nullptr}},
           &shell.packetMenuHotKeys);
   CloseLocalBoard(packet, ArchiveLeavingPacket);
-  packet.lastReplyFile.clear();
 }
