@@ -7,11 +7,9 @@
 set -u
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/lib.sh"
-kstrl=$(e2e_abs "$1")
-build=$(e2e_abs "$2")
 command -v sqlite3 >/dev/null || e2e_fail "sqlite3 is not installed (scripts/install-deps.sh installs it)"
 
-e2e_init
+e2e_begin "$@"
 home="$E2E_TMP/home"
 e2e_home "$home"
 

@@ -1,7 +1,7 @@
 # Shared helpers of the end-to-end tests: the reader runs in a private tmux
 # server on an 80x25 window; tests send keys and wait for texts. The
 # server's socket lies in the test's own temporary directory, so nothing of
-# it outlives the test. Source it, then call e2e_init.
+# it outlives the test. Source it, then call e2e_begin with the arguments.
 
 E2E_SOCKET=""
 E2E_SESSION=e2e
@@ -35,6 +35,14 @@ e2e_init() {
   unset XDG_CONFIG_HOME XDG_DATA_HOME NO_COLOR
   # A socket path has room for about a hundred bytes.
   ((${#E2E_SOCKET} < 100)) || e2e_fail "TMPDIR is too long for a tmux socket: $E2E_SOCKET"
+}
+
+# e2e_begin KSTRL BUILD: the script's two arguments, the reader and the
+# build directory, made absolute in $kstrl and $build; then e2e_init.
+e2e_begin() {
+  kstrl=$(e2e_abs "$1")
+  build=$(e2e_abs "$2")
+  e2e_init
 }
 
 # e2e_home DIR: a home for the reader in DIR, its configuration written for

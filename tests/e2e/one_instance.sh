@@ -5,10 +5,7 @@
 set -u
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/lib.sh"
-kstrl=$(e2e_abs "$1")
-build=$(e2e_abs "$2")
-
-e2e_init
+e2e_begin "$@"
 export LC_ALL=C.UTF-8
 home="$E2E_TMP/home"
 mkdir -p "$home"

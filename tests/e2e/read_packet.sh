@@ -5,10 +5,7 @@
 set -u
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/lib.sh"
-kstrl=$(e2e_abs "$1")
-build=$(e2e_abs "$2")
-
-e2e_init
+e2e_begin "$@"
 home="$E2E_TMP/home"
 e2e_home "$home"
 packet="READ.$(e2e_day_ext 0)1"

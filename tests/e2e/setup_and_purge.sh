@@ -5,10 +5,7 @@
 set -u
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/lib.sh"
-kstrl=$(e2e_abs "$1")
-build=$(e2e_abs "$2")
-
-e2e_init
+e2e_begin "$@"
 home="$E2E_TMP/home dir"
 e2e_home "$home"
 cp "$home/KSTRL200.CFG" "$E2E_TMP/before.cfg"

@@ -4,9 +4,7 @@
 set -u
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/lib.sh"
-kstrl=$(e2e_abs "$1")
-
-e2e_init
+e2e_begin "$@"
 export LC_ALL=C.UTF-8
 export STATUS_FILE="$E2E_TMP/status"
 

@@ -6,9 +6,7 @@
 set -u
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/lib.sh"
-kstrl=$(e2e_abs "$1")
-
-e2e_init
+e2e_begin "$@"
 export LC_ALL=C.UTF-8
 unset KSTRL
 config="$HOME/.config/kestrel/KSTRL200.CFG"
