@@ -154,13 +154,9 @@ void Repaint(const KitWindow& w, const std::vector<Cell>& picture, int oldHeight
     RestoreRect(picture, w.top, w.left, w.bottom, w.right);
     return;
   }
-  int width = w.right - w.left + 1;
   int kept = std::min(height, oldHeight) - (w.Framed() ? 1 : 0);
-  for (int r = 0; r < kept; ++r)
-    for (int c = 0; c < width; ++c)
-      ScreenCell(w.top + r, w.left + c) = picture[static_cast<size_t>(r * width + c)];
-  for (int r = w.top + kept; r <= w.bottom; ++r)
-    for (int c = w.left; c <= w.right; ++c) ScreenCell(r, c) = Cell{w.fill, w.attr};
+  RestoreRect(picture, w.top, w.left, w.top + kept - 1, w.right);
+  ui_fill_attr_abs(w.top + kept, w.left, w.bottom, w.right, w.fill, w.attr);
   BoxGlyphs g;
   if (!w.Framed() || !BoxGlyphsFor(w.style, &g)) return;
   for (int r = w.top + std::max(kept, 1); r < w.bottom; ++r) {
