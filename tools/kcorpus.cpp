@@ -180,7 +180,7 @@ bool FtiSeeds(Corpus& corpus, const std::string& name, const Packet& p) {
 bool InfMixSeeds(Corpus& corpus, const std::string& name, const Packet& p) {
   return corpus.Seed("fuzz_inf_mix", name, Le16(p.inf.size()) + p.inf + p.mix) &&
          corpus.Seed("fuzz_inf_mix", name + "_header_only",
-                     Le16(1230) + p.inf.substr(0, 1230) + p.mix);
+                     Le16(kInfHeaderSize) + p.inf.substr(0, kInfHeaderSize) + p.mix);
 }
 
 // fuzz_line_table, fuzz_ansi_view and fuzz_quote: each message text as the
@@ -367,7 +367,7 @@ bool ArchiveQuerySeeds(Corpus& corpus) {
 // record cut short.
 bool LocalInfSeeds(Corpus& corpus, const std::string& name, const Packet& p) {
   return corpus.Seed("fuzz_local_inf", name, p.inf) &&
-         corpus.Seed("fuzz_local_inf", name + "_header_only", p.inf.substr(0, 1230)) &&
+         corpus.Seed("fuzz_local_inf", name + "_header_only", p.inf.substr(0, kInfHeaderSize)) &&
          corpus.Seed("fuzz_local_inf", name + "_cut", p.inf.substr(0, p.inf.size() - 30));
 }
 
