@@ -65,12 +65,12 @@ AreaNode AreaOfRecord(const InfArea& a) {
   return area;
 }
 
-void WriteInArea(PacketSession& packet, const AreaNode& area, const MessageText* answering) {
+bool WriteInArea(PacketSession& packet, const AreaNode& area, const MessageText* answering) {
   if (area.areaFlags & areaNetmail) {
     EnterNetmail(packet, area, answering);
-  } else {
-    ComposeReply(packet, area, answering);
+    return false;
   }
+  return ComposeReply(packet, area, answering);
 }
 
 std::string AnyAreaLine(const InfArea& a) {

@@ -22,8 +22,9 @@ bool ReadBoardAreas(PacketSession& packet, std::vector<InfArea>* areas);
 // An area of the control file as the writers take it.
 AreaNode AreaOfRecord(const InfArea& record);
 // One message written in an area: a netmail in a netmail area, otherwise
-// through ComposeReply; `answering` the message replied to, or none.
-void WriteInArea(PacketSession& packet, const AreaNode& area, const MessageText* answering);
+// through ComposeReply; `answering` the message replied to, or none. True
+// when a reply (no netmail) was saved.
+bool WriteInArea(PacketSession& packet, const AreaNode& area, const MessageText* answering);
 
 // Lists the areas of the board's packet control file (packet.infPath) and
 // writes one new message, or netmail, in the area chosen.
