@@ -25,10 +25,6 @@ bool AskFindText(AreaSession& session) {
   return true;
 }
 
-platform::TextNeedle FoldedFindText(const std::string& utf8) {
-  return platform::MakeTextNeedle(utf8);
-}
-
 platform::TextNeedle TypedFindText(const std::string& typed) {
   return platform::MakeTextNeedle(platform::DecodeToUtf8(typed, platform::Charset::kCp437));
 }
@@ -49,12 +45,34 @@ int LineOfByte(const MessageText& m, int32_t at) {
   return std::clamp(line, 0, static_cast<int>(m.lineTable.size()) - 2);
 }
 
+std::string HeaderLineHolding(const MessageText& m, const platform::TextNeedle& needle) {
+  const struct {
+    const char* label;
+    std::string field;
+  } fields[] = {{"Subj: ", m.header.subject.str()},
+                {"From: ", m.header.from.str()},
+                {"To: ", m.header.to.str()}};
+  for (const auto& f : fields) {
+    std::string text = HeaderFieldText(m, f.field);
+    if (platform::FindTextNeedle(text, needle).found()) return f.label + text;
+  }
+  return std::string();
+}
+
 bool HeaderHolds(const MessageText& m, const platform::TextNeedle& needle) {
-  for (const std::string& field :
-       {HeaderFieldText(m, m.header.subject.str()), HeaderFieldText(m, m.header.from.str()),
-        HeaderFieldText(m, m.header.to.str())})
-    if (platform::FindTextNeedle(field, needle).found()) return true;
-  return false;
+  return !HeaderLineHolding(m, needle).empty();
+}
+
+bool MessageHolds(MessageText& m, const platform::TextNeedle& needle, int* line) {
+  const int32_t at = FindTextIn(m, needle, 0);
+  if (at < 0) {
+    *line = -1;
+    return HeaderHolds(m, needle);
+  }
+  // Only a text that holds a match is broken into lines.
+  BuildLineTable(m);
+  *line = LineOfByte(m, at);
+  return true;
 }
 
 namespace {
@@ -89,11 +107,9 @@ bool FindNextHit(AreaSession& session, const platform::TextNeedle& needle, int a
     if (!ReadHeader(session.fti, session.messages[static_cast<size_t>(i)], &m.header) ||
         !LoadMessageText(session.dat, m) || !DecodeMessageText(m, gConfig.showControlLines))
       return false;
-    // Only a text that holds a match is broken into lines.
-    const int32_t at = FindTextIn(m, needle, 0);
-    if (at < 0 && !HeaderHolds(m, needle)) continue;
-    if (at >= 0) BuildLineTable(m);
-    hit->line = at >= 0 ? LineOfByte(m, at) : 0;
+    int line;
+    if (!MessageHolds(m, needle, &line)) continue;
+    hit->line = std::max(line, 0);
     hit->message = i;
     return true;
   }

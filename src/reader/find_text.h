@@ -14,16 +14,21 @@ struct AreaSession;
 // Asks for a text to find ("Find text: ", the last one offered again) into
 // the session's findText; false when the form was left or the text is blank.
 bool AskFindText(AreaSession& session);
-// The needle of a UTF-8 text, as FindTextIn takes it.
-platform::TextNeedle FoldedFindText(const std::string& utf8);
 // The needle of a text typed in a form (CP437).
 platform::TextNeedle TypedFindText(const std::string& typed);
 // The first place from byte `from` on where the needle stands in the
 // message's text, or -1.
 int32_t FindTextIn(const MessageText& m, const platform::TextNeedle& needle, int32_t from);
-// Whether a header field of the message, read as HeaderFieldText reads it,
-// holds the needle.
+// The first of the message's subject, from and to (read as HeaderFieldText
+// reads them) that holds the needle, after its label as a list shows it
+// ("Subj: ", "From: ", "To: "); empty when none holds it.
+std::string HeaderLineHolding(const MessageText& m, const platform::TextNeedle& needle);
+// Whether a header field of the message holds the needle.
 bool HeaderHolds(const MessageText& m, const platform::TextNeedle& needle);
+// Whether a decoded message holds the needle: *line is the line of its
+// first match in the text (the text is then broken into lines), or -1 for
+// a match in the header alone.
+bool MessageHolds(MessageText& m, const platform::TextNeedle& needle, int* line);
 // The line of the message's line table that holds the byte.
 int LineOfByte(const MessageText& m, int32_t at);
 

@@ -94,15 +94,16 @@ bool ReadHeader(std::FILE* fti, const MessageNode& node, FtiRecord* out) {
   return true;
 }
 
+int64_t LoadedTextLength(int64_t offset, int64_t length, int64_t fileSize) {
+  if (offset < 0 || length <= 0 || offset >= fileSize) return 0;
+  return std::min({length, fileSize - offset, kMaxTextLength});
+}
+
 bool LoadMessageText(std::FILE* dat, MessageText& m) {
   FtiRecord& header = m.header;
   // A header pointing outside the file shows the part that exists.
-  int64_t length = 0;
   int64_t fileSize = std::max<int64_t>(platform::FileSizeOf(dat), 0);
-  if (header.textOffset >= 0 && header.textLength >= 0 && header.textOffset < fileSize) {
-    length = std::min<int64_t>(header.textLength, fileSize - header.textOffset);
-    length = std::min(length, kMaxTextLength);
-  }
+  const int64_t length = LoadedTextLength(header.textOffset, header.textLength, fileSize);
   header.textLength = static_cast<int32_t>(length);
   m.textLength = header.textLength;
   m.lineTable.clear();
@@ -123,8 +124,15 @@ bool LoadMessageText(std::FILE* dat, MessageText& m) {
 
 bool DecodeMessageText(MessageText& m, bool withControlLines) {
   int32_t length = std::clamp<int32_t>(m.textLength, 0, static_cast<int32_t>(m.text.size()));
+  return DecodeMessageBytes(
+      m,
+      std::string_view(reinterpret_cast<const char*>(m.text.data()), static_cast<size_t>(length)),
+      withControlLines);
+}
+
+bool DecodeMessageBytes(MessageText& m, std::string_view raw, bool withControlLines) {
   try {
-    m.rawText.assign(m.text.begin(), m.text.begin() + length);
+    m.rawText.assign(raw);
   } catch (const std::bad_alloc&) {
     return false;
   }

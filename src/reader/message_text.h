@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "packet/fti_format.h"
@@ -47,6 +48,9 @@ bool IsUserName(const InfHeader& inf, const std::string& name);
 // reader within a few tens of megabytes whatever a packet holds.
 constexpr int64_t kMaxTextLength = 1024 * 1024;
 
+// The bytes of a header's text that a DAT file of `fileSize` bytes holds,
+// cut at kMaxTextLength: what LoadMessageText loads.
+int64_t LoadedTextLength(int64_t offset, int64_t length, int64_t fileSize);
 // The text of m.header from the DAT file (the part of it that is there);
 // false when there is no memory for it.
 bool LoadMessageText(std::FILE* dat, MessageText& m);
@@ -54,6 +58,8 @@ bool LoadMessageText(std::FILE* dat, MessageText& m);
 // bytes kept as rawText; with `withControlLines` its kludge lines stay.
 // False when memory ran out (the text is then empty).
 bool DecodeMessageText(MessageText& m, bool withControlLines);
+// The same for a text's bytes read already (the loaded text is let go).
+bool DecodeMessageBytes(MessageText& m, std::string_view raw, bool withControlLines);
 // The text decoded again from rawText (after Alt-K).
 bool RedecodeMessageText(MessageText& m, bool withControlLines);
 // A header field of the message in UTF-8: in the text's set when a kludge

@@ -62,21 +62,6 @@ std::string AroundMatch(std::string line, const platform::TextNeedle& needle) {
   return line.substr(start);
 }
 
-// The header field that holds the text, for a hit in the header alone.
-std::string HeaderLine(const MessageText& m, const platform::TextNeedle& needle) {
-  const struct {
-    const char* label;
-    std::string field;
-  } fields[] = {{"Subj: ", m.header.subject.str()},
-                {"From: ", m.header.from.str()},
-                {"To: ", m.header.to.str()}};
-  for (const auto& f : fields) {
-    std::string text = HeaderFieldText(m, f.field);
-    if (platform::FindTextNeedle(text, needle).found()) return f.label + text;
-  }
-  return std::string();
-}
-
 struct HitFiles {
   std::FILE* fti = nullptr;
   std::FILE* dat = nullptr;
@@ -94,7 +79,7 @@ std::string HitRow(const PacketSession& packet, const HitFiles& files, const Pac
       BuildLineTable(m);
       line = AroundMatch(ShownLine(m, hit.line), needle);
     } else {
-      line = HeaderLine(m, needle);
+      line = HeaderLineHolding(m, needle);
     }
   }
   const AreaNode& area = packet.areaList[hit.area];

@@ -65,21 +65,22 @@ bool TextMayHold(DatBlocks& blocks, int64_t offset, int64_t length,
   return false;
 }
 
-// The message decoded as the reader shows it; its hit, or false.
-bool Confirm(const ScanRequest& request, const uint8_t* header, PacketHit* hit) {
+// The message decoded as the reader shows it; its hit, or false. A text
+// no longer than a block is decoded from the block that holds it, so that
+// the DAT file is read once.
+bool Confirm(const ScanRequest& request, DatBlocks& blocks, const FtiRecord& header, int64_t length,
+             PacketHit* hit) {
   MessageText m;
-  DecodeFtiRecord(header, &m.header);
-  if (!LoadMessageText(request.dat, m) || !DecodeMessageText(m, request.withControlLines))
-    return false;
-  const int32_t at = FindTextIn(m, request.needle, 0);
-  if (at < 0) {
-    if (!HeaderHolds(m, request.needle)) return false;
-    hit->line = -1;
-    return true;
-  }
-  BuildLineTable(m);
-  hit->line = LineOfByte(m, at);
-  return true;
+  m.header = header;
+  const bool inBlock = length <= static_cast<int64_t>(DatBlocks::kBlockSize);
+  const std::string_view bytes = inBlock && length > 0
+                                     ? blocks.Bytes(header.textOffset, static_cast<size_t>(length))
+                                     : std::string_view();
+  const bool decoded =
+      inBlock && bytes.size() == static_cast<size_t>(length)
+          ? DecodeMessageBytes(m, bytes, request.withControlLines)
+          : LoadMessageText(request.dat, m) && DecodeMessageText(m, request.withControlLines);
+  return decoded && MessageHolds(m, request.needle, &hit->line);
 }
 
 struct AreaHit {
@@ -115,22 +116,18 @@ PacketScan ScanPacket(const ScanRequest& request) {
       }
       // What the reader would load of the text (LoadMessageText).
       const int64_t offset = GetLE32s(header + kFtiTextOffsetOffset);
-      int64_t length = GetLE32s(header + kFtiTextLengthOffset);
-      length = offset >= 0 && length > 0 && offset < datSize
-                   ? std::min({length, datSize - offset, kMaxTextLength})
-                   : 0;
+      const int64_t length =
+          LoadedTextLength(offset, GetLE32s(header + kFtiTextLengthOffset), datSize);
       if (!TextMayHold(blocks, offset, length, request.needle) &&
           !HeaderMayHold(header, request.needle))
         continue;
+      FtiRecord h;
+      DecodeFtiRecord(header, &h);
       AreaHit found;
       found.hit.area = static_cast<uint16_t>(a);
       found.hit.headerOffset = static_cast<int32_t>(headerOffset);
-      if (!Confirm(request, header, &found.hit)) continue;
-      if (request.bySubject) {
-        FtiRecord h;
-        DecodeFtiRecord(header, &h);
-        found.sortKey = SubjectSortKey(h.subject.str());
-      }
+      if (!Confirm(request, blocks, h, length, &found.hit)) continue;
+      if (request.bySubject) found.sortKey = SubjectSortKey(h.subject.str());
       areaHits.push_back(std::move(found));
       if (scan.hits.size() + areaHits.size() >= kMaxPacketHits) {
         scan.end = ScanEnd::kFull;

@@ -32,7 +32,7 @@ TEST(FindTextIn, Table) {
       {"[x]", "{X}", 0, -1},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(FindTextIn(TextOf(c.text), FoldedFindText(c.find), c.from), c.at)
+    EXPECT_EQ(FindTextIn(TextOf(c.text), platform::MakeTextNeedle(c.find), c.from), c.at)
         << c.text << " / " << c.find;
   }
 }
