@@ -238,7 +238,6 @@ class SubjectSort {
     const uint32_t raw = raw_.NumberOf(RawKeyOf(header), &added);
     if (added) {
       sortKeyOf_.push_back(sorted_.NumberOf(SortKeyOf(header), &added));
-      if (added) counts_.push_back(0);
     }
     headers_.push_back({sortKeyOf_[raw], FactsOf(header)});
   }
@@ -268,12 +267,13 @@ class SubjectSort {
         for (size_t w = 0; w < 4; ++w) ++counts[4 * headers_[i + w].key + w];
       for (; i < headers_.size(); ++i) ++counts[4 * headers_[i].key];
     }
-    for (uint32_t k = 0; k < keys.size(); ++k)
-      counts_[k] = counts[4 * k] + counts[4 * k + 1] + counts[4 * k + 2] + counts[4 * k + 3];
+    auto count = [&counts](uint32_t k) {
+      return counts[4 * k] + counts[4 * k + 1] + counts[4 * k + 2] + counts[4 * k + 3];
+    };
     // Where each key's next node goes.
     std::vector<uint32_t> next(keys.size());
     uint32_t at = 0;
-    for (const Ordered& o : ordered) next[o.key] = std::exchange(at, at + counts_[o.key]);
+    for (const Ordered& o : ordered) next[o.key] = std::exchange(at, at + count(o.key));
     for (size_t i = 0; i < headers_.size(); ++i) {
       const uint32_t place = next[headers_[i].key]++;
       nodes[place] = NodeOf(headers_[i].facts, first, i, place + 1);
@@ -293,8 +293,7 @@ class SubjectSort {
   };
   std::vector<Header> headers_;  // in file order
   KeySet raw_, sorted_;
-  std::vector<uint32_t> sortKeyOf_;       // the sort key number of each raw key
-  mutable std::vector<uint32_t> counts_;  // headers of each sort key
+  std::vector<uint32_t> sortKeyOf_;  // the sort key number of each raw key
 };
 
 }  // namespace

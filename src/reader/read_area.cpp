@@ -293,7 +293,7 @@ void Relayout(AreaSession& session, View& v) {
   DrawHeaderValues(session.message, session.highestMsgNum,
                    session.current() ? session.current()->attributes : 0, NetmailArea(session));
   if (session.searching) ShowSearchIndicator();
-  RelayoutTextView(v);
+  ShowFromLine(v, v.topLine);
 }
 
 Outcome DisplayLoop(AreaSession& session, View& v) {

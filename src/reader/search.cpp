@@ -24,6 +24,7 @@
 #include "platform/text_match.h"
 #include "platform/text_words.h"
 #include "reader/area_headers.h"
+#include "reader/find_text.h"
 #include "reader/gather.h"
 #include "reader/message_screen.h"
 #include "reader/message_text.h"
@@ -59,25 +60,24 @@ std::string_view FieldText(const char* field) {
   return std::string_view(field, FixedTextLength(field, N));
 }
 
-// A pattern folded once for testing many headers: its text with a to z as
-// capitals, and its first two bytes as they are looked for in a field, a
-// letter made small in both the field's byte (by the bits) and the one
-// looked for, every other byte as it is; a pattern of one byte takes any
-// second byte. An empty text (the pattern was blank) takes no part.
-// A pattern with a letter beyond ASCII is compared with the fields in
-// their own character sets instead, as the lists show them: the typed
-// CP437 text and each field decoded, letters in either case.
 // Sixteen bytes of a field taken at once.
 using Bytes16 = uint8_t __attribute__((vector_size(16)));
 
+// A pattern folded once for testing many headers: its text with a to z as
+// capitals, and its first two bytes as they are looked for in a field, a
+// letter made small in both the field's byte (by the bits) and the one
+// looked for, every other byte as it is, each in all sixteen places; a
+// pattern of one byte takes any second byte. An empty text (the pattern
+// was blank) takes no part.
+// A pattern with a letter beyond ASCII is compared with the fields in
+// their own character sets instead, as the lists show them: the typed
+// CP437 text and each field decoded, letters in either case.
 struct FoldedPattern {
   std::string text;
-  // Each byte of these as first, firstBits, second and secondBits below.
   Bytes16 firsts{}, firstsBits{}, seconds{}, secondsBits{};
-  uint8_t first = 0, firstBits = 0;
-  uint8_t second = 0, secondBits = 0;
-  bool decoded = false;
-  platform::TextNeedle needle;
+  platform::TextNeedle needle;  // of a pattern beyond ASCII alone
+
+  bool decoded() const { return !needle.empty(); }
 };
 
 struct FoldedCriteria {
@@ -90,29 +90,26 @@ FoldedPattern Fold(const char (&pattern)[N]) {
   FoldedPattern folded;
   std::string text(FieldText<N>(pattern));
   if (ui_is_blank(text.c_str())) return folded;
-  if (std::any_of(text.begin(), text.end(),
-                  [](char c) { return static_cast<uint8_t>(c) >= 0x80; })) {
-    folded.decoded = true;
-    folded.needle =
-        platform::MakeTextNeedle(platform::DecodeToUtf8(text, platform::Charset::kCp437));
-  }
+  if (std::any_of(text.begin(), text.end(), [](char c) { return static_cast<uint8_t>(c) >= 0x80; }))
+    folded.needle = TypedFindText(text);
   for (char& c : text) c = static_cast<char>(AsciiUpper(static_cast<uint8_t>(c)));
   auto lookFor = [](uint8_t byte, uint8_t* looked, uint8_t* bits) {
     const bool letter = byte >= 'A' && byte <= 'Z';
     *bits = letter ? 0x20 : 0;
     *looked = letter ? byte | 0x20 : byte;
   };
-  lookFor(static_cast<uint8_t>(text[0]), &folded.first, &folded.firstBits);
+  uint8_t first, firstBits, second, secondBits;
+  lookFor(static_cast<uint8_t>(text[0]), &first, &firstBits);
   if (text.size() > 1) {
-    lookFor(static_cast<uint8_t>(text[1]), &folded.second, &folded.secondBits);
+    lookFor(static_cast<uint8_t>(text[1]), &second, &secondBits);
   } else {
-    folded.second = folded.secondBits = 0xFF;  // every byte
+    second = secondBits = 0xFF;  // every byte
   }
   folded.text = std::move(text);
-  folded.firsts = folded.first - Bytes16{};
-  folded.firstsBits = folded.firstBits - Bytes16{};
-  folded.seconds = folded.second - Bytes16{};
-  folded.secondsBits = folded.secondBits - Bytes16{};
+  folded.firsts = first - Bytes16{};
+  folded.firstsBits = firstBits - Bytes16{};
+  folded.seconds = second - Bytes16{};
+  folded.secondsBits = secondBits - Bytes16{};
   return folded;
 }
 
@@ -213,8 +210,8 @@ bool Matches(const FoldedCriteria& criteria, const uint8_t* header) {
   bool all = true, any = false;
   auto test = [&](const FoldedPattern& pattern, size_t offset, size_t size) {
     if (pattern.text.empty()) return;
-    if (pattern.decoded ? ContainsDecoded(header + offset, size, pattern)
-                        : Contains(header + offset, size, pattern))
+    if (pattern.decoded() ? ContainsDecoded(header + offset, size, pattern)
+                          : Contains(header + offset, size, pattern))
       any = true;
     else
       all = false;

@@ -129,13 +129,6 @@ void StartTextView(TextView& v, const MessageText& message, std::string* signatu
   QueueDraw(v, 0, v.top, Rows(v));
 }
 
-void RelayoutTextView(TextView& v) {
-  Blank(v);
-  v.bottomLine = v.topLine;
-  QueueDraw(v, v.topLine, v.top, Rows(v));
-  v.recompute = true;
-}
-
 void DrawQueuedLines(TextView& v) {
   if (LineCount(v) == 0) v.recompute = false;
   bool drew = v.linesToDraw > 0 && v.drawLine < LineCount(v);
