@@ -214,7 +214,7 @@ int CharWidth(char32_t cp) {
 }
 
 char32_t FoldedCase(char32_t cp) {
-  if (cp < 0x80) return cp >= 'a' && cp <= 'z' ? cp - 0x20 : cp;
+  if (cp < 0x80) return AsciiUpper(static_cast<uint8_t>(cp));
   locale_t utf8 = Utf8Locale();
   if (!utf8) return cp;
   const auto upper = static_cast<char32_t>(towupper_l(static_cast<wint_t>(cp), utf8));

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/files.h"
 #include "platform/process.h"
 
 namespace platform {
@@ -79,13 +80,7 @@ void WriteToTerminal(const char* text) {
 }
 
 void WriteAllToTerminal(const char* bytes, size_t count) {
-  size_t at = 0;
-  while (at < count) {
-    const ssize_t n = write(STDOUT_FILENO, bytes + at, count - at);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    at += static_cast<size_t>(n);
-  }
+  WriteAll(STDOUT_FILENO, bytes, count);
 }
 
 bool TerminalAddsReturnToNewline() {
