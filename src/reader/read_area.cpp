@@ -75,11 +75,10 @@ bool HoldsUnread(AreaSession& session, const AreaNode& area) {
 // area has none left, the first one of the next area that has one (the
 // reader leaves for it).
 Outcome NextUnread(AreaSession& session) {
-  const int count = static_cast<int>(session.messages.size());
-  for (int i = session.currentMessage + 1; i < count; ++i) {
-    if (session.messages[i].attributes & msgRead) continue;
+  const int unread = FirstUnreadFrom(session, session.currentMessage + 1);
+  if (unread >= 0) {
     session.searchStart = session.currentMessage;
-    session.currentMessage = i;
+    session.currentMessage = unread;
     return Outcome::kShow;
   }
   const std::vector<AreaNode>& areas = session.packet->areaList;

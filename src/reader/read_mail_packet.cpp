@@ -25,13 +25,6 @@ void ShowNoMessages() {
   ShowTimedBox(29, 0 | ExplodeStyle(), Colours().promptColour(), " No messages in this area.", 56);
 }
 
-// The first message of the reading order not marked read, or -1.
-int FirstUnread(const AreaSession& session) {
-  for (size_t i = 0; i < session.messages.size(); ++i)
-    if (!(session.messages[i].attributes & msgRead)) return static_cast<int>(i);
-  return -1;
-}
-
 }  // namespace
 
 void ReadMailPacket(AreaSession& session) {
@@ -73,7 +66,7 @@ void ReadMailPacket(AreaSession& session) {
     }
     ScreenImage saved = ui_save_screen();
     SetClockColour(MessageClockColour());
-    ReadArea(session, onToUnread ? FirstUnread(session) : -1);
+    ReadArea(session, onToUnread ? FirstUnreadFrom(session, 0) : -1);
     unreadArea = session.unreadArea;
     SetClockColour(kFrameClockColour);
     ui_restore_screen(saved);

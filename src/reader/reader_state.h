@@ -90,6 +90,9 @@ struct AreaSession {
                : nullptr;
   }
 };
+// The first message of the reading order from `from` on not marked read,
+// or -1.
+int FirstUnreadFrom(const AreaSession& session, int from);
 // Paths of the open packet's files.
 std::string FtiPath(AreaSession& session);
 std::string DatPath(AreaSession& session);
