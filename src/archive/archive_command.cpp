@@ -29,16 +29,6 @@ std::string ConfigurationFile(const std::string& configPath) {
   return platform::AbsolutePath(FindConfigurationFile(configPath));
 }
 
-// The record alone, for the archivers' command lines: nothing of the
-// full-screen run is set up.
-bool ReadConfigurationRecord(const std::string& path) {
-  std::string bytes;
-  if (!platform::ReadWholeFile(path, &bytes) || bytes.size() != kConfigSize) return false;
-  DecodeReaderConfig(reinterpret_cast<const uint8_t*>(bytes.data()), &gConfig.cfg);
-  gConfig.configPath = path;
-  return true;
-}
-
 // A name no archiver can take for an option, a wildcard or several words.
 std::string PlainName(const std::string& name) {
   std::string plain;
@@ -48,6 +38,16 @@ std::string PlainName(const std::string& name) {
     plain += ok ? c : '_';
   }
   return plain.empty() || plain[0] == '.' ? "packet" + plain : plain;
+}
+
+// Opens the archive, saying on the error output what went wrong and where
+// a damaged one was moved; false when it is not open.
+bool OpenArchiveTelling(const std::string& path, ArchiveDb* db) {
+  ArchiveOpening opening = OpenArchive(path, db);
+  if (!opening.movedAside.empty()) Complain("damaged archive moved to " + opening.movedAside);
+  if (opening.status == DbStatus::kOk) return true;
+  Complain(ArchiveFailureText(opening.status, opening.error));
+  return false;
 }
 
 struct Unpacked {
@@ -112,12 +112,7 @@ int RunArchiveSearch(const std::string& configPath, const std::string& text) {
     return 2;
   }
   ArchiveDb db;
-  ArchiveOpening opening = OpenArchive(path, &db);
-  if (!opening.movedAside.empty()) Complain("damaged archive moved to " + opening.movedAside);
-  if (opening.status != DbStatus::kOk) {
-    Complain(ArchiveFailureText(opening.status, opening.error));
-    return 2;
-  }
+  if (!OpenArchiveTelling(path, &db)) return 2;
   if (query.empty()) return 1;
   int64_t printed = 0;
   for (;;) {
@@ -141,17 +136,13 @@ int RunArchiveSearch(const std::string& configPath, const std::string& text) {
 
 int RunArchivePackets(const std::string& configPath, const std::vector<std::string>& packets) {
   std::string config = ConfigurationFile(configPath);
-  if (!ReadConfigurationRecord(config)) {
+  // The record alone, for the archivers' command lines.
+  if (ReadConfigurationRecord(config) != ConfigLoad::kLoaded) {
     Complain("no configuration to read the archivers from: " + config);
     return 1;
   }
   ArchiveDb db;
-  ArchiveOpening opening = OpenArchive(platform::DirectoryPart(config) + kArchiveFileName, &db);
-  if (!opening.movedAside.empty()) Complain("damaged archive moved to " + opening.movedAside);
-  if (opening.status != DbStatus::kOk) {
-    Complain(ArchiveFailureText(opening.status, opening.error));
-    return 1;
-  }
+  if (!OpenArchiveTelling(platform::DirectoryPart(config) + kArchiveFileName, &db)) return 1;
   bool showProgress = platform::StandardErrorIsTerminal();
   int failures = 0;
   for (const std::string& given : packets) {

@@ -84,7 +84,7 @@ std::string FindConfigurationFile(const std::string& commandLinePath) {
   return user.empty() ? kConfigFileName : user;
 }
 
-ConfigLoad LoadConfiguration(const std::string& path) {
+ConfigLoad ReadConfigurationRecord(const std::string& path) {
   // Saving comes after the move to the configuration directory, so the
   // path must not depend on the current directory.
   gConfig.configPath = platform::AbsolutePath(path);
@@ -107,6 +107,12 @@ ConfigLoad LoadConfiguration(const std::string& path) {
   std::fclose(file);
   if (!read) return ConfigLoad::kCorrupted;
   DecodeReaderConfig(bytes, &gConfig.cfg);
+  return ConfigLoad::kLoaded;
+}
+
+ConfigLoad LoadConfiguration(const std::string& path) {
+  ConfigLoad read = ReadConfigurationRecord(path);
+  if (read != ConfigLoad::kLoaded) return read;
   gConfig.fileScreenLines = gConfig.cfg.screenLines;
   UseConfiguration();
   return ConfigLoad::kLoaded;

@@ -148,6 +148,10 @@ enum class ConfigLoad {
 // Reads the configuration file at `path` (FindConfigurationFile), made
 // absolute in configPath.
 ConfigLoad LoadConfiguration(const std::string& path);
+// The record alone, read into gConfig as LoadConfiguration reads it, for
+// the runs without a screen: nothing else is set up (kLoaded then means
+// only that the record was read).
+ConfigLoad ReadConfigurationRecord(const std::string& path);
 // Fills the record with the defaults of this machine, its directories DOWN,
 // UPLOAD and WORK made in the current directory or, when a data directory
 // is given, in that one (with the directories leading to it), where they
