@@ -58,10 +58,6 @@ std::string StoredDirectory(const std::string& typed) {
   return dir;
 }
 
-std::string StoredPath(const std::string& typed) {
-  return platform::ExpandHome(typed);
-}
-
 // A one-field form over a value; false after Esc (the value unchanged).
 bool EditValue(int row, int col, int width, Attr fieldAttr, std::string* value,
                const FieldFit& fit = {}) {
@@ -213,8 +209,8 @@ void EditEditorPath(int row, int col) {
 void EditSignatureFile(int row, int col) {
   std::string value = gConfig.cfg.signatureFile.str();
   if (EditValue(row, col, kPathWidth, kFieldAttr, &value,
-                {"Signature Filename", gConfig.cfg.signatureFile.capacity(), StoredPath}))
-    Store(gConfig.cfg.signatureFile, StoredPath(value));
+                {"Signature Filename", gConfig.cfg.signatureFile.capacity(), platform::ExpandHome}))
+    Store(gConfig.cfg.signatureFile, platform::ExpandHome(value));
 }
 
 std::string MissingPlaceholders(const std::string& line, bool packing) {
