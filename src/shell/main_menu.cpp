@@ -87,30 +87,18 @@ void RunMenu(ShellState& shell, int top, int left, int bottom, int right, const 
   if (ui_menu_failed()) FatalExit(shell, 1);
 }
 
-// Alt-C: setup, its directories fixed while a packet or board is in use,
-// whose session learns of a changed editor.
-void SetSetupHotKey(ShellState& shell, PacketSession* packet) {
+// The packet keys that reach the session in use (none: no packet or board
+// is in use). Alt-C: setup, its directories fixed while a packet or board
+// is in use, whose session learns of a changed editor. Alt-A at a packet
+// menu: replies to the messages of the board in use go to its session.
+void SetSessionHotKeys(ShellState& shell, PacketSession* packet) {
   UiRoutine setup = [&shell, packet] { SetupEditor(shell.directoriesEditable, packet); };
-  ui_set_hotkey(shell.packetHotKeys, key::AltC, setup);
-  ui_set_hotkey(shell.packetMenuHotKeys, key::AltC, setup);
-}
-
-void SetPacketScriptHotKeys(ShellState& shell, const PacketSession* packet) {
-  SetScriptHotKeys(shell.packetHotKeys, packet);
-  SetScriptHotKeys(shell.packetMenuHotKeys, packet);
-}
-
-// Alt-A at a packet menu: replies to the messages of the board in use go to
-// its session.
-void SearchArchiveFromPacketMenu(ShellState& shell, PacketSession* packet) {
-  UiHotKeyList* menuKeys = ui_swap_hotkey_list(&shell.packetHotKeys);
-  SearchArchiveItem(packet);
-  ui_swap_hotkey_list(menuKeys);
-}
-
-void SetSearchHotKey(ShellState& shell, PacketSession* packet) {
+  for (UiHotKeyList* list : {&shell.packetHotKeys, &shell.packetMenuHotKeys}) {
+    ui_set_hotkey(*list, key::AltC, setup);
+    SetScriptHotKeys(*list, packet);
+  }
   ui_set_hotkey(shell.packetMenuHotKeys, key::AltA,
-                [&shell, packet] { SearchArchiveFromPacketMenu(shell, packet); });
+                WithPacketHotKeys(shell, [packet] { SearchArchiveItem(packet); }));
 }
 
 void OpenMailPacketItem(ShellState& shell) {
@@ -162,17 +150,13 @@ void EditOfflineConfiguration(PacketSession& packet) {
 
 void InPacketUse(ShellState& shell, PacketSession* packet, const UiRoutine& work) {
   shell.directoriesEditable = false;
-  SetSetupHotKey(shell, packet);
-  SetSearchHotKey(shell, packet);
-  SetPacketScriptHotKeys(shell, packet);
+  SetSessionHotKeys(shell, packet);
   UsePacketHotKeys(shell);
   SetMenuFrameActive(false);
   work();
   UseMainHotKeys(shell);
   SetMenuFrameActive(true);
-  SetSetupHotKey(shell, nullptr);
-  SetSearchHotKey(shell, nullptr);
-  SetPacketScriptHotKeys(shell, nullptr);
+  SetSessionHotKeys(shell, nullptr);
   shell.directoriesEditable = true;
 }
 
@@ -188,8 +172,7 @@ void RegisterHotKeys(ShellState& shell) {
   // them have keys of their own.
   ui_set_hotkey(shell.mainHotKeys, key::AltA, [&shell] { SearchArchiveFromMainMenu(shell); });
   shell.packetMenuHotKeys = shell.packetHotKeys;
-  SetSearchHotKey(shell, nullptr);
-  SetSetupHotKey(shell, nullptr);
+  SetSessionHotKeys(shell, nullptr);
   ui_swap_hotkey_list(&shell.mainHotKeys);
 }
 
