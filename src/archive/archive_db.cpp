@@ -285,9 +285,12 @@ int64_t MessageFingerprint(const std::string& board, const std::string& area, in
     }
     h *= 0x100000001b3ULL;
   };
-  for (const std::string* field : {&board, &area}) add(*field);
+  add(board);
+  add(area);
   add(std::to_string(number));
-  for (const std::string* field : {&date, &sender, &subject}) add(*field);
+  add(date);
+  add(sender);
+  add(subject);
   return static_cast<int64_t>(h);
 }
 

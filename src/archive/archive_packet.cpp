@@ -166,7 +166,7 @@ void ReadMessages(const LeavingPacket& packet, const std::vector<Placed>& placed
       m.body = std::move(text.body);
       m.kludges = std::move(text.kludges);
       std::string packed;
-      if (!PackArchiveText(m.body, &packed)) packed.clear();
+      PackArchiveText(m.body, &packed);
       m.packedBody = std::move(packed);
       item.read = true;
     }

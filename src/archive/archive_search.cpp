@@ -1,6 +1,5 @@
 #include "archive/archive_search.h"
 
-#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -144,8 +143,7 @@ void ShowArchiveHits(const ArchiveDb& db, const ArchiveQuery& query, const std::
       case key::PgDn:
         if (list.Has(top + page)) {
           top += page;
-          selected = std::min(selected + page,
-                              list.Has(selected + page) ? selected + page : list.hits.size() - 1);
+          selected = list.Has(selected + page) ? selected + page : list.hits.size() - 1;
         } else {
           selected = list.hits.size() - 1;
         }

@@ -186,11 +186,12 @@ AddResult ArchiveWriter::Add(const ArchivedMessage& m) {
   insert_.Bind(12, static_cast<int64_t>(m.attributes));
   insert_.Bind(13, static_cast<int64_t>(MarksOf(m.attributes)));
   insert_.Bind(14, packetId_);
+  // PackArchiveText leaves nothing when packing is not worth it.
   const std::string* packed = &packed_;
   if (m.packedBody) {
     packed = &*m.packedBody;
-  } else if (!PackArchiveText(m.body, &packed_)) {
-    packed_.clear();
+  } else {
+    PackArchiveText(m.body, &packed_);
   }
   if (!packed->empty()) {
     insert_.BindBlob(15, *packed);
