@@ -31,8 +31,8 @@ void UseConfiguration() {
 
   // A work directory setup would refuse is never made or used: the
   // start-up says why, and packets wait until setup has a good one.
-  std::string work = FieldPath(gConfig.cfg.workDir);
-  if (CurrentWorkDirRefusal() == WorkDirRefusal::kNone) {
+  std::string work = UsableWorkDirectory();
+  if (!work.empty()) {
     platform::MakeDirectory(platform::WithoutTrailingSeparator(work));
     platform::MakeDirectory(work + "REPLY");
   }

@@ -33,6 +33,10 @@ WorkDirRefusal CurrentWorkDirRefusal() {
   return RefuseAsWorkDirectory(work, CurrentProtectedDirectories());
 }
 
+std::string UsableWorkDirectory() {
+  return CurrentWorkDirRefusal() == WorkDirRefusal::kNone ? FieldPath(gConfig.cfg.workDir) : "";
+}
+
 const char* WorkDirRefusalText(WorkDirRefusal refusal) {
   switch (refusal) {
     case WorkDirRefusal::kRoot:

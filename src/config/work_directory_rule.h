@@ -28,5 +28,8 @@ WorkDirRefusal RefuseAsWorkDirectory(const std::string& path, const ProtectedDir
 // left it): empty, or one of this run's protected directories, it is never
 // made, filled or emptied.
 WorkDirRefusal CurrentWorkDirRefusal();
+// The record's work directory as a path when it is refused nothing; empty
+// when CurrentWorkDirRefusal refuses it.
+std::string UsableWorkDirectory();
 // What the user is told; nullptr for kNone.
 const char* WorkDirRefusalText(WorkDirRefusal refusal);

@@ -57,8 +57,8 @@ void RemoveLeftoversOfEndedRuns() {
        {FieldPath(gConfig.cfg.uploadDir), FieldPath(gConfig.cfg.downloadDir)}) {
     if (!dir.empty()) platform::RemoveAbandonedDirectories(dir, ".kstrl-");
   }
-  if (CurrentWorkDirRefusal() != WorkDirRefusal::kNone) return;
-  std::string work = FieldPath(gConfig.cfg.workDir);
+  std::string work = UsableWorkDirectory();
+  if (work.empty()) return;
   platform::RemoveAbandonedDirectories(work, ".kstrl-");
   RemoveReplyFolderRewrites(work);
 }

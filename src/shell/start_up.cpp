@@ -125,8 +125,8 @@ void ShutDownWithCode(ShellState& shell, int code) {
   ui_mouse_enable(false);
   // An unread configuration has no work directory, and one that may not be
   // the work directory is no folder of ours: nothing to remove.
-  std::string work = FieldPath(gConfig.cfg.workDir);
-  if (CurrentWorkDirRefusal() == WorkDirRefusal::kNone) {
+  std::string work = UsableWorkDirectory();
+  if (!work.empty()) {
     // Folders of boards whose replies all went out; those with replies
     // waiting stay, and with them REPLY/ and the work directory.
     for (const auto& e : platform::SearchDirectory(work + "REPLY/*.*", true))
